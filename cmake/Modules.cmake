@@ -1,0 +1,52 @@
+# Helpers that let each module and each test folder pick up its sources by
+# globbing, so adding a file never means editing a shared list.
+
+# collect_sources(<var> <dir>...): every .cpp directly inside the given folders.
+function(collect_sources var)
+  set(found)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(FILTER files EXCLUDE REGEX "_test\\.cpp$")
+    list(APPEND found ${files})
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# add_module_library(<name> DIRS <dir>... [LIBS <lib>...]): a static library of
+# the folders' sources; nothing is created while the folders hold no source yet.
+function(add_module_library name)
+  cmake_parse_arguments(M "" "" "DIRS;LIBS" ${ARGN})
+  collect_sources(srcs ${M_DIRS})
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(M_LIBS)
+    target_link_libraries(${name} PUBLIC ${M_LIBS})
+  endif()
+endfunction()
+
+# add_test_folder(<name> <dir> LIBS <lib>...): one GoogleTest executable from
+# every *_test.cpp in <dir> (recursively), registered with CTest.
+function(add_test_folder name dir)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.cpp")
+  set(available)
+  foreach(lib IN LISTS T_LIBS)
+    if(TARGET ${lib} OR NOT lib MATCHES "^(quor|glimra)")
+      list(APPEND available ${lib})
+    endif()
+  endforeach()
+  add_executable(${name} ${srcs} ${support})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${available} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,29 @@
+// Load and unload hooks and the title limit.
+#include <cstdio>
+
+#include "quor.h"
+#include "quor/api/state.h"
+
+namespace quor {
+
+LibraryState &state() {
+  static LibraryState instance;
+  return instance;
+}
+
+}  // namespace quor
+
+extern "C" int16_t LIBMAIN(int16_t, int16_t, int16_t, int32_t) {
+  quor::state();
+  return 1;
+}
+
+extern "C" int16_t WEP(int16_t) {
+  std::fflush(nullptr);
+  return 1;
+}
+
+extern "C" int16_t SET_MAXDOCS(int16_t maximum) {
+  quor::state().maxdocs = maximum;
+  return maximum;
+}
