@@ -1,0 +1,25 @@
+// Tags: every tagged element starts with its tag number as a compressed
+// integer. Record readers dispatch on it and record where they refused one.
+#ifndef QUOR_CODEC_TAGS_H
+#define QUOR_CODEC_TAGS_H
+
+#include <cstdint>
+
+using data_tag = uint32_t;
+
+// Position of the last element a record reader refused (never cleared).
+extern const char *readErrorPosition;
+
+uint32_t writtenTagSize(data_tag tag);
+char *writeTag(data_tag tag, char *buf, int32_t *len);
+
+// Position after the tag, or null (tag 0) when the input ends inside it.
+const char *readTag(data_tag *tag, const char *buf, const char *end);
+
+// The tag at buf without consuming it; 0 when no complete tag remains.
+data_tag peekTag(const char *buf, const char *end);
+
+// Records at as the refused element and returns null, for record readers.
+const char *refuseElement(const char *at);
+
+#endif
