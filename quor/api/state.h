@@ -1,5 +1,6 @@
 // The library-wide state shared by every entry point: limits, the document
-// table, the open connection and the two message buffers.
+// table, the open connection, the two message buffers, and what the text
+// utilities keep between calls.
 #ifndef QUOR_API_STATE_H
 #define QUOR_API_STATE_H
 
@@ -39,6 +40,12 @@ struct LibraryState {
   DocObj **Doc = nullptr;
   char request_message[kMessageBufferSize] = {};
   char response_message[kMessageBufferSize] = {};
+
+  // The tokenizer's remembered text and delimiter predicate (strtokf).
+  char *token_text = nullptr;
+  int32_t (*token_delimiter)(int32_t) = nullptr;
+  // The text printable_time returned last.
+  char printable_time[32] = {};
 };
 
 // The one instance, created with its initial values when the library loads.

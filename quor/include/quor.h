@@ -7,6 +7,7 @@
 #ifndef QUOR_H
 #define QUOR_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -51,12 +52,24 @@ typedef struct DOC {
 #pragma pack(pop)
 
 #ifdef __cplusplus
-static_assert(sizeof(REF) == 223, "REF is 223 bytes");
-static_assert(sizeof(DOC) == 291, "DOC is 291 bytes");
+#define QUOR_LAYOUT_ASSERT static_assert
 #else
-_Static_assert(sizeof(REF) == 223, "REF is 223 bytes");
-_Static_assert(sizeof(DOC) == 291, "DOC is 291 bytes");
+#define QUOR_LAYOUT_ASSERT _Static_assert
 #endif
+QUOR_LAYOUT_ASSERT(sizeof(REF) == 223, "REF is 223 bytes");
+QUOR_LAYOUT_ASSERT(offsetof(REF, ch_start) == 0, "REF.ch_start at 0");
+QUOR_LAYOUT_ASSERT(offsetof(REF, ch_end) == 4, "REF.ch_end at 4");
+QUOR_LAYOUT_ASSERT(offsetof(REF, doc_size) == 8, "REF.doc_size at 8");
+QUOR_LAYOUT_ASSERT(offsetof(REF, type) == 12, "REF.type at 12");
+QUOR_LAYOUT_ASSERT(offsetof(REF, doc_bytes) == 23, "REF.doc_bytes at 23");
+QUOR_LAYOUT_ASSERT(sizeof(DOC) == 291, "DOC is 291 bytes");
+QUOR_LAYOUT_ASSERT(offsetof(DOC, score) == 0, "DOC.score at 0");
+QUOR_LAYOUT_ASSERT(offsetof(DOC, length) == 2, "DOC.length at 2");
+QUOR_LAYOUT_ASSERT(offsetof(DOC, doc_size) == 6, "DOC.doc_size at 6");
+QUOR_LAYOUT_ASSERT(offsetof(DOC, type) == 10, "DOC.type at 10");
+QUOR_LAYOUT_ASSERT(offsetof(DOC, doc_bytes) == 21, "DOC.doc_bytes at 21");
+QUOR_LAYOUT_ASSERT(offsetof(DOC, headline) == 221, "DOC.headline at 221");
+#undef QUOR_LAYOUT_ASSERT
 
 /* Load hook: the library state is initialised; returns 1. */
 QUOR_EXPORT int16_t LIBMAIN(int16_t hInstance, int16_t wDataSeg, int16_t wHeapSize, int32_t lpCmdLine);
