@@ -1,0 +1,109 @@
+// KERNEL services of the window-system layer: movable memory blocks, files,
+// the initialisation file and text formatting.
+#ifndef GLIMRA_PLATFORM_CORE_KERNEL_H
+#define GLIMRA_PLATFORM_CORE_KERNEL_H
+
+#include <climits>
+#include <cstdarg>
+
+#include "glimra/platform/core/types.h"
+
+// ---- Memory blocks -------------------------------------------------------
+// A block owns its bytes; its address stays the same while it is locked and
+// until it is resized or freed. Sizes may exceed 64 KB.
+
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_NOCOMPACT = 0x0010;
+constexpr UINT GMEM_NODISCARD = 0x0020;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GMEM_MODIFY = 0x0080;
+constexpr UINT GMEM_DISCARDABLE = 0x0100;
+constexpr UINT GMEM_SHARE = 0x2000;
+constexpr UINT GMEM_DDESHARE = 0x2000;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+
+// A new block of size bytes (zero-filled with GMEM_ZEROINIT); null when the
+// memory cannot be had.
+HGLOBAL GlobalAlloc(UINT flags, DWORD size);
+// The block resized to size bytes, contents kept up to the smaller size and
+// added bytes zeroed with GMEM_ZEROINIT; null (block unchanged) on failure or
+// for a null block. The handle stays the same.
+HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD size, UINT flags);
+// The block's first byte, counting one more lock; null for a null block.
+void *GlobalLock(HGLOBAL block);
+// Drops one lock; TRUE while locks remain, FALSE when none is left.
+BOOL GlobalUnlock(HGLOBAL block);
+// Releases the block; null on success, the block itself when it is null.
+HGLOBAL GlobalFree(HGLOBAL block);
+// The block's size in bytes; 0 for a null block.
+DWORD GlobalSize(HGLOBAL block);
+
+// ---- Files ---------------------------------------------------------------
+
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+
+constexpr UINT OF_READ = 0x0000;
+constexpr UINT OF_WRITE = 0x0001;
+constexpr UINT OF_READWRITE = 0x0002;
+constexpr UINT OF_PARSE = 0x0100;
+constexpr UINT OF_DELETE = 0x0200;
+constexpr UINT OF_CREATE = 0x1000;
+constexpr UINT OF_EXIST = 0x4000;
+
+// Room for any path of this system, not only the short names of old.
+constexpr int OFS_MAXPATHNAME = PATH_MAX;
+
+struct OFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  WORD nErrCode;
+  BYTE reserved[4];
+  char szPathName[OFS_MAXPATHNAME];
+};
+
+// Opens, creates or tests name as style asks. szPathName receives the fully
+// qualified name, nErrCode the system's error number on failure. Answers an
+// open file (OF_EXIST and OF_DELETE: 0, the file is closed again), or
+// HFILE_ERROR when the file cannot be opened, created or found.
+HFILE OpenFile(const char *name, OFSTRUCT *info, UINT style);
+// Bytes read into buffer (0 at the end of the file), or HFILE_ERROR as UINT.
+UINT _lread(HFILE file, void *buffer, UINT count);
+// Bytes written, or HFILE_ERROR as UINT.
+UINT _lwrite(HFILE file, const void *buffer, UINT count);
+
+// Moves from the start (origin 0), the current position (1) or the end (2);
+// the new position from the start, or HFILE_ERROR.
+LONG _llseek(HFILE file, LONG offset, int origin);
+// 0 when closed, HFILE_ERROR for a file that is not open.
+HFILE _lclose(HFILE file);
+
+// ---- The initialisation file ---------------------------------------------
+// $GLIMRA_INI, else $XDG_CONFIG_HOME/glimra/win.ini, else
+// ~/.config/glimra/win.ini.
+
+// Copies the value of key in section into out (at most size - 1 characters,
+// always terminated) or def when it is absent; answers the characters copied.
+int GetProfileString(const char *section, const char *key, const char *def, char *out, int size);
+// Sets key in section to value (a null value removes the key, a null key the
+// section), creating the file, its folder and the section as needed and
+// keeping every other line. FALSE when the file cannot be written.
+BOOL WriteProfileString(const char *section, const char *key, const char *value);
+
+// ---- Text formatting -----------------------------------------------------
+// Conversions: %d %u %x %X %c %s and %ls (a character string), with flags '-',
+// '0', a width, and a precision for strings; "%%" is a percent sign.
+
+// Longest formatted result, terminator included.
+constexpr int WSPRINTF_LIMIT = 1024;
+
+// Formats into out, at most WSPRINTF_LIMIT bytes with the terminator; answers
+// the characters stored, terminator not counted.
+int wvsprintf(char *out, const char *format, va_list args);
+int wsprintf(char *out, const char *format, ...);
+// The same into a buffer of size bytes (size > 0), cut to fit.
+int wvsnprintf(char *out, int size, const char *format, va_list args);
+
+#endif
