@@ -1,0 +1,27 @@
+// One synchronous exchange: a request message out, one response message in.
+#ifndef QUOR_TRANSPORT_EXCHANGE_H
+#define QUOR_TRANSPORT_EXCHANGE_H
+
+#include <cstdint>
+
+// Reads exactly nbytes from d into buf, storing a zero byte after the bytes
+// received so far (buf holds nbytes + 1). nbytes when all arrived, -1 on a
+// read error, else minus the count received before the peer ended (0 when
+// nothing arrived). Interrupted reads are retried.
+int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes);
+
+// Sends the message at request_message (header in place, request_length APDU
+// bytes after it) and reads one response into response_message, which holds
+// 25 + response_buffer_length + 1 bytes. The response's APDU length, or 0
+// when the send fails, the response is incomplete, or it is longer than
+// response_buffer_length (its bytes are then consumed, keeping the
+// connection in step). Bytes ahead of the response header are skipped.
+int32_t transport_message(int32_t connection, char *request_message, int32_t request_length,
+                          char *response_message, int32_t response_buffer_length);
+
+// Writes the header in front of the request_length APDU bytes, then
+// exchanges as transport_message does; 0 at once when connection is -1.
+int32_t interpret_message(char *request_message, int32_t request_length, char *response_message,
+                          int32_t response_buffer_length, int32_t connection, int32_t verbose);
+
+#endif
