@@ -1,0 +1,116 @@
+// What a host (the desktop or the headless one) provides to the window
+// services, and the calls through which it reports what the user did. With no
+// host installed the services run headless: nothing is shown and nothing
+// arrives from outside.
+#ifndef GLIMRA_PLATFORM_CORE_HOST_H
+#define GLIMRA_PLATFORM_CORE_HOST_H
+
+#include <vector>
+
+#include "glimra/platform/core/surface.h"
+#include "glimra/platform/core/types.h"
+
+namespace glimra::platform {
+
+// Bits of HostHooks::windowChanged.
+constexpr unsigned HOST_TITLE = 0x01;
+constexpr unsigned HOST_GEOMETRY = 0x02;    // outer or client rectangle, frame
+constexpr unsigned HOST_VISIBILITY = 0x04;  // shown, hidden, minimised, maximised
+constexpr unsigned HOST_MENU = 0x08;        // menu bar replaced, or its texts and states
+constexpr unsigned HOST_SCROLLBARS = 0x10;  // shown, hidden, range or position
+constexpr unsigned HOST_ENABLED = 0x20;
+constexpr unsigned HOST_STYLE = 0x40;
+
+// Every hook may be null. Hooks are told about top-level windows only
+// (dialogs and message boxes included); children are drawn into their
+// top-level window's surface.
+struct HostHooks {
+  void (*windowCreated)(HWND window);
+  void (*windowDestroyed)(HWND window);
+  void (*windowChanged)(HWND window, unsigned changes);
+  // Pixels of the window's client surface inside area (client coordinates)
+  // may have changed.
+  void (*present)(HWND window, const RECT &area);
+  // Moves what the desktop has for us into the queue (through the report
+  // calls below). With wait, blocks until something arrives. Answers false
+  // when nothing can ever arrive.
+  bool (*processEvents)(bool wait);
+  // A modal dialog or message box has shown and its loop found nothing to
+  // do (at most once per pass of the loop).
+  void (*modalIdle)(HWND dialog);
+  void (*modalStarted)(HWND dialog);
+  void (*modalEnded)(HWND dialog, int result);
+  void (*cursorChanged)(HCURSOR cursor);
+  void (*beep)(UINT type);
+};
+
+// Installs the host (null: none); the table must outlive its use.
+void installHost(const HostHooks *hooks);
+const HostHooks *installedHost();
+
+// Destroys every window, menu, class and instance, empties the queue and the
+// input state, and forgets the host: a fresh start for the next test.
+void resetWindowSystem();
+
+// ---- What a host reads -------------------------------------------------
+
+// Top-level windows in creation order.
+std::vector<HWND> topLevelWindows();
+// The client pixels of a top-level window (children are drawn into it);
+// null for a child or a missing window.
+Surface *clientSurface(HWND window);
+// The client area inside the outer rectangle (left, top: offset from the
+// outer top-left).
+RECT clientRectInWindow(HWND window);
+// Whether the bar shows (its range is not empty, or ShowScrollBar).
+bool scrollBarShown(HWND window, int bar);
+bool isDialogWindow(HWND window);
+// The MB_* type of a message box; 0 for other windows.
+UINT messageBoxType(HWND window);
+// Children of a window in creation order.
+std::vector<HWND> childWindows(HWND window);
+// The class name of a window ("" when it does not exist).
+const char *windowClassName(HWND window);
+
+// Icon pixels for hosts (true when the icon has them).
+bool iconPixels(HICON icon, int *width, int *height, const uint32_t **pixels);
+// The system cursor a handle stands for (the IDC_* number), 0 for none.
+unsigned cursorId(HCURSOR cursor);
+
+// ---- What a host reports -------------------------------------------------
+// time is in milliseconds of the host's clock; it decides double clicks.
+
+// A key went down or up; goes to the focus window (the active window when
+// none has it). Alt held makes WM_SYSKEYDOWN and WM_SYSKEYUP.
+void reportKey(UINT virtualKey, bool down, DWORD time);
+// A mouse message (WM_MOUSEMOVE or a button message) at a point of the
+// top-level window's client area; goes to the capture window, else to the
+// child under the point. A second press within the double-click time and
+// distance becomes a double click for CS_DBLCLKS classes.
+void reportMouse(HWND topLevel, UINT message, POINT client, WPARAM buttons, DWORD time);
+// A press on the frame, caption or menu bar (WM_NCLBUTTONDOWN and kin).
+void reportNonClientMouse(HWND topLevel, UINT message, WPARAM hitTest, POINT screen, DWORD time);
+// The desktop gave the window this much room for its client area and
+// scroll bars.
+void reportResized(HWND topLevel, int width, int height);
+// The desktop moved the window's outer top-left.
+void reportMoved(HWND topLevel, int x, int y);
+// The desktop minimised, maximised or restored the window (SW_MINIMIZE,
+// SW_MAXIMIZE, SW_RESTORE).
+void reportShowState(HWND topLevel, int showCommand);
+void reportActivated(HWND topLevel, bool active);
+// The user asked to close the window: WM_SYSCOMMAND SC_CLOSE is queued.
+void reportCloseRequested(HWND topLevel);
+// A menu of the window is about to open: WM_INITMENU is sent now, so the
+// host may read the states afterwards.
+void reportMenuOpening(HWND topLevel);
+// The user chose an item: WM_COMMAND (WM_SYSCOMMAND for system menu items)
+// is queued when the item exists and is enabled; answers whether it was.
+bool reportMenuChosen(HWND topLevel, UINT id);
+// The user worked a scroll bar (SB_* code, thumb position for
+// SB_THUMBPOSITION and SB_THUMBTRACK).
+void reportScroll(HWND topLevel, int bar, UINT code, int pos);
+
+}  // namespace glimra::platform
+
+#endif

@@ -1,0 +1,16 @@
+// The desktop host: every top-level window of the layer as a real Qt window.
+#ifndef GLIMRA_PLATFORM_QT_QT_HOST_H
+#define GLIMRA_PLATFORM_QT_QT_HOST_H
+
+#include "glimra/platform/core/types.h"
+
+namespace glimra::qt {
+
+// Starts Qt with the program's arguments, installs the host, and runs
+// programMain with a new instance and the command line (the arguments after
+// the program name joined by spaces). Answers programMain's result.
+int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine));
+
+}  // namespace glimra::qt
+
+#endif
