@@ -46,6 +46,8 @@ struct LibraryState {
   int32_t (*token_delimiter)(int32_t) = nullptr;
   // The text printable_time returned last.
   char printable_time[32] = {};
+  // Lists and structures the structured text writer has open.
+  int32_t indent_level = 0;
 };
 
 // The one instance, created with its initial values when the library loads.
