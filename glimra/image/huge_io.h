@@ -1,0 +1,17 @@
+// File transfers of blocks larger than one 64 KB segment.
+#ifndef GLIMRA_IMAGE_HUGE_IO_H
+#define GLIMRA_IMAGE_HUGE_IO_H
+
+#include <cstdint>
+
+#include "glimra/platform/platform.h"
+
+// Pieces in which hugeRead and hugeWrite move their data.
+constexpr uint32_t kHugePiece = 32768;
+
+// Reads count bytes into buffer; count, or 0 when the file gave fewer.
+uint32_t hugeRead(HFILE file, void *buffer, uint32_t count);
+// Writes count bytes from buffer; count, or 0 when the file took fewer.
+uint32_t hugeWrite(HFILE file, const void *buffer, uint32_t count);
+
+#endif

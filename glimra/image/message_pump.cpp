@@ -1,0 +1,19 @@
+#include "glimra/image/message_pump.h"
+
+#include "glimra/app/viewer_state.h"
+#include "glimra/platform/platform.h"
+
+bool pumpMessages() {
+  MSG msg;
+  while (!quitRequested && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The main loop must still see it; the work stops here.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      quitRequested = true;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return quitRequested;
+}

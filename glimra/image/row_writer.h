@@ -1,0 +1,76 @@
+// The pixel sink of the GIF decoder and the ditherer: packs colour indices
+// into bottom-up rows, steps through interlaced rows, draws each finished row
+// when asked, shows the progress in the main window's title and lets window
+// messages run every few hundred pixels.
+#ifndef GLIMRA_IMAGE_ROW_WRITER_H
+#define GLIMRA_IMAGE_ROW_WRITER_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "glimra/image/dib_model.h"
+#include "glimra/platform/platform.h"
+
+constexpr int kPumpInterval = 320;
+
+struct RowWriter {
+  uint8_t *base;        // start of the destination pixel area
+  uint8_t *row;         // the current row; null while it lies below the picture
+  uint32_t stride;
+  int bitCount;         // 1, 4 or 8
+  int mask;             // 7 / bitCount: pixels per byte - 1
+  int x;                // pixels written into the current row
+  int byteIndex;        // byte of the row that receives packed pixels
+  int remaining;        // pixels still missing in the current row
+  int y;                // current row, counted from the top of the picture
+  int screenWidth;
+  int screenHeight;
+  int left, top, width, height, right;  // the image's rectangle in the picture
+  uint8_t background;
+  bool interlaced;
+  bool interlaceActive;
+  int pass;
+  bool singleRow;
+  HDC drawContext;                  // null: finished rows are not drawn
+  const BITMAPINFO *drawHeader;
+  int rowsDone;
+  int lastPercentage;
+  int pixelCounter;
+  int pumpInterval;
+};
+
+// The one row writer of the program.
+extern RowWriter rowWriter;
+
+// Sets the row writer up for a width x height picture of bitCount bits whose
+// rows are written from the top (y 0) down, without interlace, the image
+// rectangle covering the whole picture. With singleRow every row goes to base;
+// with a draw context each finished row is drawn with drawHeader, whose
+// colour table holds palette indices.
+void startRowWriter(uint8_t *base, int width, int height, int bitCount, bool singleRow,
+                    HDC drawContext, const BITMAPINFO *drawHeader);
+
+// Points row at the row of y (null when y lies below the picture).
+void aimRowWriter(RowWriter &writer);
+
+// Ends the current row: pads its last byte, draws it, moves to the next row
+// (interlaced or not) and updates the title.
+void finishRow(RowWriter &writer);
+
+// Moves y to the next row as finishRow does, without touching any pixel.
+void advanceRow(RowWriter &writer);
+
+// Lets waiting messages run once every pump interval + 1 pixels.
+void countPixels(RowWriter &writer, int count);
+
+// Appends one pixel (values wider than the bit count are cut); answers
+// quitRequested.
+bool putPixel(int value);
+
+// Appends count pixels: the same as count calls of putPixel.
+void putPixels(RowWriter &writer, const uint8_t *values, int count);
+
+// Appends count pixels of one value.
+void putRepeated(RowWriter &writer, uint8_t value, int count);
+
+#endif
