@@ -1,0 +1,16 @@
+// The main window's title and its size, fitted to the current image.
+#ifndef GLIMRA_APP_TITLE_AND_SIZE_H
+#define GLIMRA_APP_TITLE_AND_SIZE_H
+
+#include "glimra/platform/platform.h"
+
+// Titles the window "Glimra (NAME WxHxB KIND)" from imageHeader, records
+// shownWidth and shownHeight, and sizes the window to the image within the
+// screen (a maximised window only gets new scroll ranges, a minimised one
+// only the title); then invalidates the client area.
+void updateTitleAndSize(HWND window);
+
+// The client rectangle grown by the scroll bars the window shows.
+void clientSizeWithoutScrollBars(HWND window, RECT *r);
+
+#endif
