@@ -38,6 +38,8 @@ struct LibraryState {
   int32_t max_length = 0;
   int32_t request_buffer_length = 0;
   DocObj **Doc = nullptr;
+  // Entries the feedback list was started with (its last one stays null).
+  int32_t doc_slots = 0;
   char request_message[kMessageBufferSize] = {};
   char response_message[kMessageBufferSize] = {};
 
