@@ -1,0 +1,24 @@
+// Title search internals shared by the search and retrieval entry points.
+#ifndef QUOR_API_SEARCH_H
+#define QUOR_API_SEARCH_H
+
+#include <cstdint>
+
+#include "quor/api/state.h"
+
+struct QUORSearchResponse;
+
+// Adds the document headers of query_info to the document table after the
+// `count` titles gathered so far (stopping when the table is full).
+void copy_query(QUORSearchResponse *query_info, const char *server_name, const char *database, int32_t port);
+
+// qsort order of the table's slots (pointers to fdc pointers): higher score first.
+int cmp(const void *a, const void *b);
+
+// The title docno of the last ended series, or null when there is none.
+quor::fdc *publishedTitle(int16_t docno);
+
+// Closes the open connection, if any, and marks it closed.
+void closeOpenConnection();
+
+#endif
