@@ -201,7 +201,7 @@ const char *readInitResponseAPDU(InitResponseAPDU **response, const char *buffer
   read->PDUType = kInitResponseType;
   at = readBoolean(&read->Result, at, fixedEnd);
   at = readCommonFields(read, at, fixedEnd);
-  if (at != nullptr && at < end) at = readInitResponseInfo(&read->UserInformationField, at, end);
+  if (at != nullptr) at = readInitResponseInfo(&read->UserInformationField, at, end);
   if (at == nullptr) {
     freeInitResponseAPDU(read);
     return nullptr;

@@ -70,8 +70,7 @@ void freeInitResponseAPDU(InitResponseAPDU *response);
 // Position after the APDU and its user information, or null when it does not fit.
 char *writeInitResponseAPDU(const InitResponseAPDU *response, char *buffer, int32_t *len);
 
-// As readInitAPDU; a response that ends right after its fixed part has no
-// user information (null).
+// As readInitAPDU, with the QUORInitResponse that must follow the fixed part.
 const char *readInitResponseAPDU(InitResponseAPDU **response, const char *buffer, const char *end);
 
 // A new InitResponse answering init with this library's identification.
