@@ -1,0 +1,185 @@
+#include "glimra/ops/resample.h"
+
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/image/row_writer.h"
+#include "glimra/ops/dither_row.h"
+#include "glimra/ops/packed_pixels.h"
+#include "glimra/ops/plain_rows.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The buffers of one resampling; every pointer may be null after a failure.
+struct ResampleBuffers {
+  int32_t *columns = nullptr;   // source column of each output column
+  BYTE *rowBuffer = nullptr;    // source values of one output row (dither only)
+  int16_t *errors = nullptr;    // error carried down, three per pixel (dither only)
+  ~ResampleBuffers() {
+    std::free(columns);
+    std::free(rowBuffer);
+    std::free(errors);
+  }
+};
+
+// Each source column repeated newWidth div width times, once more whenever
+// the remainder accumulator reaches width.
+int32_t *mapColumns(int32_t width, int32_t newWidth) {
+  auto *columns = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * newWidth));
+  if (!columns) return nullptr;
+  const int32_t q = newWidth / width, r = newWidth % width;
+  int32_t accumulator = 0, out = 0;
+  for (int32_t x = 0; x < width && out < newWidth; ++x) {
+    int32_t m = q;
+    accumulator += r;
+    if (accumulator >= width) {
+      accumulator -= width;
+      ++m;
+    }
+    for (; m > 0 && out < newWidth; --m) columns[out++] = x;
+  }
+  return columns;
+}
+
+// Source values of one output row: one byte per pixel, three for 24 bits.
+void gatherRow(const BYTE *source, int bitCount, const int32_t *columns, int32_t n, BYTE *out) {
+  if (bitCount == 24) {
+    for (int32_t x = 0; x < n; ++x) std::memcpy(out + 3 * x, source + 3 * columns[x], 3);
+  } else if (bitCount == 8) {
+    for (int32_t x = 0; x < n; ++x) out[x] = source[columns[x]];
+  } else {
+    for (int32_t x = 0; x < n; ++x) out[x] = readPackedPixel(source, columns[x], bitCount);
+  }
+}
+
+// One output row at the source's bit count, the bytes past its pixels zero.
+void resampleRowInto(const BYTE *source, int bitCount, const int32_t *columns, int32_t n, BYTE *out,
+                     uint32_t stride) {
+  if (bitCount == 24 || bitCount == 8) {
+    gatherRow(source, bitCount, columns, n, out);
+    const uint32_t used = static_cast<uint32_t>(n) * (bitCount / 8);
+    std::memset(out + used, 0, stride - used);
+  } else {
+    std::memset(out, 0, stride);
+    for (int32_t x = 0; x < n; ++x)
+      orPackedPixel(out, x, bitCount, readPackedPixel(source, columns[x], bitCount));
+  }
+}
+
+int ditherBitCount(int colorCount) { return colorCount > 16 ? 8 : colorCount > 2 ? 4 : 1; }
+
+// The new block: the source header with the new size and bit count, the
+// palette (colours used := its count) or the source's colour table. Zeroed
+// only for a dither, which may stop before every row is written.
+HGLOBAL allocateResult(HGLOBAL source, const BITMAPINFOHEADER &info, int32_t newWidth,
+                       int32_t newHeight, const RGBQUAD *palette, int colorCount, int bitCount,
+                       uint32_t imageSize) {
+  const uint32_t tableSize = palette ? 4 * static_cast<uint32_t>(colorCount) : dibColorTableSize(&info);
+  HGLOBAL result = GlobalAlloc(palette ? GHND : GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + tableSize + imageSize);
+  if (!result) return nullptr;
+  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(result));
+  *header = info;
+  if (palette) {
+    header->biClrUsed = static_cast<DWORD>(colorCount);
+    std::memcpy(header + 1, palette, tableSize);
+  } else {
+    const auto *from = static_cast<const BITMAPINFOHEADER *>(GlobalLock(source));
+    std::memcpy(header + 1, from + 1, tableSize);
+    GlobalUnlock(source);
+  }
+  header->biWidth = newWidth;
+  header->biHeight = newHeight;
+  header->biSizeImage = imageSize;
+  header->biBitCount = static_cast<WORD>(bitCount);
+  GlobalUnlock(result);
+  return result;
+}
+
+// The source's colours for every value a pixel can hold; values past the
+// table are black, so no pixel reads outside it.
+void copySourceColours(const BITMAPINFOHEADER *header, RGBQUAD (&colours)[256]) {
+  std::memset(colours, 0, sizeof colours);
+  const int count = std::min<int>(dibColorCount(header), 256);
+  std::memcpy(colours, header + 1, sizeof(RGBQUAD) * count);
+}
+
+struct RowPlan {
+  int32_t sourceRows;
+  int32_t q, r;
+  int32_t accumulator;
+  // Output rows made from the next source row (0: the row is dropped).
+  int32_t next() {
+    int32_t n = q;
+    accumulator += r;
+    if (accumulator >= sourceRows) {
+      accumulator -= sourceRows;
+      ++n;
+    }
+    return n;
+  }
+};
+
+}  // namespace
+
+HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
+                    int colorCount, HDC drawContext, const BITMAPINFO *drawHeader) {
+  if (newWidth < 1 || newHeight < 1 || (palette && colorCount < 1)) return nullptr;
+  BITMAPINFOHEADER info;
+  uint32_t rowLength;
+  if (!preparePlainRows(source, &info, &rowLength)) return nullptr;
+  const int sourceBits = info.biBitCount;
+  const int bitCount = palette ? ditherBitCount(colorCount) : sourceBits;
+  const uint32_t stride = rowStride(newWidth, bitCount);
+  if (static_cast<uint64_t>(stride) * newHeight > kMaxDibImageBytes) return nullptr;
+  const uint32_t imageSize = stride * static_cast<uint32_t>(newHeight);
+
+  ResampleBuffers buffers;
+  buffers.columns = mapColumns(info.biWidth, newWidth);
+  if (!buffers.columns) return nullptr;
+  if (palette) {
+    buffers.rowBuffer = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1)));
+    buffers.errors = static_cast<int16_t *>(std::calloc(3 * static_cast<size_t>(newWidth), sizeof(int16_t)));
+    if (!buffers.rowBuffer || !buffers.errors) return nullptr;
+  }
+  HGLOBAL result = allocateResult(source, info, newWidth, newHeight, palette, colorCount, bitCount, imageSize);
+  if (!result) return nullptr;
+
+  auto *from = static_cast<const BITMAPINFOHEADER *>(GlobalLock(source));
+  auto *to = static_cast<BITMAPINFOHEADER *>(GlobalLock(result));
+  const BYTE *sourcePixels = dibPixels(from);
+  BYTE *pixels = dibPixels(to);
+  RGBQUAD sourceColours[256];
+  copySourceColours(from, sourceColours);
+  const RGBQUAD *colourTable = sourceBits == 24 ? nullptr : sourceColours;
+  if (palette) {
+    startRowWriter(pixels, newWidth, newHeight, bitCount, true, drawContext, drawHeader);
+    rowWriter.pumpInterval = colorCount > 2 ? 80 : kPumpInterval;
+  }
+
+  RowPlan plan{info.biHeight, newHeight / info.biHeight, newHeight % info.biHeight, 0};
+  int32_t written = 0;
+  for (int32_t r = 0; r < info.biHeight && written < newHeight && !quitRequested; ++r) {
+    const int32_t n = std::min(plan.next(), newHeight - written);
+    if (n == 0) continue;
+    const BYTE *sourceRow = sourcePixels + static_cast<size_t>(r) * rowLength;
+    if (!palette) {
+      BYTE *out = pixels + static_cast<size_t>(written) * stride;
+      resampleRowInto(sourceRow, sourceBits, buffers.columns, newWidth, out, stride);
+      for (int32_t k = 1; k < n; ++k) std::memcpy(out + static_cast<size_t>(k) * stride, out, stride);
+      written += n;
+      continue;
+    }
+    gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, buffers.rowBuffer);
+    for (int32_t k = 0; k < n && !quitRequested; ++k, ++written) {
+      rowWriter.y = newHeight - 1 - written;
+      ditherRow(buffers.rowBuffer, pixels + static_cast<size_t>(written) * stride, newWidth,
+                colourTable, palette, colorCount, buffers.errors);
+    }
+  }
+  GlobalUnlock(result);
+  GlobalUnlock(source);
+  return result;
+}
