@@ -1,4 +1,4 @@
-#include "support/test_dib.h"
+#include "test_dib.h"
 
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/packed_pixels.h"
