@@ -1,0 +1,141 @@
+#include "glimra/image/bmp_reader.h"
+
+#include <cstring>
+
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/image/gif_reader.h"
+#include "glimra/image/huge_io.h"
+
+static uint32_t readLittle32(const uint8_t *bytes) {
+  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// The 40-byte header equivalent to a core header.
+static BITMAPINFOHEADER widenCoreHeader(const BITMAPCOREHEADER &core, uint16_t colours) {
+  BITMAPINFOHEADER header = {};
+  header.biSize = sizeof header;
+  header.biWidth = core.bcWidth;
+  header.biHeight = core.bcHeight;
+  header.biPlanes = core.bcPlanes;
+  header.biBitCount = core.bcBitCount;
+  header.biClrUsed = colours;
+  header.biClrImportant = colours;
+  return header;
+}
+
+// Fills in image size and colours used; uncompressed rows always take their
+// computed size, so a damaged size field cannot leave rows outside the block.
+static void completeHeader(BITMAPINFOHEADER &header) {
+  const uint32_t plainSize = rowStride(header.biWidth, header.biBitCount) * static_cast<uint32_t>(header.biHeight);
+  if (header.biCompression == BI_RGB || header.biSizeImage == 0) header.biSizeImage = plainSize;
+  if (header.biClrUsed == 0) header.biClrUsed = dibColorCount(&header);
+}
+
+// Reads count colours after the header into the block's table: 3-byte
+// entries widened to 4 after a core header. Missing entries stay black.
+static void readColourTable(HFILE file, uint8_t *table, int count, bool core) {
+  if (!core) {
+    _lread(file, table, static_cast<UINT>(4 * count));
+    return;
+  }
+  _lread(file, table, static_cast<UINT>(3 * count));
+  for (int i = count - 1; i >= 0; --i) {
+    const uint8_t blue = table[3 * i];
+    const uint8_t green = table[3 * i + 1];
+    const uint8_t red = table[3 * i + 2];
+    table[4 * i] = blue;
+    table[4 * i + 1] = green;
+    table[4 * i + 2] = red;
+    table[4 * i + 3] = 0;
+  }
+}
+
+HGLOBAL readImageHeader(HFILE file) {
+  const LONG start = _llseek(file, 0, 1);
+  if (start < 0) return nullptr;
+  uint8_t fileHeader[14];
+  if (_lread(file, fileHeader, sizeof fileHeader) != sizeof fileHeader) return nullptr;
+  if (fileHeader[0] == 'G' && fileHeader[1] == 'I') {
+    HGLOBAL gif = readGifHeader(file);
+    if (gif) {
+      imageIsGif = true;
+      return gif;
+    }
+  } else {
+    imageIsGif = false;
+  }
+  uint32_t dataOffset = 0;
+  if (fileHeader[0] == 'B' && fileHeader[1] == 'M') {
+    dataOffset = readLittle32(fileHeader + 10);
+  } else if (_llseek(file, start, 0) != start) {
+    return nullptr;
+  }
+  uint8_t raw[sizeof(BITMAPINFOHEADER)];
+  if (_lread(file, raw, sizeof raw) != sizeof raw) return nullptr;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, raw, sizeof header);
+  const uint16_t colours = dibColorCount(&header);
+  const bool core = header.biSize == sizeof(BITMAPCOREHEADER);
+  if (core) {
+    BITMAPCOREHEADER coreHeader;
+    std::memcpy(&coreHeader, raw, sizeof coreHeader);
+    header = widenCoreHeader(coreHeader, colours);
+    _llseek(file, -static_cast<LONG>(sizeof raw - sizeof coreHeader), 1);
+  } else if (header.biSize != sizeof(BITMAPINFOHEADER)) {
+    return nullptr;
+  }
+  completeHeader(header);
+  if (!dibHeaderIsUsable(header)) return nullptr;
+
+  const int count = dibColorCount(&header);
+  HGLOBAL block = GlobalAlloc(GHND, sizeof header + 4 * static_cast<DWORD>(count));
+  if (!block) return nullptr;
+  auto *bytes = static_cast<uint8_t *>(GlobalLock(block));
+  std::memcpy(bytes, &header, sizeof header);
+  if (count > 0) readColourTable(file, bytes + sizeof header, count, core);
+  GlobalUnlock(block);
+  if (dataOffset != 0) _llseek(file, start + static_cast<LONG>(dataOffset), 0);
+  return block;
+}
+
+// Reads or decodes the pixels of the file into the block's pixel area.
+static void readPixels(HFILE file, HGLOBAL block) {
+  auto *info = static_cast<BITMAPINFO *>(GlobalLock(block));
+  uint8_t *pixels = dibPixels(&info->bmiHeader);
+  if (!imageIsGif) {
+    hugeRead(file, pixels, info->bmiHeader.biSizeImage);
+  } else if (optDecodeToScreen) {
+    gifDecodePending = true;
+  } else {
+    busy = true;
+    decodeGif(file, pixels, false, nullptr, info);
+    busy = false;
+    gifDecodePending = false;
+  }
+  GlobalUnlock(block);
+}
+
+HGLOBAL loadImage(const char *name) {
+  OFSTRUCT info;
+  const HFILE file = OpenFile(name, &info, OF_READ);
+  if (file == HFILE_ERROR) return nullptr;
+  HGLOBAL block = readImageHeader(file);
+  if (!block) {
+    _lclose(file);
+    return nullptr;
+  }
+  BITMAPINFOHEADER header;
+  readDibInfo(block, &header);
+  const DWORD size = header.biSize + dibColorTableSize(&header) + header.biSizeImage;
+  if (!GlobalReAlloc(block, size, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
+    GlobalFree(block);
+    _lclose(file);
+    return nullptr;
+  }
+  readPixels(file, block);
+  _lclose(file);
+  return block;
+}

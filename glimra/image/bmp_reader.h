@@ -1,0 +1,19 @@
+// Recognising an image file and reading its header, colours and pixels: GIF,
+// BMP (plain or run-length encoded) and headerless bitmap files.
+#ifndef GLIMRA_IMAGE_BMP_READER_H
+#define GLIMRA_IMAGE_BMP_READER_H
+
+#include "glimra/platform/platform.h"
+
+// A new header block (40-byte header, colours) for the image file, the file
+// left at the pixel data (BMP, headerless) or the first image descriptor
+// (GIF); imageIsGif tells which. Null for a file that holds no image the
+// viewer can use, or without memory.
+HGLOBAL readImageHeader(HFILE file);
+
+// The whole image of the file as a new packed image: read, or for a GIF
+// decoded (left zero with gifDecodePending set under optDecodeToScreen);
+// null when the file cannot be opened or read, or without memory.
+HGLOBAL loadImage(const char *name);
+
+#endif

@@ -1,0 +1,33 @@
+#include "glimra/image/gif_output.h"
+
+#include <cstring>
+
+void startGifOutput(GifOutput &out, HFILE file) {
+  out.file = file;
+  out.used = 0;
+  out.failed = false;
+}
+
+void flushGifOutput(GifOutput &out) {
+  if (out.used > 0 && _lwrite(out.file, out.buffer, static_cast<UINT>(out.used)) != static_cast<UINT>(out.used)) {
+    out.failed = true;
+  }
+  out.used = 0;
+}
+
+void writeGifDirect(GifOutput &out, const void *bytes, int count) {
+  flushGifOutput(out);
+  if (_lwrite(out.file, bytes, static_cast<UINT>(count)) != static_cast<UINT>(count)) out.failed = true;
+}
+
+void putGifBytes(GifOutput &out, const uint8_t *bytes, int count) {
+  while (count > 0) {
+    if (out.used == kGifWriteBuffer) flushGifOutput(out);
+    int chunk = kGifWriteBuffer - out.used;
+    if (chunk > count) chunk = count;
+    std::memcpy(out.buffer + out.used, bytes, static_cast<size_t>(chunk));
+    out.used += chunk;
+    bytes += chunk;
+    count -= chunk;
+  }
+}

@@ -1,0 +1,40 @@
+#include "glimra/image/gif_pixel_source.h"
+
+#include "glimra/image/dib_model.h"
+
+static constexpr int kInterlaceStep[4] = {8, 8, 4, 2};
+static constexpr int kInterlaceFirst[4] = {0, 4, 2, 1};
+
+void startPixelSource(GifPixelSource &s, const uint8_t *base, int width, int height, int bitCount,
+                      bool interlaced) {
+  s.base = base;
+  s.stride = rowStride(width, bitCount);
+  s.bitCount = bitCount;
+  s.width = width;
+  s.height = height;
+  s.interlaced = interlaced;
+  s.rowsLeft = height;
+  s.pixelsLeft = 0;
+  s.y = 0;
+  s.pass = 0;
+  s.cursor = base;
+  s.bitsLeft = 8;
+}
+
+bool nextSourceRow(GifPixelSource &s) {
+  if (s.rowsLeft == 0) return false;
+  --s.rowsLeft;
+  s.cursor = s.base + static_cast<size_t>(s.height - s.y - 1) * s.stride;
+  s.bitsLeft = 8;
+  s.pixelsLeft = s.width;
+  if (s.interlaced) {
+    s.y += kInterlaceStep[s.pass];
+    while (s.y >= s.height && s.pass < 3) {
+      ++s.pass;
+      s.y = kInterlaceFirst[s.pass];
+    }
+  } else {
+    s.y += 1;
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+// glimra-tool: the viewer's image formats and operations on the command line,
+// without a window.
+#include <cstdio>
+#include <cstring>
+
+#include "glimra/tools/glimra-tool/commands.h"
+#include "glimra/tools/glimra-tool/tool_host.h"
+
+static const ToolCommand kCommands[] = {
+    {"info", "FILE", runInfo},
+    {"convert", "IN OUT [--gif | --bmp] [--bpp 1|4|8|24] [--rle] [--interlace]", runConvert},
+};
+
+static int printUsage() {
+  std::fprintf(stderr, "usage:\n");
+  for (const ToolCommand &command : kCommands) std::fprintf(stderr, "  glimra-tool %s %s\n", command.name, command.usage);
+  return kExitUsage;
+}
+
+int main(int argc, char **argv) {
+  if (argc < 2) return printUsage();
+  for (const ToolCommand &command : kCommands) {
+    if (std::strcmp(argv[1], command.name) != 0) continue;
+    startToolHost();
+    const int code = command.run(argc - 2, argv + 2);
+    if (code == kExitUsage) std::fprintf(stderr, "usage: glimra-tool %s %s\n", command.name, command.usage);
+    return code;
+  }
+  std::fprintf(stderr, "glimra-tool: unknown command '%s'\n", argv[1]);
+  return printUsage();
+}

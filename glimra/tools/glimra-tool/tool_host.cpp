@@ -1,0 +1,36 @@
+#include "glimra/tools/glimra-tool/tool_host.h"
+
+#include <cstdio>
+
+#include "glimra/app/viewer_state.h"
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/platform.h"
+
+static void printAndClose(HWND box) {
+  if (glimra::platform::messageBoxType(box) == 0) return;
+  char text[256];
+  GetDlgItemText(box, MESSAGE_BOX_TEXT_ID, text, sizeof text);
+  std::fprintf(stderr, "%s\n", text);
+  EndDialog(box, IDOK);
+}
+
+static const glimra::platform::HostHooks kToolHooks = {
+    .windowCreated = nullptr,
+    .windowDestroyed = nullptr,
+    .windowChanged = nullptr,
+    .present = nullptr,
+    .processEvents = nullptr,
+    .modalIdle = nullptr,
+    .modalStarted = printAndClose,
+    .modalEnded = nullptr,
+    .cursorChanged = nullptr,
+    .beep = nullptr,
+};
+
+void startToolHost() {
+  glimra::platform::installHost(&kToolHooks);
+  resetViewerState();
+  optMemoryImage = true;
+  optMemoryDibsOnly = false;
+  optDecodeToScreen = false;
+}
