@@ -1,0 +1,23 @@
+// The command line of quor-server.
+#ifndef QUOR_TOOLS_SERVER_OPTIONS_H
+#define QUOR_TOOLS_SERVER_OPTIONS_H
+
+#include <optional>
+#include <string>
+
+struct ServerOptions {
+  std::string root;
+  std::string database;
+  std::string host = "127.0.0.1";
+  int port = 0;
+};
+
+// The options of argv, or nothing with the reason in error (empty for --help).
+std::optional<ServerOptions> parseServerOptions(int argc, char **argv, std::string &error);
+
+constexpr const char *kServerUsage =
+    "usage: quor-server --root DIR --database NAME [--host ADDRESS] [--port N]\n"
+    "Serves the text files under DIR as database NAME; port 0 (the default)\n"
+    "picks a free port. The port is printed on the first line of output.\n";
+
+#endif

@@ -1,0 +1,43 @@
+// Answering the requests of one session: Init, keyword search and
+// retrieval by byte range.
+#ifndef QUOR_TOOLS_SERVER_REPLIES_H
+#define QUOR_TOOLS_SERVER_REPLIES_H
+
+#include <cstdint>
+
+#include "quor/tools/server/session.h"
+
+struct QUORSearchResponse;
+struct SearchAPDU;
+
+// What the client's Init fixed for the rest of the session.
+struct SessionLimits {
+  int32_t responseLimit = 30000;  // the largest response APDU the client takes
+};
+
+// Writes the response to the request APDU of length bytes at out (room for
+// kServerMessageLimit bytes); its length, or 0 when the request is not one
+// the server understands (the session then ends).
+int32_t answerRequest(ServerContext &context, SessionLimits &limits, const char *apdu, int32_t length, char *out);
+
+// The response to an Init; 0 when it cannot be read.
+int32_t answerInit(SessionLimits &limits, const char *apdu, const char *end, char *out);
+
+// The response to a keyword search (query type other than "1").
+int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
+                            char *out);
+
+// The response to a retrieval (query type "1").
+int32_t answerRetrieval(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
+                        char *out);
+
+// A response carrying only the diagnostic code and text.
+int32_t answerWithDiagnostic(const SessionLimits &limits, const SearchAPDU *search, const char *code,
+                             const char *text, char *out);
+
+// Writes a SearchResponse with these records into out within the client's
+// limit; its length, or 0 when it does not fit. The records stay the caller's.
+int32_t writeResponse(const SessionLimits &limits, const SearchAPDU *search, int32_t resultCount,
+                      QUORSearchResponse *records, char *out);
+
+#endif

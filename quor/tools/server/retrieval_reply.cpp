@@ -1,0 +1,56 @@
+// Retrieval: the bytes a type-1 query names, as one document text record.
+#include <algorithm>
+#include <string>
+
+#include "quor/codec/any.h"
+#include "quor/codec/apdu_search.h"
+#include "quor/codec/lists.h"
+#include "quor/profile/docobj.h"
+#include "quor/profile/search_response.h"
+#include "quor/profile/text_query.h"
+#include "quor/tools/server/document_ids.h"
+#include "quor/tools/server/replies.h"
+#include "quor/util/memory.h"
+
+namespace {
+
+// Room the response needs besides the text: framing, identifier and records.
+constexpr int32_t kResponseOverhead = 1024;
+
+// Answers for the first document object of the query.
+int32_t answerFor(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
+                  const DocObj *wanted, char *out) {
+  if (wanted->ChunkCode != kChunkBytes)
+    return answerWithDiagnostic(limits, search, "03", "only byte ranges are served", out);
+  std::optional<DocumentRange> range = rangeNamedBy(wanted->DocumentID);
+  if (!range || context.collection.find(range->name) == nullptr)
+    return answerWithDiagnostic(limits, search, "02", "no such document", out);
+  int64_t budget = std::max(limits.responseLimit - kResponseOverhead, 0);
+  int64_t start = range->start + std::max(wanted->ChunkStart.Pos, 0);
+  int64_t end = std::min<int64_t>(range->start + wanted->ChunkEnd.Pos, range->end);
+  end = std::min(end, start + budget);
+  std::optional<std::string> text = context.collection.read(range->name, start, end);
+  if (!text) return answerWithDiagnostic(limits, search, "02", "no such document", out);
+  char *bytes = static_cast<char *>(fs_malloc(text->size()));
+  text->copy(bytes, text->size());
+  QUORDocumentText *record = makeQUORDocumentText(duplicateAny(wanted->DocumentID), -1,
+                                                  makeAny(static_cast<uint32_t>(text->size()), bytes));
+  QUORDocumentText **texts = appendToList<QUORDocumentText>(nullptr, record);
+  QUORSearchResponse *records =
+      makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, nullptr);
+  int32_t written = writeResponse(limits, search, 1, records, out);
+  freeQUORSearchResponse(records);
+  return written;
+}
+
+}  // namespace
+
+int32_t answerRetrieval(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
+                        char *out) {
+  DocObj **docs = readQUORTextQuery(static_cast<const any *>(search->Query));
+  int32_t written = docs == nullptr || docs[0] == nullptr
+                        ? answerWithDiagnostic(limits, search, "03", "the query names no document", out)
+                        : answerFor(context, limits, search, docs[0], out);
+  freeList(docs, freeDocObj);
+  return written;
+}

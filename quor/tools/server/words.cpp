@@ -1,0 +1,59 @@
+// Splitting texts into words and lines.
+#include "quor/tools/server/words.h"
+
+namespace {
+
+bool wordCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Calls found with each word of text, lower-cased.
+template <typename Found>
+void forEachWord(std::string_view text, Found found) {
+  std::string word;
+  for (char c : text) {
+    if (wordCharacter(c)) {
+      word += lower(c);
+    } else if (!word.empty()) {
+      found(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) found(word);
+}
+
+}  // namespace
+
+std::vector<std::string> wordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  forEachWord(text, [&](const std::string &word) { words.push_back(word); });
+  return words;
+}
+
+long countOccurrences(std::string_view text, const std::unordered_set<std::string> &wanted) {
+  long count = 0;
+  forEachWord(text, [&](const std::string &word) { count += wanted.count(word) != 0 ? 1 : 0; });
+  return count;
+}
+
+std::string_view linesOf(std::string_view text, long first, long last) {
+  if (first < 1) first = 1;
+  size_t start = 0;
+  for (long line = 1; line < first; line++) {
+    size_t newline = text.find('\n', start);
+    if (newline == std::string_view::npos) return {};
+    start = newline + 1;
+  }
+  size_t end = start;
+  for (long line = first; line <= last && end < text.size(); line++) {
+    size_t newline = text.find('\n', end);
+    end = newline == std::string_view::npos ? text.size() : newline + 1;
+  }
+  return text.substr(start, end - start);
+}
+
+std::string firstLine(std::string_view text, size_t maxBytes) {
+  std::string_view line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return std::string(line.substr(0, maxBytes));
+}

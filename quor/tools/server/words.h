@@ -1,0 +1,23 @@
+// Words for scoring: runs of ASCII letters and digits, lower-cased.
+#ifndef QUOR_TOOLS_SERVER_WORDS_H
+#define QUOR_TOOLS_SERVER_WORDS_H
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// The words of text, in order.
+std::vector<std::string> wordsOf(std::string_view text);
+
+// How often the words of text occur in wanted, summed over all of them.
+long countOccurrences(std::string_view text, const std::unordered_set<std::string> &wanted);
+
+// Lines first to last of text, counted from 1 and inclusive; empty when
+// first is beyond the last line.
+std::string_view linesOf(std::string_view text, long first, long last);
+
+// The first line of text without its line end, at most maxBytes long.
+std::string firstLine(std::string_view text, size_t maxBytes);
+
+#endif
