@@ -135,9 +135,6 @@ constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 constexpr int NULL_BRUSH = 5;
 constexpr int HOLLOW_BRUSH = NULL_BRUSH;
-constexpr int WHITE_PEN = 6;
-constexpr int BLACK_PEN = 7;
-constexpr int NULL_PEN = 8;
 constexpr int OEM_FIXED_FONT = 10;
 constexpr int ANSI_FIXED_FONT = 11;
 constexpr int ANSI_VAR_FONT = 12;
@@ -276,7 +273,8 @@ COLORREF SetBkColor(HDC dc, COLORREF colour);
 COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
 
-// Writes count characters of text at (x, y) in the built-in font, each
+// Writes count characters of text with its cell's top-left at (x, y) in the
+// built-in font (glyphs are device pixels, not scaled by the mapping), each
 // character cell filled with the background colour in OPAQUE mode; with
 // ETO_OPAQUE r is filled with the background colour first, with ETO_CLIPPED
 // the text is cut to r. dx, when not null, gives the advance of each
@@ -284,7 +282,8 @@ int SetBkMode(HDC dc, int mode);
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *text, UINT count,
                 const int *dx);
 BOOL TextOut(HDC dc, int x, int y, const char *text, int count);
-// Width and height of the text in logical units, packed as MAKELONG(cx, cy).
+// Width and height of the text in the built-in font, in device pixels (the
+// logical units of MM_TEXT), packed as MAKELONG(cx, cy); 0 on failure.
 DWORD GetTextExtent(HDC dc, const char *text, int count);
 
 // ---- Logical palettes ------------------------------------------------------

@@ -28,8 +28,9 @@ constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 // memory cannot be had.
 HGLOBAL GlobalAlloc(UINT flags, DWORD size);
 // The block resized to size bytes, contents kept up to the smaller size and
-// added bytes zeroed with GMEM_ZEROINIT; null (block unchanged) on failure or
-// for a null block. The handle stays the same.
+// added bytes zeroed with GMEM_ZEROINIT; null (block unchanged) on failure,
+// for a null block, or when a locked block would have to move and flags lack
+// GMEM_MOVEABLE. The handle stays the same; shrinking never moves the bytes.
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD size, UINT flags);
 // The block's first byte, counting one more lock; null for a null block.
 void *GlobalLock(HGLOBAL block);
@@ -64,10 +65,11 @@ struct OFSTRUCT {
   char szPathName[OFS_MAXPATHNAME];
 };
 
-// Opens, creates or tests name as style asks. szPathName receives the fully
-// qualified name, nErrCode the system's error number on failure. Answers an
-// open file (OF_EXIST and OF_DELETE: 0, the file is closed again), or
-// HFILE_ERROR when the file cannot be opened, created or found.
+// Opens, creates or tests name as style asks; only regular files open.
+// szPathName receives the fully qualified name, nErrCode the system's error
+// number on failure. Answers an open file, 1 for OF_EXIST (the file is closed
+// again), 0 for OF_DELETE and OF_PARSE, or HFILE_ERROR when the file cannot
+// be opened, created, found or deleted.
 HFILE OpenFile(const char *name, OFSTRUCT *info, UINT style);
 // Bytes read into buffer (0 at the end of the file), or HFILE_ERROR as UINT.
 UINT _lread(HFILE file, void *buffer, UINT count);
@@ -93,8 +95,10 @@ int GetProfileString(const char *section, const char *key, const char *def, char
 BOOL WriteProfileString(const char *section, const char *key, const char *value);
 
 // ---- Text formatting -----------------------------------------------------
-// Conversions: %d %u %x %X %c %s and %ls (a character string), with flags '-',
-// '0', a width, and a precision for strings; "%%" is a percent sign.
+// Conversions: %d %i %u %x %X %c %s and %ls (a character string), with flags
+// '-' and '0', a width, and a precision for strings; "%%" is a percent sign.
+// Numbers are 32-bit (int and LONG alike); the size letters 'l' and 'h' are
+// accepted and change nothing.
 
 // Longest formatted result, terminator included.
 constexpr int WSPRINTF_LIMIT = 1024;

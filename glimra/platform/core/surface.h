@@ -3,6 +3,7 @@
 #ifndef GLIMRA_PLATFORM_CORE_SURFACE_H
 #define GLIMRA_PLATFORM_CORE_SURFACE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,59 @@
+// Layer-internal state of a device context and the coordinate mapping that
+// every drawing call goes through.
+#ifndef GLIMRA_PLATFORM_CORE_DEVICE_CONTEXT_STATE_H
+#define GLIMRA_PLATFORM_CORE_DEVICE_CONTEXT_STATE_H
+
+#include "glimra/platform/core/gdi_object.h"
+#include "glimra/platform/core/region.h"
+#include "glimra/platform/core/surface.h"
+
+struct DeviceContextObject {
+  // A surface context draws on a window client or the screen; a memory
+  // context on the bitmap selected into it.
+  bool memory = false;
+  glimra::platform::Surface *surface = nullptr;
+  POINT origin{0, 0};
+  glimra::platform::Region clip;
+  HWND owner = nullptr;
+
+  glimra::platform::BitmapObject *bitmap = nullptr;
+  glimra::platform::BrushObject *brush = nullptr;
+  glimra::platform::FontObject *font = nullptr;
+  glimra::platform::PaletteObject *palette = nullptr;
+  bool paletteBackground = false;
+
+  COLORREF textColour = RGB(0, 0, 0);
+  COLORREF bkColour = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+
+  int mapMode = MM_TEXT;
+  POINT windowOrg{0, 0};
+  POINT viewportOrg{0, 0};
+  SIZE windowExt{1, 1};
+  SIZE viewportExt{1, 1};
+};
+
+namespace glimra::platform {
+
+// True for a context that exists.
+bool isLiveDC(HDC dc);
+// True when drawing on dc lands on the display (not a bitmap).
+bool drawsOnDisplay(HDC dc);
+// True when dc draws into a monochrome bitmap.
+bool drawsMonochrome(HDC dc);
+
+// Device x and y of a logical point, before the surface origin is added.
+LONG deviceX(HDC dc, LONG x);
+LONG deviceY(HDC dc, LONG y);
+// Device width of a logical width (the sign kept).
+LONG deviceWidth(HDC dc, LONG w);
+LONG deviceHeight(HDC dc, LONG h);
+// The logical rectangle r in surface coordinates, corners in the order the
+// mapping gives them (left > right when the mapping mirrors).
+RECT surfaceRectOf(HDC dc, const RECT &r);
+// The surface pixels dc may draw on: its clip within the surface bounds.
+Region drawableRegion(HDC dc);
+
+}  // namespace glimra::platform
+
+#endif

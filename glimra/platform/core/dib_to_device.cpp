@@ -1,0 +1,72 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "glimra/platform/core/device_context_state.h"
+#include "glimra/platform/core/dib_decode.h"
+#include "glimra/platform/core/dib_format.h"
+#include "glimra/platform/core/gdi_raster.h"
+
+using namespace glimra::platform;
+
+// The decoded band as a pixel source: colours as they are, or reduced to
+// black and white for a monochrome bitmap.
+static PixelSource bandSource(HDC dc, const DecodedBand &band) {
+  PixelSource source;
+  source.pixels = band.pixels.data();
+  source.stride = static_cast<size_t>(band.width);
+  source.defined = band.defined.empty() ? nullptr : band.defined.data();
+  if (drawsMonochrome(dc)) source.conversion = PixelSource::Conversion::Brightness;
+  return source;
+}
+
+int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void *bits, const BITMAPINFO *info, UINT colorUse) {
+  DibLayout layout;
+  if (!isLiveDC(dc) || !readDibLayout(info, layout) || startScan > INT32_MAX || lines > INT32_MAX)
+    return 0;
+  DecodedBand band;
+  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits,
+                               static_cast<int>(startScan), static_cast<int>(lines), band);
+  if (decoded == 0) return 0;
+  // Scan s lands on logical row y + (ySrc + h - 1 - s): the band's top row
+  // (scan firstScan + rows - 1) on row `base`.
+  int base = y + ySrc + h - band.firstScan - band.rows;
+  int top = std::max(y, base), bottom = std::min(y + h, base + band.rows);
+  int left = x, right = x + w;
+  int sourceLeft = xSrc;
+  if (top < bottom && left < right) {
+    RECT dest = surfaceRectOf(dc, RECT{left, top, right, bottom});
+    RECT from{sourceLeft, top - base, sourceLeft + (right - left), bottom - base};
+    transferPixels(dc, dest, bandSource(dc, band), band.width, band.rows, from, SRCCOPY);
+  }
+  return decoded;
+}
+
+int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                  const void *bits, const BITMAPINFO *info, UINT colorUse, DWORD rop) {
+  DibLayout layout;
+  if (!isLiveDC(dc) || !readDibLayout(info, layout) || w == 0 || h == 0 || sw == 0 || sh == 0)
+    return 0;
+  DecodedBand band;
+  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits, 0, layout.height,
+                               band);
+  if (decoded == 0) return 0;
+  // A source rectangle given with a negative extent mirrors like a negative
+  // destination extent.
+  if (sw < 0) {
+    sx += sw;
+    sw = -sw;
+    x += w;
+    w = -w;
+  }
+  if (sh < 0) {
+    sy += sh;
+    sh = -sh;
+    y += h;
+    h = -h;
+  }
+  RECT dest = surfaceRectOf(dc, RECT{x, y, x + w, y + h});
+  RECT from{sx, band.rows - (sy + sh), sx + sw, band.rows - sy};
+  transferPixels(dc, dest, bandSource(dc, band), band.width, band.rows, from, rop);
+  return std::min(sh, decoded);
+}
