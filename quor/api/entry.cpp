@@ -19,6 +19,8 @@ extern "C" int16_t LIBMAIN(int16_t, int16_t, int16_t, int32_t) {
 }
 
 extern "C" int16_t WEP(int16_t) {
+  // The streams belong to the host process as much as to the library, so
+  // they are flushed but left open for the host.
   std::fflush(nullptr);
   return 1;
 }
