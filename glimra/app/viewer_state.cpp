@@ -13,8 +13,8 @@ bool optInterlaceGif;
 
 HINSTANCE appInstance;
 HWND mainWindow;
-int16_t screenWidth;
-int16_t screenHeight;
+int32_t screenWidth;
+int32_t screenHeight;
 HMENU busyMenu;
 HMENU savedMenu;
 bool busy;
@@ -24,8 +24,8 @@ bool useUpdateColors = true;
 uint16_t updateColorsCount;
 
 SelectionRect selection;
-int16_t shownWidth;
-int16_t shownHeight;
+int32_t shownWidth;
+int32_t shownHeight;
 
 void resetViewerState() {
   optCleanBackground = false;

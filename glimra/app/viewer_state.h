@@ -30,8 +30,8 @@ extern bool optInterlaceGif;
 // Window and program state.
 extern HINSTANCE appInstance;
 extern HWND mainWindow;
-extern int16_t screenWidth;
-extern int16_t screenHeight;
+extern int32_t screenWidth;
+extern int32_t screenHeight;
 extern HMENU busyMenu;
 extern HMENU savedMenu;
 extern bool busy;
@@ -43,8 +43,8 @@ extern uint16_t updateColorsCount;
 // The selection in image pixels; empty when none.
 extern SelectionRect selection;
 // The image size as last written into the title.
-extern int16_t shownWidth;
-extern int16_t shownHeight;
+extern int32_t shownWidth;
+extern int32_t shownHeight;
 
 // Puts every option, window-state value and the selection back to its start
 // value (optMemoryImage on: this system always has the memory for it).

@@ -1,0 +1,115 @@
+#include "glimra/app/commands.h"
+
+#include "glimra/app/about_box.h"
+#include "glimra/app/command_ids.h"
+#include "glimra/app/edit_commands.h"
+#include "glimra/app/full_screen.h"
+#include "glimra/app/transform.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+#include "glimra/ops/dither_palettes.h"
+
+namespace {
+
+struct OptionCommand {
+  UINT command;
+  bool *flag;
+};
+
+const OptionCommand kOptionCommands[] = {
+    {IDM_MEMORY_IMAGE, &optMemoryImage},         {IDM_DECODE_TO_SCREEN, &optDecodeToScreen},
+    {IDM_MEMORY_DIBS_ONLY, &optMemoryDibsOnly},  {IDM_SHADOW_DITHER, &optShadowDither},
+    {IDM_RESIZE_TO_SCALE, &optResizeToScale},    {IDM_AUTO_MINIMIZE, &optAutoMinimize},
+    {IDM_ALT_DITHER_PALETTE, &optAltDitherPalette},
+};
+
+// A resize: by factor (shrinking or enlarging), or to width x height when the
+// factor is 0.
+struct ResizeCommand {
+  UINT command;
+  int factor;
+  bool shrink;
+  int32_t width;
+  int32_t height;
+};
+
+constexpr ResizeCommand kResizeCommands[] = {
+    {IDM_RESIZE_X2, 2, false, 0, 0},       {IDM_RESIZE_X3, 3, false, 0, 0},
+    {IDM_RESIZE_HALF, 2, true, 0, 0},      {IDM_RESIZE_THIRD, 3, true, 0, 0},
+    {IDM_RESIZE_VGA, 0, false, 640, 480},  {IDM_RESIZE_800, 0, false, 800, 600},
+    {IDM_RESIZE_1024, 0, false, 1024, 768},
+};
+
+bool toggleOption(UINT command) {
+  for (const OptionCommand &option : kOptionCommands) {
+    if (option.command != command) continue;
+    *option.flag = !*option.flag;
+    return true;
+  }
+  return false;
+}
+
+bool resize(HWND window, UINT command) {
+  for (const ResizeCommand &r : kResizeCommands) {
+    if (r.command != command) continue;
+    transformImage(window, r.factor, r.shrink, r.width, r.height, nullptr, 0);
+    return true;
+  }
+  return false;
+}
+
+void dither(HWND window, const RGBQUAD *palette, int colourCount) {
+  transformImage(window, 1, false, 0, 0, palette, colourCount);
+}
+
+}  // namespace
+
+int16_t doCommand(HWND window, UINT command) {
+  if (toggleOption(command) || resize(window, command)) return 1;
+  switch (command) {
+    case IDM_EXIT:
+      PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case IDM_ABOUT:
+      runModalDialog(IDD_ABOUT, mainWindow, APPABOUT);
+      break;
+    case IDM_DIRECT_DIB:
+      optDirectDib = !optDirectDib;
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    case IDM_CLEAN_BACKGROUND:
+      optCleanBackground = !optCleanBackground;
+      useUpdateColors = !optCleanBackground;
+      break;
+    case IDM_COPY:
+      if (!imageLoaded) return 0;
+      break;
+    case IDM_FULL_SCREEN:
+      openFullScreen(window, true);
+      break;
+    case IDM_FULL_SCREEN_IN_PLACE:
+      openFullScreen(window, false);
+      break;
+    case IDM_VGA_DITHER:
+      dither(window, optAltDitherPalette ? altDitherPalette : vgaDitherPalette, ditherPaletteEntryCount);
+      break;
+    case IDM_MONO_DITHER:
+      dither(window, monoDitherPalette, monoPaletteEntryCount);
+      break;
+    case IDM_ALT_DITHER:
+      dither(window, altDitherPalette, ditherPaletteEntryCount);
+      break;
+    case IDM_TRIM:
+      trimImage(window);
+      break;
+    case IDM_MIRROR:
+      mirrorImage(window);
+      break;
+    case IDM_FLIP:
+      flipImage(window);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}

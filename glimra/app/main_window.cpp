@@ -1,0 +1,117 @@
+#include "glimra/app/main_window.h"
+
+#include <cstdint>
+
+#include "glimra/app/commands.h"
+#include "glimra/app/image_release.h"
+#include "glimra/app/menu_states.h"
+#include "glimra/app/paint.h"
+#include "glimra/app/palette_messages.h"
+#include "glimra/app/scroll_ranges.h"
+#include "glimra/app/scrolling.h"
+#include "glimra/app/selection.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/open_image.h"
+
+namespace {
+
+constexpr int kExitCantOpen = 3;
+
+LRESULT whileBusy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    quitRequested = true;
+    return 0;
+  }
+  if (message == WM_PAINT) {
+    // Nothing may draw meanwhile, but the paint must end or it comes back.
+    ValidateRect(window, nullptr);
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+void onCreate(HWND window) {
+  // The long work of opening already shows progress in this window's title.
+  mainWindow = window;
+  if (fileName[0] != '\0' && !openImage(window)) PostQuitMessage(kExitCantOpen);
+}
+
+void onPaint(HWND window) {
+  if (updateColorsCount >= 2) {
+    ValidateRect(window, nullptr);
+    updateColorsCount = 0;
+    InvalidateRect(window, nullptr, TRUE);
+    return;
+  }
+  fullScreenActive = false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  paintImage(window, dc, GetScrollPos(window, SB_HORZ), GetScrollPos(window, SB_VERT));
+  EndPaint(window, &ps);
+  if (quitRequested) DestroyWindow(window);
+}
+
+int16_t signedLow(LPARAM lParam) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))); }
+int16_t signedHigh(LPARAM lParam) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam))); }
+
+}  // namespace
+
+LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (busy) return whileBusy(window, message, wParam, lParam);
+  switch (message) {
+    case WM_CREATE:
+      onCreate(window);
+      return 0;
+    case WM_DESTROY:
+      releaseImage();
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE:
+      updateScrollRanges(window);
+      return 0;
+    case WM_ACTIVATE:
+      if (wParam == WA_INACTIVE) return 0;
+      SetFocus(window);
+      return realizePaletteInForeground(window);
+    case WM_QUERYNEWPALETTE:
+      return realizePaletteInForeground(window);
+    case WM_PALETTEISCHANGING:
+      if (reinterpret_cast<HWND>(wParam) != window) prepareForPaletteChange(window);
+      return 0;
+    case WM_PALETTECHANGED:
+      if (reinterpret_cast<HWND>(wParam) != window) followPaletteChange(window);
+      return 0;
+    case WM_PAINT:
+      onPaint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      // The old picture stays under a dither drawn row by row.
+      if (pendingDither.colourCount != 0 && !optCleanBackground) return 0;
+      return DefWindowProc(window, message, wParam, lParam);
+    case WM_KEYDOWN:
+      postScrollForKey(window, static_cast<UINT>(wParam), false);
+      return 0;
+    case WM_KEYUP:
+      postScrollForKey(window, static_cast<UINT>(wParam), true);
+      return 0;
+    case WM_HSCROLL:
+      scrollMainWindow(window, SB_HORZ, static_cast<UINT>(wParam), LOWORD(static_cast<uintptr_t>(lParam)));
+      return 0;
+    case WM_VSCROLL:
+      scrollMainWindow(window, SB_VERT, static_cast<UINT>(wParam), LOWORD(static_cast<uintptr_t>(lParam)));
+      return 0;
+    case WM_LBUTTONDOWN:
+      trackSelection(window, signedLow(lParam), signedHigh(lParam));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      return 0;
+    case WM_INITMENU:
+      setMenuStates(reinterpret_cast<HMENU>(wParam));
+      return 0;
+    case WM_COMMAND:
+      return doCommand(window, static_cast<UINT>(wParam));
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,42 @@
+#include "glimra/app/palette_messages.h"
+
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+
+LRESULT realizePaletteInForeground(HWND window) {
+  if (!imageLoaded) return 0;
+  HDC dc = GetDC(window);
+  HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+  const UINT changed = RealizePalette(dc);
+  SelectPalette(dc, previous, FALSE);
+  ReleaseDC(window, dc);
+  if (changed == 0) return 0;
+  InvalidateRect(window, nullptr, TRUE);
+  updateColorsCount = 0;
+  return 1;
+}
+
+void followPaletteChange(HWND window) {
+  if (!imageLoaded) return;
+  HDC dc = GetDC(window);
+  HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+  if (RealizePalette(dc) != 0) {
+    if (useUpdateColors) {
+      UpdateColors(dc);
+      ++updateColorsCount;
+    } else {
+      InvalidateRect(window, nullptr, TRUE);
+    }
+  }
+  SelectPalette(dc, previous, FALSE);
+  ReleaseDC(window, dc);
+}
+
+void prepareForPaletteChange(HWND window) {
+  if (!optCleanBackground) return;
+  HDC dc = GetDC(window);
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(window, dc);
+}

@@ -1,0 +1,39 @@
+#include "glimra/app/scroll_ranges.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "glimra/app/title_and_size.h"
+#include "glimra/app/viewer_state.h"
+
+namespace {
+
+// Setting a range can send a size message that asks for the ranges again.
+uint16_t scrollRangeDepth;
+
+// Showing a bar shrinks the client area, which can only show further bars;
+// two passes settle it, the bound is for safety.
+constexpr int kMaxPasses = 4;
+
+}  // namespace
+
+void updateScrollRanges(HWND window) {
+  if (scrollRangeDepth != 0) return;
+  ++scrollRangeDepth;
+  RECT r;
+  clientSizeWithoutScrollBars(window, &r);
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const LONG width = r.right - r.left;
+    const LONG height = r.bottom - r.top;
+    const int vertical = std::max<LONG>(0, shownHeight - height);
+    const int horizontal = std::max<LONG>(0, shownWidth - width);
+    if (GetScrollPos(window, SB_VERT) > vertical || GetScrollPos(window, SB_HORZ) > horizontal) {
+      InvalidateRect(window, nullptr, TRUE);
+    }
+    SetScrollRange(window, SB_VERT, 0, vertical, TRUE);
+    SetScrollRange(window, SB_HORZ, 0, horizontal, TRUE);
+    GetClientRect(window, &r);
+    if (r.right - r.left == width && r.bottom - r.top == height) break;
+  }
+  --scrollRangeDepth;
+}

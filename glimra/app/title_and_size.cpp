@@ -1,0 +1,96 @@
+#include "glimra/app/title_and_size.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "glimra/app/scroll_ranges.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/dib_model.h"
+
+namespace {
+
+// The part of a path after its last '/', '\' or ':'.
+const char *baseName(const char *path) {
+  const char *base = path;
+  for (const char *p = path; *p; ++p) {
+    if (*p == '/' || *p == '\\' || *p == ':') base = p + 1;
+  }
+  return base;
+}
+
+const char *compressionSuffix(DWORD compression) {
+  if (compression == BI_RGB) return " RGB";
+  if (compression == BI_RLE8) return " RLE8";
+  return " RLE4";
+}
+
+void setImageTitle(HWND window, const BITMAPINFOHEADER &info) {
+  char title[kFileNameSize + 64];
+  std::snprintf(title, sizeof title, "%s (%s %dx%dx%d%s)", "Glimra", baseName(fileName),
+                static_cast<int>(info.biWidth), static_cast<int>(info.biHeight), info.biBitCount,
+                compressionSuffix(info.biCompression));
+  SetWindowText(window, title);
+}
+
+// Keeps an outer edge of the given length on the screen where it can be.
+LONG placeOnScreen(LONG position, LONG length, LONG screen) {
+  if (length > screen) return 0;
+  if (screen - position < length) return screen - length;
+  return position;
+}
+
+// Sizes the window so that its client area shows width x height; answers
+// whether a second sizing was needed because the menu bar wrapped.
+bool fitWindowToImage(HWND window, LONG width, LONG height) {
+  RECT outer = {0, 0, width, height};
+  AdjustWindowRect(&outer, static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)), TRUE);
+  const LONG outerWidth = outer.right - outer.left + 1;
+  const LONG outerHeight = outer.bottom - outer.top + 1;
+  RECT now;
+  GetWindowRect(window, &now);
+  const LONG x = placeOnScreen(now.left, outerWidth, screenWidth);
+  const LONG y = placeOnScreen(now.top, outerHeight, screenHeight);
+  SetWindowPos(window, nullptr, x, y, outerWidth, outerHeight, SWP_NOZORDER);
+
+  GetWindowRect(window, &now);
+  if (now.bottom - now.top != outerHeight) return false;
+  RECT client;
+  clientSizeWithoutScrollBars(window, &client);
+  const LONG clientWidth = client.right - client.left;
+  const LONG clientHeight = client.bottom - client.top;
+  if (clientHeight >= height) return false;
+  SetWindowPos(window, nullptr, x, y, outerWidth + (width - clientWidth) + 1,
+               outerHeight + (height - clientHeight) + 1, SWP_NOZORDER);
+  return true;
+}
+
+}  // namespace
+
+void clientSizeWithoutScrollBars(HWND window, RECT *r) {
+  GetClientRect(window, r);
+  int low = 0;
+  int high = 0;
+  GetScrollRange(window, SB_HORZ, &low, &high);
+  if (low != high) r->bottom += GetSystemMetrics(SM_CYHSCROLL);
+  GetScrollRange(window, SB_VERT, &low, &high);
+  if (low != high) r->right += GetSystemMetrics(SM_CXVSCROLL);
+}
+
+void updateTitleAndSize(HWND window) {
+  BITMAPINFOHEADER info;
+  if (!readDibInfo(imageHeader, &info)) return;
+  setImageTitle(window, info);
+  shownWidth = info.biWidth;
+  shownHeight = info.biHeight;
+
+  bool secondSizing = false;
+  if (IsZoomed(window)) {
+    updateScrollRanges(window);
+  } else if (IsIconic(window)) {
+    return;
+  } else {
+    secondSizing = fitWindowToImage(window, info.biWidth, info.biHeight);
+  }
+  InvalidateRect(window, nullptr, optCleanBackground || secondSizing);
+}

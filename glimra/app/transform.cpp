@@ -1,0 +1,100 @@
+#include "glimra/app/transform.h"
+
+#include "glimra/app/busy.h"
+#include "glimra/app/image_release.h"
+#include "glimra/app/title_and_size.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/device_bitmap.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/ops/resample.h"
+#include "glimra/ops/transform_size.h"
+
+namespace {
+
+// Describes the result: a header of the target palette's colours for a
+// dither; otherwise the existing separate header takes the new size. False
+// when the new header cannot be had.
+bool describeResult(int32_t width, int32_t height, const RGBQUAD *palette, int colourCount) {
+  if (!palette) {
+    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
+    header->biWidth = width;
+    header->biHeight = height;
+    GlobalUnlock(imageHeader);
+    return true;
+  }
+  HGLOBAL header = makeHeaderBlock(static_cast<int16_t>(width), static_cast<int16_t>(height), palette, colourCount);
+  if (!header) return false;
+  // A palette that cannot be made is reported there; the dither goes on.
+  setImageHeader(header);
+  return true;
+}
+
+void installResult() {
+  if (!workDib) return;
+  GlobalFree(imageDib);
+  imageDib = workDib;
+  workDib = nullptr;
+}
+
+// The header follows the new pixels: it is the image itself, or a separate
+// block whose image size is brought up to date.
+void completeHeader() {
+  if (!imageHeader) {
+    imageHeader = imageDib;
+    return;
+  }
+  BITMAPINFOHEADER info;
+  readDibInfo(imageDib, &info);
+  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
+  header->biSizeImage = info.biSizeImage;
+  GlobalUnlock(imageHeader);
+}
+
+}  // namespace
+
+void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t height, const RGBQUAD *palette,
+                    int colourCount) {
+  if (!imageDib) return;
+  BITMAPINFOHEADER source;
+  readDibInfo(imageDib, &source);
+  if (!transformSize(source.biWidth, source.biHeight, factor, shrink, optResizeToScale, &width, &height)) return;
+  if (imageBitmap) DeleteObject(imageBitmap);
+  imageBitmap = nullptr;
+
+  // A header that is the image itself must not change before the image is
+  // read; it is set aside and becomes the new image's own header.
+  const bool headerIsImage = !imageHeader || imageHeader == imageDib;
+  if (headerIsImage && !palette) {
+    imageHeader = nullptr;
+  } else if (!describeResult(width, height, palette, colourCount)) {
+    return;
+  }
+  if (imageHeader && factor != 1) updateTitleAndSize(window);
+
+  if (palette && optDecodeToScreen) {
+    pendingDither = {static_cast<int16_t>(colourCount), palette, static_cast<int16_t>(width),
+                     static_cast<int16_t>(height)};
+    imageLoaded = true;
+    InvalidateRect(mainWindow, nullptr, optCleanBackground);
+    return;
+  }
+  HCURSOR previousCursor = palette ? nullptr : SetCursor(LoadCursor(nullptr, IDC_WAIT));
+
+  imageLoaded = false;
+  enterBusy(window);
+  workDib = resampleDib(imageDib, width, height, palette, colourCount, nullptr, nullptr);
+  leaveBusy(window);
+  installResult();
+  if (quitRequested) {
+    releaseImage();
+    InvalidateRect(window, nullptr, TRUE);
+    if (!palette) SetCursor(previousCursor);
+    return;
+  }
+  imageLoaded = true;
+  completeHeader();
+  imageBitmap = optMemoryImage && !optMemoryDibsOnly ? dibToBitmap(imageDib, imagePalette) : nullptr;
+  if (palette || headerIsImage) updateTitleAndSize(window);
+  if (!palette) SetCursor(previousCursor);
+}
