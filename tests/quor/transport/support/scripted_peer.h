@@ -25,7 +25,7 @@ constexpr int kWaitMillis = 5000;
 
 // The 25-byte header the library expects, in front of apdu.
 inline std::string framed(const std::string &apdu, char type = 'z') {
-  char header[32];
+  char header[64];
   std::snprintf(header, sizeof header, "%010zu%c2quor        0", apdu.size(), type);
   return std::string(header, 25) + apdu;
 }
