@@ -30,8 +30,8 @@ constexpr uint32_t kOptionCount = 5;
 // Init and InitResponse share every field from willSearch to ReferenceID.
 template <typename Apdu>
 void fillCommonFields(Apdu *apdu, int32_t search, int32_t present, int32_t deleteIt, int32_t accessControl,
-                      int32_t resourceControl, int32_t prefSize, int32_t maxMsgSize, const char *auth,
-                      const char *id, const char *name, const char *version, const any *refID) {
+                      int32_t resourceControl, int32_t prefSize, int32_t maxMsgSize, const char *auth, const char *id,
+                      const char *name, const char *version, const any *refID) {
   apdu->willSearch = search;
   apdu->willPresent = present;
   apdu->willDelete = deleteIt;
@@ -121,8 +121,8 @@ const char *readCommonFields(Apdu *apdu, const char *at, const char *fixedEnd) {
 }  // namespace
 
 InitAPDU *makeInitAPDU(int32_t search, int32_t present, int32_t deleteIt, int32_t accessControl,
-                       int32_t resourceControl, int32_t prefSize, int32_t maxMsgSize, const char *auth,
-                       const char *id, const char *name, const char *version, const any *refID, void *userInfo) {
+                       int32_t resourceControl, int32_t prefSize, int32_t maxMsgSize, const char *auth, const char *id,
+                       const char *name, const char *version, const any *refID, void *userInfo) {
   auto *init = static_cast<InitAPDU *>(fs_malloc(sizeof(InitAPDU)));
   init->PDUType = kInitType;
   fillCommonFields(init, search, present, deleteIt, accessControl, resourceControl, prefSize, maxMsgSize, auth, id,
@@ -170,8 +170,8 @@ InitResponseAPDU *makeInitResponseAPDU(int32_t result, int32_t search, int32_t p
   auto *response = static_cast<InitResponseAPDU *>(fs_malloc(sizeof(InitResponseAPDU)));
   response->PDUType = kInitResponseType;
   response->Result = result;
-  fillCommonFields(response, search, present, deleteIt, accessControl, resourceControl, prefSize, maxMsgSize, auth,
-                   id, name, version, refID);
+  fillCommonFields(response, search, present, deleteIt, accessControl, resourceControl, prefSize, maxMsgSize, auth, id,
+                   name, version, refID);
   response->UserInformationField = userInfo;
   return response;
 }
@@ -211,9 +211,8 @@ const char *readInitResponseAPDU(InitResponseAPDU **response, const char *buffer
 }
 
 InitResponseAPDU *replyToInitAPDU(const InitAPDU *init, int32_t result, QUORInitResponse *userInfo) {
-  return makeInitResponseAPDU(result, init->willSearch, init->willPresent, init->willDelete,
-                              init->supportAccessControl, init->supportResourceControl,
-                              init->PreferredMessageSize, init->MaximumRecordSize, init->IDAuthentication,
-                              defaultImplementationID(), defaultImplementationName(),
+  return makeInitResponseAPDU(result, init->willSearch, init->willPresent, init->willDelete, init->supportAccessControl,
+                              init->supportResourceControl, init->PreferredMessageSize, init->MaximumRecordSize,
+                              init->IDAuthentication, defaultImplementationID(), defaultImplementationName(),
                               defaultImplementationVersion(), init->ReferenceID, userInfo);
 }

@@ -46,8 +46,8 @@ struct InitResponseAPDU {
 
 // A new Init; strings and refID are copied, userInfo is stored as passed.
 InitAPDU *makeInitAPDU(int32_t search, int32_t present, int32_t deleteIt, int32_t accessControl,
-                       int32_t resourceControl, int32_t prefSize, int32_t maxMsgSize, const char *auth,
-                       const char *id, const char *name, const char *version, const any *refID, void *userInfo);
+                       int32_t resourceControl, int32_t prefSize, int32_t maxMsgSize, const char *auth, const char *id,
+                       const char *name, const char *version, const any *refID, void *userInfo);
 
 // Releases the strings, ReferenceID and the record, never the user information.
 void freeInitAPDU(InitAPDU *init);

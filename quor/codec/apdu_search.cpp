@@ -128,9 +128,7 @@ const char *readOptionalField(SearchAPDU *search, const char *at, const char *en
     case kDatabaseNamesTag: return readNameList(&search->DatabaseNames, splitDatabaseNames, at, end);
     case kElementSetNamesTag: return readNameList(&search->ElementSetNames, splitElementSetNames, at, end);
     case kQueryTypeTag: return readReplacing(&search->QueryType, at, end);
-    case kReferenceIDTag:
-      freeAny(search->ReferenceID);
-      return readAny(&search->ReferenceID, at, end);
+    case kReferenceIDTag: freeAny(search->ReferenceID); return readAny(&search->ReferenceID, at, end);
     default: return refuseElement(at);
   }
 }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr data_tag kDiagTag = 28;
-constexpr uint32_t kFixedLength = 3;  // the code characters and the surrogate
+constexpr uint32_t kFixedLength = 3;      // the code characters and the surrogate
 constexpr uint32_t kLengthLimit = 65535;  // the 2-byte length field, kept below its top
 constexpr char kTerminator = 0x1D;
 

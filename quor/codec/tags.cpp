@@ -8,9 +8,7 @@ uint32_t writtenTagSize(data_tag tag) { return writtenCompressedIntSize(tag); }
 
 char *writeTag(data_tag tag, char *buf, int32_t *len) { return writeCompressedInteger(tag, buf, len); }
 
-const char *readTag(data_tag *tag, const char *buf, const char *end) {
-  return readCompressedInteger(tag, buf, end);
-}
+const char *readTag(data_tag *tag, const char *buf, const char *end) { return readCompressedInteger(tag, buf, end); }
 
 data_tag peekTag(const char *buf, const char *end) {
   data_tag tag = 0;

@@ -102,7 +102,9 @@ constexpr DocumentLayout kCodesLayout = {155, 500, kCodesFields, std::size(kCode
 
 }  // namespace
 
-QUORDocumentHeader *makeQUORDocumentHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch, int32_t documentLength, int32_t lines, char **types, char *source, char *date, char *headline, char *originCity) {
+QUORDocumentHeader *makeQUORDocumentHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch,
+                                           int32_t documentLength, int32_t lines, char **types, char *source,
+                                           char *date, char *headline, char *originCity) {
   auto *record = static_cast<QUORDocumentHeader *>(fs_malloc(sizeof(QUORDocumentHeader)));
   record->DocumentID = documentID;
   record->VersionNumber = versionNumber;
@@ -133,7 +135,8 @@ const char *readQUORDocumentHeader(QUORDocumentHeader **record, const char *buff
   return after;
 }
 
-QUORDocumentShortHeader *makeQUORDocumentShortHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch, int32_t documentLength, int32_t lines) {
+QUORDocumentShortHeader *makeQUORDocumentShortHeader(any *documentID, int32_t versionNumber, int32_t score,
+                                                     int32_t bestMatch, int32_t documentLength, int32_t lines) {
   auto *record = static_cast<QUORDocumentShortHeader *>(fs_malloc(sizeof(QUORDocumentShortHeader)));
   record->DocumentID = documentID;
   record->VersionNumber = versionNumber;
@@ -159,7 +162,11 @@ const char *readQUORDocumentShortHeader(QUORDocumentShortHeader **record, const 
   return after;
 }
 
-QUORDocumentLongHeader *makeQUORDocumentLongHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch, int32_t documentLength, int32_t lines, char **types, char *source, char *date, char *headline, char *originCity, char *stockCodes, char *companyCodes, char *industryCodes) {
+QUORDocumentLongHeader *makeQUORDocumentLongHeader(any *documentID, int32_t versionNumber, int32_t score,
+                                                   int32_t bestMatch, int32_t documentLength, int32_t lines,
+                                                   char **types, char *source, char *date, char *headline,
+                                                   char *originCity, char *stockCodes, char *companyCodes,
+                                                   char *industryCodes) {
   auto *record = static_cast<QUORDocumentLongHeader *>(fs_malloc(sizeof(QUORDocumentLongHeader)));
   record->DocumentID = documentID;
   record->VersionNumber = versionNumber;
@@ -216,7 +223,8 @@ const char *readQUORDocumentText(QUORDocumentText **record, const char *buffer, 
   return after;
 }
 
-QUORDocumentHeadlines *makeQUORDocumentHeadlines(any *documentID, int32_t versionNumber, char *source, char *date, char *headline, char *originCity) {
+QUORDocumentHeadlines *makeQUORDocumentHeadlines(any *documentID, int32_t versionNumber, char *source, char *date,
+                                                 char *headline, char *originCity) {
   auto *record = static_cast<QUORDocumentHeadlines *>(fs_malloc(sizeof(QUORDocumentHeadlines)));
   record->DocumentID = documentID;
   record->VersionNumber = versionNumber;
@@ -242,7 +250,8 @@ const char *readQUORDocumentHeadlines(QUORDocumentHeadlines **record, const char
   return after;
 }
 
-QUORDocumentCodes *makeQUORDocumentCodes(any *documentID, int32_t versionNumber, char *stockCodes, char *companyCodes, char *industryCodes) {
+QUORDocumentCodes *makeQUORDocumentCodes(any *documentID, int32_t versionNumber, char *stockCodes, char *companyCodes,
+                                         char *industryCodes) {
   auto *record = static_cast<QUORDocumentCodes *>(fs_malloc(sizeof(QUORDocumentCodes)));
   record->DocumentID = documentID;
   record->VersionNumber = versionNumber;

@@ -28,7 +28,9 @@ struct QUORDocumentHeader {
   char *OriginCity;
 };
 
-QUORDocumentHeader *makeQUORDocumentHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch, int32_t documentLength, int32_t lines, char **types, char *source, char *date, char *headline, char *originCity);
+QUORDocumentHeader *makeQUORDocumentHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch,
+                                           int32_t documentLength, int32_t lines, char **types, char *source,
+                                           char *date, char *headline, char *originCity);
 void freeQUORDocumentHeader(QUORDocumentHeader *record);
 void CSTFreeQUORDocumentHeader(QUORDocumentHeader *record);
 char *writeQUORDocumentHeader(const QUORDocumentHeader *record, char *buffer, int32_t *len);
@@ -43,7 +45,8 @@ struct QUORDocumentShortHeader {
   int32_t Lines;
 };
 
-QUORDocumentShortHeader *makeQUORDocumentShortHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch, int32_t documentLength, int32_t lines);
+QUORDocumentShortHeader *makeQUORDocumentShortHeader(any *documentID, int32_t versionNumber, int32_t score,
+                                                     int32_t bestMatch, int32_t documentLength, int32_t lines);
 void freeQUORDocumentShortHeader(QUORDocumentShortHeader *record);
 void CSTFreeQUORDocumentShortHeader(QUORDocumentShortHeader *record);
 char *writeQUORDocumentShortHeader(const QUORDocumentShortHeader *record, char *buffer, int32_t *len);
@@ -66,7 +69,11 @@ struct QUORDocumentLongHeader {
   char *IndustryCodes;
 };
 
-QUORDocumentLongHeader *makeQUORDocumentLongHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch, int32_t documentLength, int32_t lines, char **types, char *source, char *date, char *headline, char *originCity, char *stockCodes, char *companyCodes, char *industryCodes);
+QUORDocumentLongHeader *makeQUORDocumentLongHeader(any *documentID, int32_t versionNumber, int32_t score,
+                                                   int32_t bestMatch, int32_t documentLength, int32_t lines,
+                                                   char **types, char *source, char *date, char *headline,
+                                                   char *originCity, char *stockCodes, char *companyCodes,
+                                                   char *industryCodes);
 void freeQUORDocumentLongHeader(QUORDocumentLongHeader *record);
 void CSTFreeQUORDocumentLongHeader(QUORDocumentLongHeader *record);
 char *writeQUORDocumentLongHeader(const QUORDocumentLongHeader *record, char *buffer, int32_t *len);
@@ -93,7 +100,8 @@ struct QUORDocumentHeadlines {
   char *OriginCity;
 };
 
-QUORDocumentHeadlines *makeQUORDocumentHeadlines(any *documentID, int32_t versionNumber, char *source, char *date, char *headline, char *originCity);
+QUORDocumentHeadlines *makeQUORDocumentHeadlines(any *documentID, int32_t versionNumber, char *source, char *date,
+                                                 char *headline, char *originCity);
 void freeQUORDocumentHeadlines(QUORDocumentHeadlines *record);
 void CSTFreeQUORDocumentHeadlines(QUORDocumentHeadlines *record);
 char *writeQUORDocumentHeadlines(const QUORDocumentHeadlines *record, char *buffer, int32_t *len);
@@ -107,7 +115,8 @@ struct QUORDocumentCodes {
   char *IndustryCodes;
 };
 
-QUORDocumentCodes *makeQUORDocumentCodes(any *documentID, int32_t versionNumber, char *stockCodes, char *companyCodes, char *industryCodes);
+QUORDocumentCodes *makeQUORDocumentCodes(any *documentID, int32_t versionNumber, char *stockCodes, char *companyCodes,
+                                         char *industryCodes);
 void freeQUORDocumentCodes(QUORDocumentCodes *record);
 void CSTFreeQUORDocumentCodes(QUORDocumentCodes *record);
 char *writeQUORDocumentCodes(const QUORDocumentCodes *record, char *buffer, int32_t *len);

@@ -36,8 +36,8 @@ query_term *makeTerm(int32_t type) {
 }
 
 void joinAttributes(const query_term *qt, char (&list)[kAttributeListSize]) {
-  const char *codes[kAttributeCount] = {qt->Use,        qt->Relation,   qt->Position,
-                                        qt->Structure,  qt->Truncation, qt->Completeness};
+  const char *codes[kAttributeCount] = {qt->Use,       qt->Relation,   qt->Position,
+                                        qt->Structure, qt->Truncation, qt->Completeness};
   list[0] = '\0';
   for (int i = 0; i < kAttributeCount; i++) {
     if (i > 0) std::strcat(list, " ");

@@ -56,8 +56,8 @@ const char *readInitInfo(void **info, const char *buffer, const char *) {
   return buffer;
 }
 
-QUORInitResponse *makeQUORInitResponse(int32_t chunkCode, int32_t chunkIDLen, char *chunkMarker,
-                                       char *highlightMarker, char *deHighlightMarker, char *newLineChars) {
+QUORInitResponse *makeQUORInitResponse(int32_t chunkCode, int32_t chunkIDLen, char *chunkMarker, char *highlightMarker,
+                                       char *deHighlightMarker, char *newLineChars) {
   auto *info = static_cast<QUORInitResponse *>(fs_malloc(sizeof(QUORInitResponse)));
   info->ChunkCode = chunkCode;
   info->ChunkIDLength = chunkIDLen;

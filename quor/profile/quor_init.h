@@ -24,8 +24,8 @@ char *writeInitInfo(const InitAPDU *init, char *buffer, int32_t *len);
 const char *readInitInfo(void **info, const char *buffer, const char *end);
 
 // A new record taking the strings without copying them.
-QUORInitResponse *makeQUORInitResponse(int32_t chunkCode, int32_t chunkIDLen, char *chunkMarker,
-                                       char *highlightMarker, char *deHighlightMarker, char *newLineChars);
+QUORInitResponse *makeQUORInitResponse(int32_t chunkCode, int32_t chunkIDLen, char *chunkMarker, char *highlightMarker,
+                                       char *deHighlightMarker, char *newLineChars);
 
 // Releases the four strings and the record; null is ignored.
 void freeQUORInitResponse(QUORInitResponse *init);

@@ -80,8 +80,8 @@ const char *readQUORSearch(QUORSearch **info, const char *buffer, const char *en
 
 }  // namespace
 
-QUORSearch *makeQUORSearch(char *seedWords, DocObj **docs, char **textList, int32_t dateFactor,
-                           char *beginDateRange, char *endDateRange, int32_t maxDocsRetrieved) {
+QUORSearch *makeQUORSearch(char *seedWords, DocObj **docs, char **textList, int32_t dateFactor, char *beginDateRange,
+                           char *endDateRange, int32_t maxDocsRetrieved) {
   auto *search = static_cast<QUORSearch *>(fs_malloc(sizeof(QUORSearch)));
   search->SeedWords = seedWords;
   search->Docs = docs;

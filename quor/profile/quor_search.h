@@ -20,8 +20,8 @@ struct QUORSearch {
 };
 
 // A new record taking the pointers without copying them.
-QUORSearch *makeQUORSearch(char *seedWords, DocObj **docs, char **textList, int32_t dateFactor,
-                           char *beginDateRange, char *endDateRange, int32_t maxDocsRetrieved);
+QUORSearch *makeQUORSearch(char *seedWords, DocObj **docs, char **textList, int32_t dateFactor, char *beginDateRange,
+                           char *endDateRange, int32_t maxDocsRetrieved);
 
 // Releases the record and everything it points to; null is ignored.
 void freeQUORSearch(QUORSearch *query);

@@ -50,9 +50,7 @@ const char *readInto(Record ***list, Read read, const char *at, const char *end)
 
 const char *readElement(QUORSearchResponse *gathered, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kSeedWordsUsedTag:
-      fs_free(gathered->SeedWordsUsed);
-      return readString(&gathered->SeedWordsUsed, at, end);
+    case kSeedWordsUsedTag: fs_free(gathered->SeedWordsUsed); return readString(&gathered->SeedWordsUsed, at, end);
     case kDiagnosticTag: return readInto(&gathered->Diagnostics, readDiag, at, end);
     case kDocumentHeaderTag: return readInto(&gathered->DocHeaders, readQUORDocumentHeader, at, end);
     case kShortHeaderTag: return readInto(&gathered->ShortHeaders, readQUORDocumentShortHeader, at, end);
@@ -67,10 +65,9 @@ const char *readElement(QUORSearchResponse *gathered, const char *at, const char
 }  // namespace
 
 QUORSearchResponse *makeQUORSearchResponse(char *seedWordsUsed, QUORDocumentHeader **docHeaders,
-                                           QUORDocumentShortHeader **shortHeaders,
-                                           QUORDocumentLongHeader **longHeaders, QUORDocumentText **text,
-                                           QUORDocumentHeadlines **headlines, QUORDocumentCodes **codes,
-                                           diagnosticRecord **diagnostics) {
+                                           QUORDocumentShortHeader **shortHeaders, QUORDocumentLongHeader **longHeaders,
+                                           QUORDocumentText **text, QUORDocumentHeadlines **headlines,
+                                           QUORDocumentCodes **codes, diagnosticRecord **diagnostics) {
   auto *response = static_cast<QUORSearchResponse *>(fs_malloc(sizeof(QUORSearchResponse)));
   response->SeedWordsUsed = seedWordsUsed;
   response->DocHeaders = docHeaders;
@@ -112,9 +109,9 @@ const char *readSearchResponseInfo(QUORSearchResponse **info, const char *buffer
                                 gathered.LongHeaders, gathered.Text, gathered.Headlines, gathered.Codes,
                                 gathered.Diagnostics) == nullptr)
     return nullptr;
-  *info = makeQUORSearchResponse(gathered.SeedWordsUsed, gathered.DocHeaders, gathered.ShortHeaders,
-                                 gathered.LongHeaders, gathered.Text, gathered.Headlines, gathered.Codes,
-                                 gathered.Diagnostics);
+  *info =
+      makeQUORSearchResponse(gathered.SeedWordsUsed, gathered.DocHeaders, gathered.ShortHeaders, gathered.LongHeaders,
+                             gathered.Text, gathered.Headlines, gathered.Codes, gathered.Diagnostics);
   return at;
 }
 

@@ -23,10 +23,9 @@ struct QUORSearchResponse {
 
 // A new response taking the pointers without copying them.
 QUORSearchResponse *makeQUORSearchResponse(char *seedWordsUsed, QUORDocumentHeader **docHeaders,
-                                           QUORDocumentShortHeader **shortHeaders,
-                                           QUORDocumentLongHeader **longHeaders, QUORDocumentText **text,
-                                           QUORDocumentHeadlines **headlines, QUORDocumentCodes **codes,
-                                           diagnosticRecord **diagnostics);
+                                           QUORDocumentShortHeader **shortHeaders, QUORDocumentLongHeader **longHeaders,
+                                           QUORDocumentText **text, QUORDocumentHeadlines **headlines,
+                                           QUORDocumentCodes **codes, diagnosticRecord **diagnostics);
 
 // Releases the seed words, every record of every list, the lists and the
 // record; null is ignored.

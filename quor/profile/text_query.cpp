@@ -88,7 +88,8 @@ DocObj *documentAt(query_term *const *terms, size_t count, size_t at, size_t *ne
     chunk = at + 3;
   }
   *next = chunk;
-  if (chunk >= count || !startsChunk(terms[chunk])) return makeDocObjUsingWholeDocument(duplicateAny(terms[at]->Term), type);
+  if (chunk >= count || !startsChunk(terms[chunk]))
+    return makeDocObjUsingWholeDocument(duplicateAny(terms[at]->Term), type);
   if (chunk + 2 >= count || !isAttribute(terms[chunk + 2])) {
     fs_free(type);
     return nullptr;

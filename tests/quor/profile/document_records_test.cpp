@@ -82,9 +82,7 @@ std::vector<RecordKind> allKinds() {
           writeQUORDocumentHeadlines, readQUORDocumentHeadlines, freeQUORDocumentHeadlines),
       kind<QUORDocumentCodes>(
           "codes",
-          [=](bool e) {
-            return makeQUORDocumentCodes(e ? ab() : nullptr, n(e, 1), s(e, "S"), s(e, "C"), s(e, "I"));
-          },
+          [=](bool e) { return makeQUORDocumentCodes(e ? ab() : nullptr, n(e, 1), s(e, "S"), s(e, "C"), s(e, "I")); },
           writeQUORDocumentCodes, readQUORDocumentCodes, freeQUORDocumentCodes),
   };
 }
@@ -137,8 +135,8 @@ TEST(DocumentHeader, WireExample) {
   QUORDocumentHeader *header =
       makeQUORDocumentHeader(ab(), -1, 100, -1, -1, -1, typeList({"TEXT"}), nullptr, nullptr, s_strdup("Hi"), nullptr);
   Bytes out = writtenBy([&](char *b, int32_t *len) { return writeQUORDocumentHeader(header, b, len); });
-  EXPECT_EQ(hex(out), hex({0x81, 0x16, 0x15, 0x74, 0x02, 0x41, 0x42, 0x76, 0x01, 0x64, 0x81, 0x04, 0x07, 0x81,
-                           0x05, 0x04, 0x54, 0x45, 0x58, 0x54, 0x7B, 0x02, 0x48, 0x69}));
+  EXPECT_EQ(hex(out), hex({0x81, 0x16, 0x15, 0x74, 0x02, 0x41, 0x42, 0x76, 0x01, 0x64, 0x81, 0x04,
+                           0x07, 0x81, 0x05, 0x04, 0x54, 0x45, 0x58, 0x54, 0x7B, 0x02, 0x48, 0x69}));
   Input in(out);
   QUORDocumentHeader *read = nullptr;
   EXPECT_EQ(readQUORDocumentHeader(&read, in.begin(), in.end()), in.end());
@@ -184,7 +182,8 @@ TEST(DocumentRecords, MalformedBodiesAreRefused) {
     Bytes bytes;
     int refusedAt;
   } cases[] = {
-      {"type entry overruns the block", {0x81, 0x16, 0x08, 0x81, 0x04, 0x03, 0x81, 0x05, 0x02, 0x41, 0x42},
+      {"type entry overruns the block",
+       {0x81, 0x16, 0x08, 0x81, 0x04, 0x03, 0x81, 0x05, 0x02, 0x41, 0x42},
        kNoRefusedTag},
       {"type block overruns the body",
        {0x81, 0x16, 0x06, 0x81, 0x04, 0x09, 0x81, 0x05, 0x00, 0x7B, 0x01, 0x41, 0x7B, 0x01, 0x41},
@@ -209,8 +208,8 @@ TEST(DocumentRecords, MalformedBodiesAreRefused) {
 TEST(DocumentRecords, ShallowReleaseLeavesTheParts) {
   any *id = ab();
   char **types = typeList({"TEXT"});
-  QUORDocumentLongHeader *header =
-      makeQUORDocumentLongHeader(id, 1, 1, 1, 1, 1, types, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  QUORDocumentLongHeader *header = makeQUORDocumentLongHeader(id, 1, 1, 1, 1, 1, types, nullptr, nullptr, nullptr,
+                                                              nullptr, nullptr, nullptr, nullptr);
   CSTFreeQUORDocumentLongHeader(header);
   EXPECT_EQ(id->size, 2u);
   EXPECT_STREQ(types[0], "TEXT");

@@ -44,8 +44,8 @@ TEST(QUORSearch, EveryFieldRoundTripsAndTextListIsNotSent) {
   docs = appendToList(docs, makeDocObjUsingWholeDocument(stringToAny("D1"), s_strdup("TEXT")));
   docs = appendToList(docs, makeDocObjUsingBytes(stringToAny("D2"), nullptr, 5, 50));
   char **texts = appendToList(static_cast<char **>(nullptr), s_strdup("never sent"));
-  QUORSearch *search = makeQUORSearch(s_strdup("cat dog"), docs, texts, 3, s_strdup("19900101"),
-                                      s_strdup("19931231"), 100);
+  QUORSearch *search =
+      makeQUORSearch(s_strdup("cat dog"), docs, texts, 3, s_strdup("19900101"), s_strdup("19931231"), 100);
   Bytes out = encoded(search, "3");
   QUORSearch *read = readBack(out);
   ASSERT_NE(read, nullptr);
@@ -118,7 +118,8 @@ TEST(QUORSearch, RefusedElements) {
 
 TEST(QUORSearch, ShallowReleaseLeavesSeedWordsAndDocuments) {
   char *seeds = s_strdup("cat");
-  DocObj **docs = appendToList(static_cast<DocObj **>(nullptr), makeDocObjUsingWholeDocument(stringToAny("D"), nullptr));
+  DocObj **docs =
+      appendToList(static_cast<DocObj **>(nullptr), makeDocObjUsingWholeDocument(stringToAny("D"), nullptr));
   QUORSearch *search = makeQUORSearch(seeds, docs, nullptr, 1, nullptr, nullptr, 40);
   CSTFreeQUORSearch(search);
   EXPECT_STREQ(seeds, "cat");

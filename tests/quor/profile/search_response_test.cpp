@@ -38,9 +38,9 @@ QUORSearchResponse *richResponse() {
                                                          nullptr, nullptr, nullptr, s_strdup("IBM"), nullptr, nullptr));
   auto **texts = appendToList(static_cast<QUORDocumentText **>(nullptr),
                               makeQUORDocumentText(stringToAny("T"), 1, stringToAny("body text")));
-  auto **headlines = appendToList(static_cast<QUORDocumentHeadlines **>(nullptr),
-                                  makeQUORDocumentHeadlines(stringToAny("H"), 1, nullptr, nullptr, s_strdup("Hi"),
-                                                            nullptr));
+  auto **headlines =
+      appendToList(static_cast<QUORDocumentHeadlines **>(nullptr),
+                   makeQUORDocumentHeadlines(stringToAny("H"), 1, nullptr, nullptr, s_strdup("Hi"), nullptr));
   auto **codes = appendToList(static_cast<QUORDocumentCodes **>(nullptr),
                               makeQUORDocumentCodes(stringToAny("C"), 1, nullptr, s_strdup("C1"), nullptr));
   diagnosticRecord **diags = nullptr;
@@ -50,9 +50,9 @@ QUORSearchResponse *richResponse() {
 }
 
 TEST(SearchResponse, DiagnosticOnlyBytes) {
-  QUORSearchResponse *response = makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                        appendToList(static_cast<diagnosticRecord **>(nullptr),
-                                                                     makeDiag(0, "04", nullptr)));
+  QUORSearchResponse *response =
+      makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             appendToList(static_cast<diagnosticRecord **>(nullptr), makeDiag(0, "04", nullptr)));
   Bytes out = encoded(response);
   EXPECT_EQ(hex(out), hex({0x63, 0x07, 0x1C, 0x00, 0x03, 0x30, 0x34, 0x00, 0x1D}));
   QUORSearchResponse *read = readBack(out);

@@ -93,8 +93,7 @@ TEST(TextQuery, ByteRangeQueryInASearch) {
 
 TEST(TextQuery, DocumentsReadBackFromTheirQuery) {
   DocObj *docs[] = {makeDocObjUsingLines(stringToAny("L"), nullptr, 3, 9),
-                    makeDocObjUsingParagraphs(stringToAny("P"), s_strdup("SGML"), stringToAny("p1"),
-                                              stringToAny("p2")),
+                    makeDocObjUsingParagraphs(stringToAny("P"), s_strdup("SGML"), stringToAny("p1"), stringToAny("p2")),
                     makeDocObjUsingWholeDocument(stringToAny("W"), nullptr),
                     makeDocObjUsingWholeDocument(stringToAny("X"), s_strdup("GIF")), nullptr};
   any *query = makeQUORTextQuery(docs);
@@ -127,7 +126,9 @@ TEST(TextQuery, TermsThatDescribeNoDocumentAreRefused) {
 }
 
 TEST(TextQuery, UnreadableQueryGivesNoDocuments) {
-  any *broken = stringToAny("\x2D\x01" "A");
+  any *broken = stringToAny(
+      "\x2D\x01"
+      "A");
   EXPECT_EQ(readQUORTextQuery(broken), nullptr);
   freeAny(broken);
 }
