@@ -31,7 +31,7 @@ constexpr int32_t kIdentifierBytes = 200;
 // Copies at most size - 1 characters of text into field, zero-padding it.
 void copyPadded(char *field, size_t size, const char *text) {
   std::memset(field, 0, size);
-  std::strncpy(field, text, size - 1);
+  std::memcpy(field, text, strnlen(text, size - 1));
 }
 
 void releaseTitle(fdc *title) {

@@ -181,6 +181,43 @@ inline void resetLibraryState() {
   library.max_length = 0;
 }
 
+// A server on a port of its own that accepts an Init on each connection
+// and answers the requests after it with the framed replies given, one
+// each, in order; the request APDUs it read are kept.
+class ProtocolPeer {
+ public:
+  using Replies = std::vector<std::vector<std::string>>;  // per connection
+
+  int port() const { return peer_.port(); }
+
+  // Serves one connection per entry of replies; an empty framed reply
+  // closes the connection instead of answering.
+  void serve(Replies replies, int32_t maximumRecordSize = 30000) {
+    peer_.serve(static_cast<int>(replies.size()),
+                [this, replies, maximumRecordSize](scripted::PeerConnection &connection, int index) {
+                  if (!acceptInit(connection, maximumRecordSize)) return;
+                  inits_++;
+                  for (const std::string &reply : replies[index]) {
+                    std::string apdu = connection.readMessage();
+                    if (apdu.empty()) return;
+                    requests_.push_back(apdu);
+                    if (reply.empty()) return;
+                    connection.send(reply);
+                  }
+                });
+  }
+
+  // Waits for the script; the connections accepted.
+  int finish() { return peer_.finish(); }
+  int inits() const { return inits_; }
+  const std::vector<std::string> &requests() const { return requests_; }
+
+ private:
+  scripted::ScriptedPeer peer_;
+  int inits_ = 0;
+  std::vector<std::string> requests_;
+};
+
 }  // namespace protocol
 
 #endif
