@@ -1,0 +1,246 @@
+// Document retrieval against scripted servers on 127.0.0.1.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quor.h"
+#include "quor/transport/support/protocol_peer.h"
+
+namespace {
+
+using scripted::framed;
+
+// The answer to chunk number index asking for [start, end); "" closes.
+using Answer = std::function<std::string(size_t index, int32_t start, int32_t end)>;
+
+// A server that lists one title of the given length on its first
+// connection and serves its chunks with answer on the second.
+class RetrievalPeer {
+ public:
+  void serve(int32_t length, Answer answer) {
+    peer_.serve(2, [this, length, answer](scripted::PeerConnection &connection, int index) {
+      if (!protocol::acceptInit(connection)) return;
+      if (index == 0) {
+        connection.readMessage();
+        connection.sendMessage(protocol::titlesResponse({{"doc-id", 7, length, {"TEXT"}, "title"}}));
+        return;
+      }
+      for (std::string apdu; !(apdu = connection.readMessage()).empty();) {
+        protocol::Request request;
+        protocol::decode(apdu, request);
+        std::string asked = protocol::chunkAsked(request);
+        chunks_.push_back(asked);
+        DocObj **docs = readQUORTextQuery(static_cast<const any *>(request.search->Query));
+        types_.push_back(docs != nullptr && docs[0] != nullptr && docs[0]->Type ? docs[0]->Type : "");
+        int32_t start = docs != nullptr && docs[0] != nullptr ? docs[0]->ChunkStart.Pos : -1;
+        int32_t end = docs != nullptr && docs[0] != nullptr ? docs[0]->ChunkEnd.Pos : -1;
+        freeList(docs, freeDocObj);
+        std::string reply = answer(chunks_.size() - 1, start, end);
+        if (reply.empty()) return;
+        connection.send(reply);
+      }
+    });
+  }
+  int port() const { return peer_.port(); }
+  void finish() { peer_.finish(); }
+  const std::vector<std::string> &chunks() const { return chunks_; }
+  const std::vector<std::string> &types() const { return types_; }
+
+ private:
+  scripted::ScriptedPeer peer_;
+  std::vector<std::string> chunks_;
+  std::vector<std::string> types_;
+};
+
+// The text of positions [start, end) of the test document.
+std::string documentText(int32_t start, int32_t end) {
+  std::string text;
+  for (int32_t i = start; i < end; i++) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+std::string fullChunk(size_t, int32_t start, int32_t end) { return framed(protocol::textResponse(documentText(start, end))); }
+
+std::string fileContents(const std::string &name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Retrieval : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    protocol::resetLibraryState();
+    char folder[] = "/tmp/quor-retrieval-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previous_ = here;
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
+  }
+  void TearDown() override {
+    protocol::resetLibraryState();
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Lists the peer's one title with a search series of one step.
+  static void listTitleOf(RetrievalPeer &peer) {
+    std::string host = "127.0.0.1", database = "db", words = "words";
+    ASSERT_EQ(QUERY_TITLES(2, 0, host.data(), database.data(), words.data(), peer.port()), QUOR_OK);
+  }
+
+  // Lists one title from a server that then goes away.
+  static void listOneTitle() {
+    protocol::ProtocolPeer peer;
+    peer.serve({{framed(protocol::titlesResponse({{"doc-id", 7, 10}}))}});
+    std::string host = "127.0.0.1", database = "db", words = "words";
+    ASSERT_EQ(QUERY_TITLES(2, 0, host.data(), database.data(), words.data(), peer.port()), QUOR_OK);
+  }
+
+  std::string folder_;
+  std::string previous_;
+};
+
+TEST_F(Retrieval, AsksForEach29000ByteChunkUpToTheLength) {
+  struct Case {
+    int32_t length;
+    std::vector<std::string> chunks;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {29000, {"0-29000"}},
+      {29001, {"0-29000", "29000-29001"}},
+      {60000, {"0-29000", "29000-58000", "58000-60000"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.length);
+    protocol::resetLibraryState();
+    RetrievalPeer peer;
+    peer.serve(c.length, fullChunk);
+    listTitleOf(peer);
+    char type[] = "TEXT";
+    EXPECT_EQ(GET_DOCUMENT(0, type), QUOR_OK);
+    peer.finish();
+    EXPECT_EQ(peer.chunks(), c.chunks);
+    EXPECT_EQ(fileContents("quor.$$$"), documentText(0, c.length));
+    EXPECT_EQ(quor::state().connection, -1);
+    EXPECT_STREQ(quor::state().oldserver, "--");
+  }
+}
+
+TEST_F(Retrieval, ANullTypeAsksForText) {
+  RetrievalPeer peer;
+  peer.serve(10, fullChunk);
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  EXPECT_EQ(peer.types(), std::vector<std::string>{"TEXT"});
+}
+
+TEST_F(Retrieval, AShortAnswerEndsTheRetrieval) {
+  RetrievalPeer peer;
+  peer.serve(60000, [](size_t, int32_t start, int32_t) { return framed(protocol::textResponse(documentText(start, start + 100))); });
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  EXPECT_EQ(peer.chunks(), std::vector<std::string>{"0-29000"});
+  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 100));
+}
+
+TEST_F(Retrieval, DiagnosticsWithTextAreLoggedAndEndTheRetrievalWithZero) {
+  {
+    std::ofstream log("test.out");
+    log << "earlier line\n";
+  }
+  RetrievalPeer peer;
+  peer.serve(60000, [](size_t index, int32_t start, int32_t end) {
+    return index == 0 ? fullChunk(index, start, end)
+                      : framed(protocol::textResponse("unwanted", "04", "range not available"));
+  });
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  EXPECT_EQ(peer.chunks().size(), 2u);
+  EXPECT_EQ(fileContents("test.out"), "earlier line\ndiagnostic 04 range not available\n");
+  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 29000));
+}
+
+TEST_F(Retrieval, AnAnswerWithoutTextEndsTheRetrievalWithZero) {
+  RetrievalPeer peer;
+  peer.serve(60000, [](size_t index, int32_t start, int32_t end) {
+    return index == 0 ? fullChunk(index, start, end) : framed(protocol::titlesResponse({}));
+  });
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  EXPECT_EQ(peer.chunks().size(), 2u);
+  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 29000));
+  EXPECT_FALSE(std::filesystem::exists("test.out"));
+}
+
+TEST_F(Retrieval, AFailedExchangeGivesFourKeepingTheChunksBefore) {
+  RetrievalPeer peer;
+  peer.serve(60000, [](size_t index, int32_t start, int32_t end) {
+    return index == 0 ? fullChunk(index, start, end) : std::string();
+  });
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  peer.finish();
+  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 29000));
+  EXPECT_EQ(quor::state().connection, -1);
+}
+
+TEST_F(Retrieval, AnUnknownTitleTouchesNoFile) {
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_NO_SUCH_TITLE) << "right after load";
+  listOneTitle();
+  EXPECT_EQ(GET_DOCUMENT(1, nullptr), QUOR_NO_SUCH_TITLE) << "docno equal to lcount";
+  EXPECT_EQ(GET_DOCUMENT(-1, nullptr), QUOR_NO_SUCH_TITLE);
+  EXPECT_FALSE(std::filesystem::exists("quor.$$$"));
+}
+
+TEST_F(Retrieval, AnOutputFileThatCannotBeCreatedGivesFour) {
+  std::filesystem::create_directory("quor.$$$");
+  RetrievalPeer peer;
+  peer.serve(10, fullChunk);
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  peer.finish();
+  EXPECT_TRUE(peer.chunks().empty());
+  EXPECT_EQ(quor::state().connection, -1);
+}
+
+TEST_F(Retrieval, ASearchAfterARetrievalConnectsAfresh) {
+  RetrievalPeer peer;
+  peer.serve(10, fullChunk);
+  listTitleOf(peer);
+  ASSERT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  protocol::ProtocolPeer next;
+  next.serve({{framed(protocol::titlesResponse({{"x", 1}}))}});
+  std::string host = "127.0.0.1", database = "db", words = "w";
+  EXPECT_EQ(QUERY_TITLES(2, 0, host.data(), database.data(), words.data(), next.port()), QUOR_OK);
+  EXPECT_EQ(next.finish(), 1);
+  EXPECT_EQ(next.inits(), 1);
+}
+
+TEST_F(Retrieval, AnUnreachableServerGivesTwo) {
+  listOneTitle();
+  quor::state().srchinfo[0]->service = 1;  // nothing listens on port 1
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_CONNECT_FAILED);
+  EXPECT_FALSE(std::filesystem::exists("quor.$$$"));
+}
+
+}  // namespace
