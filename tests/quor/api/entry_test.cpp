@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,7 +33,7 @@ TEST(LibraryState, StartsWithTheLoadValues) {
 TEST(Libmain, LetsTheLoadSucceed) { EXPECT_EQ(LIBMAIN(1, 2, 3, 4), 1); }
 
 TEST(Wep, FlushesOpenStreams) {
-  std::string path = testing::TempDir() + "entry_test_wep";
+  std::string path = testing::TempDir() + "entry_test_wep." + std::to_string(getpid());
   std::FILE *file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   static char buffer[BUFSIZ];
@@ -46,6 +48,7 @@ TEST(Wep, FlushesOpenStreams) {
   std::fread(seen, 1, sizeof seen - 1, reader);
   std::fclose(reader);
   std::fclose(file);
+  std::remove(path.c_str());
   EXPECT_STREQ(seen, "pending text");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,7 +33,7 @@ struct CallerBuffer {
 };
 
 std::string write_file(const std::string &name, const std::string &content) {
-  std::string path = testing::TempDir() + name;
+  std::string path = testing::TempDir() + name + "." + std::to_string(getpid());
   std::FILE *file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr);
   std::fwrite(content.data(), 1, content.size(), file);
@@ -91,11 +93,12 @@ TEST(Readsrc, ReadsTheThreeKeys) {
     EXPECT_STREQ(port.bytes, c.port);
     EXPECT_STREQ(db.bytes, c.db);
     EXPECT_TRUE(server.guard_intact() && port.guard_intact() && db.guard_intact());
+    std::remove(path.c_str());
   }
 }
 
 TEST(Readsrc, MissingFileLeavesTheBuffers) {
-  std::string path = testing::TempDir() + "source_description_test_absent.src";
+  std::string path = testing::TempDir() + "source_description_test_absent.src." + std::to_string(getpid());
   std::remove(path.c_str());
   CallerBuffer server("old-server"), port("old-port"), db("old-db");
   EXPECT_EQ(READSRC(path.data(), server.bytes, port.bytes, db.bytes), 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -25,12 +27,13 @@ TEST(Cprintf, PrintsOnlyWhenAskedWithOne) {
 
 // Makes standard input read from a file holding text.
 void feed_standard_input(const std::string &text) {
-  std::string path = testing::TempDir() + "report_test_stdin";
+  std::string path = testing::TempDir() + "report_test_stdin." + std::to_string(getpid());
   std::FILE *file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fputs(text.c_str(), file);
   std::fclose(file);
   ASSERT_NE(std::freopen(path.c_str(), "rb", stdin), nullptr);
+  std::remove(path.c_str());
 }
 
 TEST(Warn, ShowsThePromptAndReadsOneCharacter) {
