@@ -19,70 +19,75 @@ int32_t nextRunLength(int32_t left) {
   return std::min({left, maxRun, static_cast<int32_t>(std::max(untilPump, 1))});
 }
 
-// The error of one channel split into its 7/16 right, 5/16 below, 3/16
-// below-left and 1/16 below-right parts with arithmetic shifts, nothing lost.
-struct ErrorSplit {
-  int right;
-  int below;
-  int belowLeft;
-  int belowRight;
+// One channel's carries within a row: to the right, and the part of the
+// previous pixel's error that goes below the current pixel.
+struct Carry {
+  int right = 0;
+  int belowRight = 0;
 };
 
-inline ErrorSplit splitError(int e) {
+// Splits the error e of pixel i about 7/16 right, 5/16 below, 3/16 below-left
+// and 1/16 below-right with arithmetic shifts, nothing lost; below points at
+// the pixel's error-buffer value, step values apart from its neighbours'.
+inline void diffuse(int e, Carry &carry, int16_t *below, int step, bool hasLeft) {
   const int h = e >> 1;
   const int right = (7 * h) >> 3;
   const int rest = e - h;
-  const int below = (5 * rest) >> 3;
-  return {right, below, rest - below, h - right};
+  const int down = (5 * rest) >> 3;
+  carry.right = right;
+  *below = static_cast<int16_t>(down + carry.belowRight);
+  carry.belowRight = h - right;
+  if (hasLeft) below[-step] = static_cast<int16_t>(below[-step] + rest - down);
 }
 
-// Blue, green and red of pixels first ... first + n - 1, shadow adjusted.
-void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first,
-                   int32_t n, BYTE (*colours)[3]) {
-  for (int32_t k = 0; k < n; ++k) {
-    if (sourceColorTable) {
-      const RGBQUAD &c = sourceColorTable[rowBuffer[first + k]];
-      colours[k][0] = c.rgbBlue;
-      colours[k][1] = c.rgbGreen;
-      colours[k][2] = c.rgbRed;
-    } else {
-      const BYTE *p = rowBuffer + 3 * (first + k);
-      colours[k][0] = p[0];
-      colours[k][1] = p[1];
-      colours[k][2] = p[2];
-    }
-    if (optShadowDither) applyShadow(colours[k][0], colours[k][1], colours[k][2]);
+// Blue, green and red of pixel i, shadow adjusted when asked.
+inline void sourceColour(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t i, bool shadow,
+                         BYTE &blue, BYTE &green, BYTE &red) {
+  if (sourceColorTable) {
+    const RGBQUAD &c = sourceColorTable[rowBuffer[i]];
+    blue = c.rgbBlue;
+    green = c.rgbGreen;
+    red = c.rgbRed;
+  } else {
+    blue = rowBuffer[3 * i];
+    green = rowBuffer[3 * i + 1];
+    red = rowBuffer[3 * i + 2];
   }
+  if (shadow) applyShadow(blue, green, red);
 }
 
-// Per-row state of the colour dither: each channel's carry to the right and
-// the part of the previous pixel's error that goes below the current one.
-struct ColourCarries {
-  int right[3] = {0, 0, 0};
-  int belowRight[3] = {0, 0, 0};
+inline int clampChannel(int v) { return std::clamp(v, ditherChannelMin, ditherChannelMax); }
+
+struct ColourState {
+  const RGBQUAD *palette;
+  int colorCount;
+  const NearestEntryTable *table;
+  Carry blue, green, red;
 };
 
-void ditherColourRun(const BYTE (*colours)[3], int32_t first, int32_t n, const RGBQUAD *palette,
-                     int colorCount, const NearestEntryTable *table, int16_t *errorBuffer,
-                     ColourCarries &carries, BYTE *indices) {
+void ditherColourRun(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
+                     int16_t *errorBuffer, ColourState &state, BYTE *indices) {
+  const bool shadow = optShadowDither;
+  Carry cb = state.blue, cg = state.green, cr = state.red;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t i = first + k;
+    BYTE blue, green, red;
+    sourceColour(rowBuffer, sourceColorTable, i, shadow, blue, green, red);
     int16_t *err = errorBuffer + 3 * i;
-    int v[3];
-    for (int c = 0; c < 3; ++c)
-      v[c] = std::clamp(colours[k][c] + err[c] + carries.right[c], ditherChannelMin, ditherChannelMax);
-    const int j = table ? nearestEntryInCube(*table, v[0], v[1], v[2])
-                        : nearestEntryByScan(palette, colorCount, v[0], v[1], v[2]);
+    const int vb = clampChannel(blue + err[0] + cb.right);
+    const int vg = clampChannel(green + err[1] + cg.right);
+    const int vr = clampChannel(red + err[2] + cr.right);
+    const int j = state.table ? nearestEntryInCube(*state.table, vb, vg, vr)
+                              : nearestEntryByScan(state.palette, state.colorCount, vb, vg, vr);
     indices[k] = static_cast<BYTE>(j);
-    const int entry[3] = {palette[j].rgbBlue, palette[j].rgbGreen, palette[j].rgbRed};
-    for (int c = 0; c < 3; ++c) {
-      const ErrorSplit s = splitError(v[c] - entry[c]);
-      carries.right[c] = s.right;
-      err[c] = static_cast<int16_t>(s.below + carries.belowRight[c]);
-      carries.belowRight[c] = s.belowRight;
-      if (i > 0) err[c - 3] = static_cast<int16_t>(err[c - 3] + s.belowLeft);
-    }
+    const RGBQUAD &p = state.palette[j];
+    diffuse(vb - p.rgbBlue, cb, err, 3, i > 0);
+    diffuse(vg - p.rgbGreen, cg, err + 1, 3, i > 0);
+    diffuse(vr - p.rgbRed, cr, err + 2, 3, i > 0);
   }
+  state.blue = cb;
+  state.green = cg;
+  state.red = cr;
 }
 
 // Brightness 10 red + 5 green + 2 blue: 0 for black, 4335 for white.
@@ -90,26 +95,21 @@ constexpr int monoWhite = 4335;
 constexpr int monoThreshold = 2167;
 constexpr int monoMax = 6502;
 
-struct MonoCarries {
-  int right = 0;
-  int belowRight = 0;
-};
-
-void ditherMonoRun(const BYTE (*colours)[3], int32_t first, int32_t n, int16_t *errorBuffer,
-                   MonoCarries &carries, BYTE *indices) {
+void ditherMonoRun(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
+                   int16_t *errorBuffer, Carry &state, BYTE *indices) {
+  const bool shadow = optShadowDither;
+  Carry carry = state;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t i = first + k;
-    int v = 10 * colours[k][2] + 5 * colours[k][1] + 2 * colours[k][0] + errorBuffer[i] + carries.right;
+    BYTE blue, green, red;
+    sourceColour(rowBuffer, sourceColorTable, i, shadow, blue, green, red);
+    int v = 10 * red + 5 * green + 2 * blue + errorBuffer[i] + carry.right;
     v = std::clamp(v, -monoThreshold, monoMax);
     const bool white = v > monoThreshold;
-    if (white) v -= monoWhite;
-    indices[k] = white ? 1 : 0;
-    const ErrorSplit s = splitError(v);
-    carries.right = s.right;
-    errorBuffer[i] = static_cast<int16_t>(s.below + carries.belowRight);
-    carries.belowRight = s.belowRight;
-    if (i > 0) errorBuffer[i - 1] = static_cast<int16_t>(errorBuffer[i - 1] + s.belowLeft);
+    indices[k] = white;
+    diffuse(white ? v - monoWhite : v, carry, errorBuffer + i, 1, i > 0);
   }
+  state = carry;
 }
 
 }  // namespace
@@ -120,18 +120,15 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
   rowWriter.x = 0;
   rowWriter.byteIndex = 0;
   const bool colourMode = colorCount > 2;
-  const NearestEntryTable *table = colourMode ? nearestEntryTable(palette, colorCount) : nullptr;
-  ColourCarries colourCarries;
-  MonoCarries monoCarries;
-  BYTE colours[maxRun][3];
+  ColourState colour{palette, colorCount, colourMode ? nearestEntryTable(palette, colorCount) : nullptr, {}, {}, {}};
+  Carry mono;
   BYTE indices[maxRun];
   for (int32_t first = 0; first < count;) {
     const int32_t n = nextRunLength(count - first);
-    gatherColours(rowBuffer, sourceColorTable, first, n, colours);
     if (colourMode)
-      ditherColourRun(colours, first, n, palette, colorCount, table, errorBuffer, colourCarries, indices);
+      ditherColourRun(rowBuffer, sourceColorTable, first, n, errorBuffer, colour, indices);
     else
-      ditherMonoRun(colours, first, n, errorBuffer, monoCarries, indices);
+      ditherMonoRun(rowBuffer, sourceColorTable, first, n, errorBuffer, mono, indices);
     putPixels(rowWriter, indices, n);
     if (quitRequested) return;
     first += n;

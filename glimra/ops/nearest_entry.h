@@ -11,13 +11,15 @@
 inline constexpr int ditherChannelMin = -128;
 inline constexpr int ditherChannelMax = 383;
 
-// The space of clamped colours cut into cubes of side 8; each cube lists, as
-// a bit mask, the only entries that can be nearest to a colour inside it, so
-// most colours are answered by one look-up and the rest by a short scan.
+// The space of clamped colours cut into cubes of side 8. For each cube the
+// entries that can be nearest to some colour inside it: most cubes have one,
+// most others two (kept as a pair, lower index first, so the choice needs no
+// branch), the rest list theirs in a bit mask.
 struct NearestEntryTable {
   RGBQUAD palette[16];
   int count;
-  uint16_t *candidates;  // 64 x 64 x 64 masks, indexed by blue, green, red cube
+  uint8_t *pairs;       // low nibble a, high nibble b, a <= b; a > b: see masks
+  uint16_t *masks;      // every candidate of a cube, as bits
 };
 
 inline int32_t squaredDistance(const RGBQUAD &entry, int blue, int green, int red) {
@@ -34,26 +36,21 @@ int nearestEntryByScan(const RGBQUAD *palette, int count, int blue, int green, i
 // palette has another number of entries.
 const NearestEntryTable *nearestEntryTable(const RGBQUAD *palette, int count);
 
+// The nearest of the entries in mask, lowest index first.
+int nearestOfCandidates(const NearestEntryTable &table, unsigned mask, int blue, int green, int red);
+
 // Returns the entry nearest to a clamped colour.
 inline int nearestEntryInCube(const NearestEntryTable &table, int blue, int green, int red) {
   const unsigned cube = (static_cast<unsigned>(blue - ditherChannelMin) >> 3) << 12 |
                         (static_cast<unsigned>(green - ditherChannelMin) >> 3) << 6 |
                         (static_cast<unsigned>(red - ditherChannelMin) >> 3);
-  unsigned mask = table.candidates[cube];
-  int best = __builtin_ctz(mask);
-  mask &= mask - 1;
-  if (mask == 0) return best;
-  int32_t bestDistance = squaredDistance(table.palette[best], blue, green, red);
-  do {
-    const int j = __builtin_ctz(mask);
-    mask &= mask - 1;
-    const int32_t distance = squaredDistance(table.palette[j], blue, green, red);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = j;
-    }
-  } while (mask != 0);
-  return best;
+  const unsigned pair = table.pairs[cube];
+  const int a = pair & 15, b = pair >> 4;
+  if (__builtin_expect(a == b, 1)) return a;
+  if (a > b) return nearestOfCandidates(table, table.masks[cube], blue, green, red);
+  const int32_t da = squaredDistance(table.palette[a], blue, green, red);
+  const int32_t db = squaredDistance(table.palette[b], blue, green, red);
+  return db < da ? b : a;
 }
 
 #endif

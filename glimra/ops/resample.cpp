@@ -15,7 +15,7 @@ namespace {
 
 // The buffers of one resampling; every pointer may be null after a failure.
 struct ResampleBuffers {
-  int32_t *columns = nullptr;   // source column of each output column
+  int32_t *columns = nullptr;   // source column of each output column; none: the same
   BYTE *rowBuffer = nullptr;    // source values of one output row (dither only)
   int16_t *errors = nullptr;    // error carried down, three per pixel (dither only)
   ~ResampleBuffers() {
@@ -45,8 +45,13 @@ int32_t *mapColumns(int32_t width, int32_t newWidth) {
 }
 
 // Source values of one output row: one byte per pixel, three for 24 bits.
+// columns is null when every source column is taken once.
 void gatherRow(const BYTE *source, int bitCount, const int32_t *columns, int32_t n, BYTE *out) {
-  if (bitCount == 24) {
+  if (!columns && bitCount >= 8) {
+    std::memcpy(out, source, static_cast<size_t>(n) * (bitCount / 8));
+  } else if (!columns) {
+    for (int32_t x = 0; x < n; ++x) out[x] = readPackedPixel(source, x, bitCount);
+  } else if (bitCount == 24) {
     for (int32_t x = 0; x < n; ++x) std::memcpy(out + 3 * x, source + 3 * columns[x], 3);
   } else if (bitCount == 8) {
     for (int32_t x = 0; x < n; ++x) out[x] = source[columns[x]];
@@ -65,7 +70,7 @@ void resampleRowInto(const BYTE *source, int bitCount, const int32_t *columns, i
   } else {
     std::memset(out, 0, stride);
     for (int32_t x = 0; x < n; ++x)
-      orPackedPixel(out, x, bitCount, readPackedPixel(source, columns[x], bitCount));
+      orPackedPixel(out, x, bitCount, readPackedPixel(source, columns ? columns[x] : x, bitCount));
   }
 }
 
@@ -137,8 +142,10 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   const uint32_t imageSize = stride * static_cast<uint32_t>(newHeight);
 
   ResampleBuffers buffers;
-  buffers.columns = mapColumns(info.biWidth, newWidth);
-  if (!buffers.columns) return nullptr;
+  if (newWidth != info.biWidth) {
+    buffers.columns = mapColumns(info.biWidth, newWidth);
+    if (!buffers.columns) return nullptr;
+  }
   if (palette) {
     buffers.rowBuffer = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1)));
     buffers.errors = static_cast<int16_t *>(std::calloc(3 * static_cast<size_t>(newWidth), sizeof(int16_t)));
