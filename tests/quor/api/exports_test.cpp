@@ -80,4 +80,17 @@ TEST(Exports, AFrontEndCanLoadTheLibraryAndCallIt) {
   dlclose(library);
 }
 
+TEST(Exports, TheHeaderServesCFrontEnds) {
+  std::string command = "cc -std=c99 -Wall -Wextra -Werror -fsyntax-only -x c " PROJECT_SOURCE_DIR
+                        "/quor/include/quor.h 2>&1";
+  std::FILE *pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string diagnostics;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    diagnostics += line;
+  }
+  EXPECT_EQ(pclose(pipe), 0) << diagnostics;
+}
+
 }  // namespace
