@@ -14,8 +14,9 @@
 
 namespace {
 
-// Room the response needs besides the text: framing, identifier and records.
-constexpr int32_t kResponseOverhead = 1024;
+// Room the response needs besides the text and the identifier: the APDU's
+// fixed part and the record headers.
+constexpr int32_t kResponseOverhead = 256;
 
 // Answers for the first document object of the query.
 int32_t answerFor(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
@@ -25,7 +26,7 @@ int32_t answerFor(const ServerContext &context, const SessionLimits &limits, con
   std::optional<DocumentRange> range = rangeNamedBy(wanted->DocumentID);
   if (!range || context.collection.find(range->name) == nullptr)
     return answerWithDiagnostic(limits, search, "02", "no such document", out);
-  int64_t budget = std::max(limits.responseLimit - kResponseOverhead, 0);
+  int64_t budget = std::max<int64_t>(limits.responseLimit - kResponseOverhead - wanted->DocumentID->size, 0);
   int64_t start = range->start + std::max(wanted->ChunkStart.Pos, 0);
   int64_t end = std::min<int64_t>(range->start + wanted->ChunkEnd.Pos, range->end);
   end = std::min(end, start + budget);

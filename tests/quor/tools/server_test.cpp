@@ -1,0 +1,305 @@
+// quor-server as a child process on 127.0.0.1, searched and read through
+// the library and through raw connections.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quor.h"
+#include "quor/profile/docid.h"
+#include "quor/tools/support/processes.h"
+#include "quor/transport/exchange.h"
+#include "quor/transport/header.h"
+#include "quor/transport/init_exchange.h"
+#include "quor/transport/requests.h"
+#include "quor/transport/support/protocol_peer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(PROJECT_SOURCE_DIR) + "/samples/quor";
+
+std::string fileContents(const std::string &name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path &path, const std::string &text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A temporary folder that is removed with the object.
+struct TempFolder {
+  TempFolder() {
+    char name[] = "/tmp/quor-server-test-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+class Server : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    protocol::resetLibraryState();
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previous_ = here;
+    ASSERT_EQ(chdir(work_.path.c_str()), 0);
+  }
+  void TearDown() override {
+    protocol::resetLibraryState();
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+  }
+
+  static int16_t search(int port, const char *database, const char *keywords, int16_t totRef = 0) {
+    std::string host = "127.0.0.1", db = database, words = keywords;
+    return QUERY_TITLES(2, totRef, host.data(), db.data(), words.data(), port);
+  }
+
+  static std::vector<DOC> listed() {
+    std::vector<DOC> titles;
+    DOC doc;
+    for (int16_t i = 0; GET_TITLES(i, &doc) <= QUOR_LAST_TITLE; i++) titles.push_back(doc);
+    return titles;
+  }
+
+  // The file name in the local identifier of a listed title.
+  static std::string localName(const DOC &doc) {
+    any id = {static_cast<uint32_t>(doc.doc_size), const_cast<char *>(doc.doc_bytes)};
+    char name[kLocalFileNameSize] = {};
+    int32_t start = -1, end = -1;
+    if (local_id_to_file(&id, name, &start, &end) != 1) return "(no local identifier)";
+    return std::to_string(start) + " " + std::to_string(end) + " " + name;
+  }
+
+  TempFolder work_;
+  std::string previous_;
+};
+
+TEST_F(Server, RanksTheSampleDocumentsByOccurrencesOfTheSeedWords) {
+  processes::Server server(kSamples, "samples");
+  ASSERT_GT(server.port(), 0);
+  ASSERT_EQ(search(server.port(), "samples", "TIDE harbour"), QUOR_OK);
+  std::vector<DOC> titles = listed();
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_STREQ(titles[0].headline, "Reading the Tides of a Harbour");
+  EXPECT_STREQ(titles[0].type, "TEXT");
+  int64_t size = fs::file_size(kSamples + "/tide-tables.txt");
+  EXPECT_EQ(titles[0].length, size);
+  EXPECT_EQ(localName(titles[0]), "0 " + std::to_string(size) + " tide-tables.txt");
+  for (size_t i = 1; i < titles.size(); i++) EXPECT_GE(titles[i - 1].score, titles[i].score);
+  // "tide" occurs 5 times and "harbour" 3 times in that document, case aside.
+  EXPECT_EQ(titles[0].score, 8);
+}
+
+TEST_F(Server, AtMostTheRequestedNumberOfHeadersBestFirst) {
+  processes::Server server(kSamples, "samples");
+  SET_MAXDOCS(2);
+  ASSERT_EQ(search(server.port(), "samples", "the"), QUOR_OK);
+  EXPECT_EQ(listed().size(), 2u);
+}
+
+TEST_F(Server, RetrievesDocumentsByteForByteInChunks) {
+  TempFolder root;
+  std::string big;
+  for (int i = 0; big.size() < 70000; i++) big += "line " + std::to_string(i) + " of the long report\r\n";
+  writeFile(root.path / "reports" / "long.txt", "Long report\n" + big);
+  writeFile(root.path / "short.txt", "Short report\nno more\n");
+  processes::Server server(root.path, "reports");
+  ASSERT_EQ(search(server.port(), "reports", "report"), QUOR_OK);
+  std::vector<DOC> titles = listed();
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_STREQ(titles[0].headline, "Long report");
+  EXPECT_EQ(localName(titles[0]).substr(localName(titles[0]).find(' ', 2) + 1), "reports/long.txt");
+  for (int16_t i = 0; i < 2; i++) {
+    SCOPED_TRACE(titles[i].headline);
+    char type[] = "TEXT";
+    EXPECT_EQ(GET_DOCUMENT(i, type), QUOR_OK);
+    std::string expected = fileContents(root.path / (i == 0 ? "reports/long.txt" : "short.txt"));
+    std::string retrieved = fileContents("quor.$$$");
+    EXPECT_EQ(retrieved.size(), expected.size());
+    EXPECT_TRUE(retrieved == expected) << "the retrieved bytes differ";
+  }
+}
+
+TEST_F(Server, AnUnknownDatabaseIsAnsweredWithADiagnostic) {
+  processes::Server server(kSamples, "samples");
+  EXPECT_EQ(search(server.port(), "elsewhere", "tide"), QUOR_DIAGNOSTICS);
+}
+
+TEST_F(Server, ExampleDocumentsAddTheirWords) {
+  processes::Server server(kSamples, "samples");
+  ASSERT_EQ(search(server.port(), "samples", "lock"), QUOR_OK);
+  std::vector<DOC> first = listed();
+  ASSERT_FALSE(first.empty());
+  ASSERT_STREQ(first[0].headline, "Working a Boat Through a Canal Lock");
+  REF whole = {-1, 0, first[0].doc_size, {}, {}};
+  std::memcpy(whole.type, first[0].type, sizeof whole.type);
+  std::memcpy(whole.doc_bytes, first[0].doc_bytes, sizeof whole.doc_bytes);
+  REFERENCE_TITLES(0, 1, &whole);
+  ASSERT_EQ(search(server.port(), "samples", "", 1), QUOR_OK);
+  std::vector<DOC> refined = listed();
+  ASSERT_GT(refined.size(), first.size()) << "the example's words match more documents";
+  EXPECT_STREQ(refined[0].headline, "Working a Boat Through a Canal Lock");
+  // Lines 3 to 4 of the lighthouse notes speak of oil, cans and barrels.
+  ASSERT_EQ(search(server.port(), "samples", "keeper"), QUOR_OK);
+  std::vector<DOC> keepers = listed();
+  ASSERT_FALSE(keepers.empty());
+  ASSERT_STREQ(keepers[0].headline, "Notes on Keeping a Coastal Lighthouse");
+  REF lines = {5, 5, keepers[0].doc_size, {}, {}};
+  std::memcpy(lines.type, keepers[0].type, sizeof lines.type);
+  std::memcpy(lines.doc_bytes, keepers[0].doc_bytes, sizeof lines.doc_bytes);
+  REFERENCE_TITLES(0, 1, &lines);
+  ASSERT_EQ(search(server.port(), "samples", "", 1), QUOR_OK);
+  std::vector<DOC> byLines = listed();
+  ASSERT_FALSE(byLines.empty());
+  EXPECT_STREQ(byLines[0].headline, "Notes on Keeping a Coastal Lighthouse");
+  EXPECT_LT(byLines.size(), refined.size()) << "one line carries fewer words than a document";
+}
+
+// A raw client connection that has run its Init exchange.
+struct RawClient {
+  explicit RawClient(int port) : fd(connect_to_server("127.0.0.1", port)) {
+    maxLength = init_connection(request.data(), response.data(), 30000, fd);
+  }
+  ~RawClient() { close_connection_to_server(fd); }
+  // Sends a retrieval of [0, 100) of the document whose local id is local;
+  // the decoded answer, null when the exchange failed.
+  QUORSearchResponse *retrieve(const std::string &local, SearchResponseAPDU **apdu) {
+    DocID *id = makeDocID();
+    id->originalLocalID = stringToAny(local.c_str());
+    any *encoded = anyFromDocID(id);
+    freeDocID(id);
+    int32_t space = maxLength;
+    char *end = generate_retrieval_apdu(request.data() + 25, &space, encoded, 1, 0, 100, "TEXT", "docs");
+    freeAny(encoded);
+    if (end == nullptr) return nullptr;
+    int32_t length = interpret_message(request.data(), maxLength - space, response.data(), maxLength, fd, 0);
+    if (length == 0) return nullptr;
+    *apdu = nullptr;
+    if (readSearchResponseAPDU(apdu, response.data() + 25, response.data() + 25 + length) == nullptr) return nullptr;
+    return (*apdu)->DatabaseDiagnosticRecords;
+  }
+  int32_t fd;
+  int32_t maxLength;
+  std::vector<char> request = std::vector<char>(30000);
+  std::vector<char> response = std::vector<char>(30000);
+};
+
+TEST_F(Server, NeverServesAFileOutsideItsRoot) {
+  TempFolder place;
+  writeFile(place.path / "secret.txt", "secret outside the root\n");
+  writeFile(place.path / "root" / "inside.txt", "inside the root\n");
+  fs::create_symlink(place.path / "secret.txt", place.path / "root" / "link.txt");
+  processes::Server server(place.path / "root", "docs");
+  RawClient client(server.port());
+  ASSERT_GT(client.maxLength, 0);
+  struct Case {
+    std::string local;
+    std::string text;  // empty: a diagnostic instead of text
+  };
+  const Case cases[] = {
+      {"0 16 inside.txt", "inside the root\n"},
+      {"0 24 ../secret.txt", ""},
+      {"0 24 " + (place.path / "secret.txt").string(), ""},
+      {"0 24 link.txt", ""},
+      {"0 24 ./inside.txt", ""},
+      {"no numbers here", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.local);
+    SearchResponseAPDU *apdu = nullptr;
+    QUORSearchResponse *answer = client.retrieve(c.local, &apdu);
+    ASSERT_NE(answer, nullptr);
+    if (c.text.empty()) {
+      EXPECT_EQ(answer->Text, nullptr);
+      EXPECT_NE(answer->Diagnostics, nullptr);
+    } else {
+      ASSERT_NE(answer->Text, nullptr);
+      EXPECT_EQ(protocol::bytesOf(answer->Text[0]->DocumentText), c.text);
+    }
+    freeQUORSearchResponse(answer);
+    freeSearchResponseAPDU(apdu);
+  }
+}
+
+TEST_F(Server, ServesSeveralClientsAtOnce) {
+  TempFolder root;
+  writeFile(root.path / "a.txt", "Alpha\nalpha text\n");
+  processes::Server server(root.path, "docs");
+  RawClient first(server.port());
+  RawClient second(server.port());
+  ASSERT_GT(first.maxLength, 0) << "the first client was answered";
+  ASSERT_GT(second.maxLength, 0) << "the second client was answered while the first stays connected";
+  SearchResponseAPDU *apdu = nullptr;
+  QUORSearchResponse *answer = second.retrieve("0 17 a.txt", &apdu);
+  ASSERT_NE(answer, nullptr);
+  ASSERT_NE(answer->Text, nullptr);
+  EXPECT_EQ(protocol::bytesOf(answer->Text[0]->DocumentText), "Alpha\nalpha text\n");
+  freeQUORSearchResponse(answer);
+  freeSearchResponseAPDU(apdu);
+}
+
+TEST_F(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
+  TempFolder root;
+  writeFile(root.path / "a.txt", "Alpha\n");
+  processes::Server server(root.path, "docs");
+  const std::string garbage[] = {
+      "GET / HTTP/1.0\r\n\r\n" + std::string(20, ' '),
+      "0000000005z2quor        0\x01\x02\x03\x04\x05",
+      "9999999999z2quor        0",
+  };
+  for (const std::string &bytes : garbage) {
+    SCOPED_TRACE(bytes.substr(0, 12));
+    int fd = connect_to_server("127.0.0.1", server.port());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    timeval limit = {processes::kWaitMillis / 1000, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char byte;
+    ssize_t got = recv(fd, &byte, 1, 0);
+    // Closed, or reset because the garbage was left unread; not timed out.
+    EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << "recv gave " << got << ", errno " << errno;
+    close(fd);
+  }
+  RawClient client(server.port());
+  EXPECT_GT(client.maxLength, 0);
+}
+
+TEST_F(Server, RefusesBadOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, 2, "--root and --database are required"},
+      {{"--root", kSamples}, 2, "--root and --database are required"},
+      {{"--root", "/no/such/folder", "--database", "x"}, 1, "not a readable folder"},
+      {{"--root", kSamples, "--database", "x", "--port", "70000"}, 2, "not a port number"},
+      {{"--root", kSamples, "--database", "x", "--colour", "red"}, 2, "unknown option --colour"},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> argv = {processes::toolPath("quor-server")};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    processes::Result result = processes::run(argv);
+    SCOPED_TRACE(result.err);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.err.find(c.message), std::string::npos);
+  }
+}
+
+}  // namespace
