@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "quor/codec/compressed_int.h"
@@ -78,8 +79,11 @@ any *longToAny(int32_t num) {
 
 int32_t anyToLong(const any *a) {
   char *text = anyToString(a);
-  int32_t num = 0;
-  if (text != nullptr && std::sscanf(text, "%" SCNd32, &num) != 1) num = 0;
+  if (text == nullptr) return 0;
+  // strtol rather than a scan: out-of-range text from a peer must not be undefined.
+  long long num = std::strtoll(text, nullptr, 10);
   fs_free(text);
-  return num;
+  if (num > INT32_MAX) return INT32_MAX;
+  if (num < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(num);
 }

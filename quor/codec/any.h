@@ -41,7 +41,8 @@ char *anyToString(const any *a);
 // An any holding the decimal text of num.
 any *longToAny(int32_t num);
 
-// The decimal number at the start of a's text; 0 for null or no number.
+// The decimal number at the start of a's text, clamped to 32 bits; 0 for
+// null or no number.
 int32_t anyToLong(const any *a);
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "quor/codec/bytes.h"
 #include "quor/codec/strings.h"
 #include "quor/codec/support/wire_bytes.h"
 #include "quor/util/memory.h"
@@ -53,8 +54,7 @@ TEST(Any, WriterThatDoesNotFitStaysFailed) {
   int32_t free = 5;
   EXPECT_EQ(writeAny(a, 2, buffer, &free), nullptr);
   EXPECT_EQ(free, 0);
-  free = 0;
-  EXPECT_EQ(writeAny(a, 2, buffer, &free), nullptr);
+  EXPECT_EQ(writeByte(1, buffer, &free), nullptr);
   freeAny(a);
 }
 
@@ -109,11 +109,18 @@ TEST(Any, DecimalTextRoundTrips) {
   }
 }
 
-TEST(Any, NonNumericTextReadsAsZero) {
-  any *a = anyOf("abc");
-  EXPECT_EQ(anyToLong(a), 0);
+TEST(Any, TextThatIsNoNumberOrTooLarge) {
+  const struct {
+    const char *text;
+    int32_t value;
+  } cases[] = {{"abc", 0}, {"", 0}, {" 12x", 12}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    any *a = anyOf(c.text);
+    EXPECT_EQ(anyToLong(a), c.value);
+    freeAny(a);
+  }
   EXPECT_EQ(anyToLong(nullptr), 0);
-  freeAny(a);
 }
 
 TEST(String, EmptyStringIsTagAndZeroLength) {
