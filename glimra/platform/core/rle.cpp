@@ -8,22 +8,14 @@ class RleWriter {
  public:
   RleWriter(RleImage &image, int bitsPerPixel) : image_(image), bits_(bitsPerPixel) {}
 
-  // Sets count pixels from value (for RLE4 two alternating nibbles); false
-  // when the run passes the end of the row, after setting what fits.
-  bool run(int count, uint8_t value) {
-    for (int i = 0; i < count; ++i) {
-      if (x_ >= image_.width) return false;
+  // Sets count pixels from value (for RLE4 two alternating nibbles); pixels
+  // past the end of the row are dropped, as writers pad rows with them.
+  void run(int count, uint8_t value) {
+    for (int i = 0; i < count; ++i)
       put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
-    }
-    return true;
   }
 
-  // Sets one pixel of an absolute run; false past the end of the row.
-  bool literal(uint8_t value) {
-    if (x_ >= image_.width) return false;
-    put(value);
-    return true;
-  }
+  void literal(uint8_t value) { put(value); }
 
   void endOfLine() {
     x_ = 0;
@@ -43,6 +35,7 @@ class RleWriter {
 
  private:
   void put(uint8_t value) {
+    if (x_ >= image_.width) return;
     size_t at = static_cast<size_t>(y_) * image_.width + x_;
     image_.indices[at] = value;
     image_.defined[at] = 1;
@@ -79,6 +72,8 @@ void encodeRow(const uint8_t *row, int width, int bits, std::vector<uint8_t> &ou
   while (i < width) {
     int same = equalRun(row, i, width, 255);
     int literal = same >= 3 ? 0 : literalRun(row, i, width);
+    // Even RLE4 absolute runs fill whole bytes, which some readers require.
+    if (bits == 4 && literal % 2) --literal;
     if (literal >= 3) {
       out.push_back(0);
       out.push_back(static_cast<uint8_t>(literal));
@@ -116,7 +111,7 @@ int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int
     uint8_t first = data[at], second = data[at + 1];
     at += 2;
     if (first > 0) {
-      if (!out.run(first, second)) break;
+      out.run(first, second);
       continue;
     }
     if (second == 0) {
@@ -128,19 +123,14 @@ int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int
       at += 2;
     } else {
       size_t bytes = bitsPerPixel == 8 ? second : (second + 1u) / 2;
-      if (at + bytes > size) bytes = size - at;
-      bool inside = true;
-      for (int i = 0; inside && i < second; ++i) {
-        size_t byte = bitsPerPixel == 8 ? static_cast<size_t>(i) : static_cast<size_t>(i / 2);
-        if (byte >= bytes) {
-          inside = false;
-          break;
-        }
-        uint8_t v = data[at + byte];
-        if (bitsPerPixel == 4) v = i % 2 == 0 ? v >> 4 : v & 0x0F;
-        inside = out.literal(v);
+      if (at + bytes > size) {
+        bytes = size - at;
+        second = static_cast<uint8_t>(bitsPerPixel == 8 ? bytes : 2 * bytes);
       }
-      if (!inside) break;
+      for (int i = 0; i < second; ++i) {
+        uint8_t v = data[at + (bitsPerPixel == 8 ? i : i / 2)];
+        out.literal(bitsPerPixel == 8 ? v : (i % 2 == 0 ? v >> 4 : v & 0x0F));
+      }
       at += bytes + (bytes % 2);
     }
   }

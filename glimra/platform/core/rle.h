@@ -19,10 +19,10 @@ struct RleImage {
 };
 
 // Decodes size bytes of data for a width x height image at bitsPerPixel 8 or
-// 4. Decoding stops at the end of the bitmap, at the end of the data, and at
-// the first run or delta that would leave the bitmap (the pixels of that run
-// inside the row are kept). Answers the rows passed completely: height when
-// the data ends the bitmap properly.
+// 4. Pixels of a run past the end of its row are dropped (writers pad rows
+// that way); decoding stops at the end of the bitmap, at the end of the data
+// and at a delta that would leave the bitmap. Answers the rows passed
+// completely: height when the data ends the bitmap properly.
 int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height,
               RleImage &image);
 
