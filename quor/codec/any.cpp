@@ -53,6 +53,11 @@ const char *readAny(any **a, const char *buffer, const char *end) {
   return after;
 }
 
+const char *readAnyReplacing(any **a, const char *buffer, const char *end) {
+  freeAny(*a);
+  return readAny(a, buffer, end);
+}
+
 uint32_t writtenAnySize(data_tag tag, const any *a) {
   if (a == nullptr) return 0;
   return writtenTagSize(tag) + writtenCompressedIntSize(a->size) + a->size;

@@ -29,6 +29,10 @@ char *writeAny(const any *a, data_tag tag, char *buffer, int32_t *len);
 // null (*a null, nothing allocated) when its bytes run past end.
 const char *readAny(any **a, const char *buffer, const char *end);
 
+// As readAny into *a, releasing what *a held: a repeated element replaces the
+// earlier one.
+const char *readAnyReplacing(any **a, const char *buffer, const char *end);
+
 // Bytes writeAny produces; 0 for null.
 uint32_t writtenAnySize(data_tag tag, const any *a);
 

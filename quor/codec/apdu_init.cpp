@@ -89,24 +89,14 @@ const char *readFixedFields(Apdu *apdu, const char *at, const char *end) {
   return readNum(&apdu->MaximumRecordSize, at, end);
 }
 
-const char *readReplacing(char **field, const char *at, const char *end) {
-  fs_free(*field);
-  return readString(field, at, end);
-}
-
-const char *readReplacing(any **field, const char *at, const char *end) {
-  freeAny(*field);
-  return readAny(field, at, end);
-}
-
 template <typename Apdu>
 const char *readOptionalField(Apdu *apdu, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kIDAuthenticationTag: return readReplacing(&apdu->IDAuthentication, at, end);
-    case kImplementationIDTag: return readReplacing(&apdu->ImplementationID, at, end);
-    case kImplementationNameTag: return readReplacing(&apdu->ImplementationName, at, end);
-    case kImplementationVersionTag: return readReplacing(&apdu->ImplementationVersion, at, end);
-    case kReferenceIDTag: return readReplacing(&apdu->ReferenceID, at, end);
+    case kIDAuthenticationTag: return readStringReplacing(&apdu->IDAuthentication, at, end);
+    case kImplementationIDTag: return readStringReplacing(&apdu->ImplementationID, at, end);
+    case kImplementationNameTag: return readStringReplacing(&apdu->ImplementationName, at, end);
+    case kImplementationVersionTag: return readStringReplacing(&apdu->ImplementationVersion, at, end);
+    case kReferenceIDTag: return readAnyReplacing(&apdu->ReferenceID, at, end);
     default: return refuseElement(at);
   }
 }

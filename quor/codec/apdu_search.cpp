@@ -105,11 +105,6 @@ char *writeFixedPart(const SearchAPDU *search, char *at, int32_t *len) {
   return writeAny(search->ReferenceID, kReferenceIDTag, at, len);
 }
 
-const char *readReplacing(char **field, const char *at, const char *end) {
-  fs_free(*field);
-  return readString(field, at, end);
-}
-
 // Reads a joined name list into a new list, replacing an earlier one.
 template <typename Split>
 const char *readNameList(char ***list, Split split, const char *at, const char *end) {
@@ -124,11 +119,11 @@ const char *readNameList(char ***list, Split split, const char *at, const char *
 
 const char *readOptionalField(SearchAPDU *search, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kResultSetNameTag: return readReplacing(&search->ResultSetName, at, end);
+    case kResultSetNameTag: return readStringReplacing(&search->ResultSetName, at, end);
     case kDatabaseNamesTag: return readNameList(&search->DatabaseNames, splitDatabaseNames, at, end);
     case kElementSetNamesTag: return readNameList(&search->ElementSetNames, splitElementSetNames, at, end);
-    case kQueryTypeTag: return readReplacing(&search->QueryType, at, end);
-    case kReferenceIDTag: freeAny(search->ReferenceID); return readAny(&search->ReferenceID, at, end);
+    case kQueryTypeTag: return readStringReplacing(&search->QueryType, at, end);
+    case kReferenceIDTag: return readAnyReplacing(&search->ReferenceID, at, end);
     default: return refuseElement(at);
   }
 }

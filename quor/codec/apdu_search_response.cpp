@@ -32,7 +32,7 @@ const char *readOptionalField(SearchResponseAPDU *response, const char *at, cons
   switch (peekTag(at, end)) {
     case kResultSetStatusTag: return readNum(&response->ResultSetStatus, at, end);
     case kPresentStatusTag: return readNum(&response->PresentStatus, at, end);
-    case kReferenceIDTag: freeAny(response->ReferenceID); return readAny(&response->ReferenceID, at, end);
+    case kReferenceIDTag: return readAnyReplacing(&response->ReferenceID, at, end);
     default: return refuseElement(at);
   }
 }

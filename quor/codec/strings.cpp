@@ -23,6 +23,11 @@ const char *readString(char **s, const char *buffer, const char *end) {
   return after;
 }
 
+const char *readStringReplacing(char **s, const char *buffer, const char *end) {
+  fs_free(*s);
+  return readString(s, buffer, end);
+}
+
 uint32_t writtenStringSize(data_tag tag, const char *s) {
   if (s == nullptr) return 0;
   auto size = static_cast<uint32_t>(std::strlen(s));

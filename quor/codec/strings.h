@@ -13,6 +13,10 @@ char *writeString(const char *s, data_tag tag, char *buffer, int32_t *len);
 // null (*s null) when it runs past end.
 const char *readString(char **s, const char *buffer, const char *end);
 
+// As readString into *s, releasing what *s held: a repeated element replaces
+// the earlier one.
+const char *readStringReplacing(char **s, const char *buffer, const char *end);
+
 // Bytes writeString produces; 0 for null.
 uint32_t writtenStringSize(data_tag tag, const char *s);
 

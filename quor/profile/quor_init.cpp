@@ -29,20 +29,15 @@ char *writeBody(const QUORInitResponse *info, char *at, int32_t *len) {
   return writeString(info->NewlineCharacters, kNewlineCharactersTag, at, len);
 }
 
-const char *readReplacing(char **field, const char *at, const char *end) {
-  fs_free(*field);
-  return readString(field, at, end);
-}
-
 // One element of the body; null when refused or unreadable.
 const char *readElement(QUORInitResponse *info, const char *at, const char *end) {
   switch (peekTag(at, end)) {
     case kChunkCodeTag: return readNum(&info->ChunkCode, at, end);
     case kChunkIDLengthTag: return readNum(&info->ChunkIDLength, at, end);
-    case kChunkMarkerTag: return readReplacing(&info->ChunkMarker, at, end);
-    case kHighlightMarkerTag: return readReplacing(&info->HighlightMarker, at, end);
-    case kDeHighlightMarkerTag: return readReplacing(&info->DeHighlightMarker, at, end);
-    case kNewlineCharactersTag: return readReplacing(&info->NewlineCharacters, at, end);
+    case kChunkMarkerTag: return readStringReplacing(&info->ChunkMarker, at, end);
+    case kHighlightMarkerTag: return readStringReplacing(&info->HighlightMarker, at, end);
+    case kDeHighlightMarkerTag: return readStringReplacing(&info->DeHighlightMarker, at, end);
+    case kNewlineCharactersTag: return readStringReplacing(&info->NewlineCharacters, at, end);
     default: return refuseElement(at);
   }
 }

@@ -36,11 +36,6 @@ char *writeBody(const QUORSearch *search, char *at, int32_t *len) {
   return writeNum(search->MaxDocumentsRetrieved, kMaxDocumentsRetrievedTag, at, len);
 }
 
-const char *readReplacing(char **field, const char *at, const char *end) {
-  fs_free(*field);
-  return readString(field, at, end);
-}
-
 const char *readDocument(QUORSearch *search, const char *at, const char *end) {
   DocObj *doc = nullptr;
   at = readDocObj(&doc, at, end);
@@ -50,12 +45,12 @@ const char *readDocument(QUORSearch *search, const char *at, const char *end) {
 
 const char *readElement(QUORSearch *search, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kSeedWordsTag: return readReplacing(&search->SeedWords, at, end);
+    case kSeedWordsTag: return readStringReplacing(&search->SeedWords, at, end);
     case kChunkedDocumentTag:
     case kWholeDocumentTag: return readDocument(search, at, end);
     case kDateFactorTag: return readNum(&search->DateFactor, at, end);
-    case kBeginDateRangeTag: return readReplacing(&search->BeginDateRange, at, end);
-    case kEndDateRangeTag: return readReplacing(&search->EndDateRange, at, end);
+    case kBeginDateRangeTag: return readStringReplacing(&search->BeginDateRange, at, end);
+    case kEndDateRangeTag: return readStringReplacing(&search->EndDateRange, at, end);
     case kMaxDocumentsRetrievedTag: return readNum(&search->MaxDocumentsRetrieved, at, end);
     default: return refuseElement(at);
   }

@@ -50,7 +50,7 @@ const char *readInto(Record ***list, Read read, const char *at, const char *end)
 
 const char *readElement(QUORSearchResponse *gathered, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kSeedWordsUsedTag: fs_free(gathered->SeedWordsUsed); return readString(&gathered->SeedWordsUsed, at, end);
+    case kSeedWordsUsedTag: return readStringReplacing(&gathered->SeedWordsUsed, at, end);
     case kDiagnosticTag: return readInto(&gathered->Diagnostics, readDiag, at, end);
     case kDocumentHeaderTag: return readInto(&gathered->DocHeaders, readQUORDocumentHeader, at, end);
     case kShortHeaderTag: return readInto(&gathered->ShortHeaders, readQUORDocumentShortHeader, at, end);
