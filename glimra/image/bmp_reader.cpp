@@ -97,7 +97,11 @@ HGLOBAL readImageHeader(HFILE file) {
   std::memcpy(bytes, &header, sizeof header);
   if (count > 0) readColourTable(file, bytes + sizeof header, count, core);
   GlobalUnlock(block);
-  if (dataOffset != 0) _llseek(file, start + static_cast<LONG>(dataOffset), 0);
+  // An offset into the headers or colours cannot be where the pixels are;
+  // they are then taken to follow the colours.
+  const uint32_t tableInFile = static_cast<uint32_t>(count) * (core ? 3 : 4);
+  const uint32_t headersEnd = sizeof fileHeader + (core ? sizeof(BITMAPCOREHEADER) : sizeof header) + tableInFile;
+  if (dataOffset >= headersEnd) _llseek(file, start + static_cast<LONG>(dataOffset), 0);
   return block;
 }
 

@@ -74,9 +74,9 @@ bool dibHeaderIsUsable(const BITMAPINFOHEADER &header) {
   if (header.biHeight < 1 || header.biHeight > kMaxDibDimension) return false;
   if (header.biPlanes != 1) return false;
   const unsigned bits = header.biBitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return false;
+  if (bits < 1 || bits > 32) return false;
   if (!compressionFits(header)) return false;
-  const uint32_t maxColours = bits == 24 ? 256 : (1u << bits);
+  const uint32_t maxColours = bits > 8 ? 256 : (1u << bits);
   if (header.biClrUsed > maxColours) return false;
   const uint64_t plain = static_cast<uint64_t>(rowStride(header.biWidth, bits)) * header.biHeight;
   if (plain > kMaxDibImageBytes || header.biSizeImage > kMaxDibImageBytes) return false;
@@ -99,3 +99,5 @@ HGLOBAL makeHeaderBlock(int16_t width, int16_t height, const RGBQUAD *colours, i
   GlobalUnlock(block);
   return block;
 }
+
+bool dibBitCountIsKnown(int bitCount) { return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24; }

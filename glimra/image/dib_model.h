@@ -30,11 +30,14 @@ const uint8_t *dibPixels(const BITMAPINFOHEADER *header);
 // colours used when they are 0; false when there is no block.
 bool readDibInfo(HGLOBAL block, BITMAPINFOHEADER *out);
 
-// True when a 40-byte header describes an image the viewer can hold: width
-// and height 1 to kMaxDibDimension, one plane, 1, 4, 8 or 24 bits, a
+// True when a 40-byte header describes an image whose blocks the viewer can
+// hold: width and height 1 to kMaxDibDimension, one plane, 1 to 32 bits, a
 // compression that fits the bit count, no more colours than the bit count
-// allows (256 with 24 bits) and pixel data within kMaxDibImageBytes.
+// allows (256 above 8 bits) and pixel data within kMaxDibImageBytes.
 bool dibHeaderIsUsable(const BITMAPINFOHEADER &header);
+
+// True for the bit counts the viewer draws and converts: 1, 4, 8 and 24.
+bool dibBitCountIsKnown(int bitCount);
 
 // A new zero-filled header block for colourCount colours (1, 4 or 8 bits as
 // the count needs), the colours copied in; null when memory runs out.

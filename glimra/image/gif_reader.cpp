@@ -142,6 +142,7 @@ void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, con
     startGifImage(canvas, w);
     outcome = decodeLzw(reader, *tables, minCodeSize, canvas, 1 << info.biBitCount);
   }
+  alignPartialByte(w);
   w.interlaceActive = false;
   const bool completed = outcome == kLzwEndCode || outcome == kLzwImageFull;
   if (completed && !quitRequested && reader.error == kGifReadOk) fillRowsBelow(w, w.top + w.height);

@@ -7,6 +7,7 @@
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/current_image.h"
 #include "glimra/image/device_bitmap.h"
+#include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
 
 // Reads the header block of fileName into imageHeader and fileDataOffset;
@@ -32,12 +33,13 @@ static bool readCurrentHeader() {
 // false after the warning.
 static bool makeCurrentPalette(BITMAPINFOHEADER &header) {
   imagePalette = createDibPalette(imageHeader);
-  if (!imagePalette) {
+  readDibInfo(imageHeader, &header);
+  // A table of colours does not make other depths drawable.
+  if (!imagePalette || !dibBitCountIsKnown(header.biBitCount)) {
     showWarning("CreatePalette() Failed");
     return false;
   }
   auto *locked = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
-  header = *locked;
   if (header.biBitCount != 24) {
     paletteIndexed = true;
     indexColourTable(locked);

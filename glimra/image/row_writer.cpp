@@ -85,13 +85,15 @@ static void showProgress(RowWriter &w) {
   SetWindowText(mainWindow, title);
 }
 
-void finishRow(RowWriter &w) {
-  if (w.row && w.bitCount < 8) {
-    while ((w.x & w.mask) != 0) {
-      w.row[w.byteIndex] = static_cast<uint8_t>(w.row[w.byteIndex] << w.bitCount);
-      ++w.x;
-    }
+void alignPartialByte(RowWriter &w) {
+  if (!w.row || w.bitCount == 8) return;
+  for (int x = w.x; (x & w.mask) != 0; ++x) {
+    w.row[w.byteIndex] = static_cast<uint8_t>(w.row[w.byteIndex] << w.bitCount);
   }
+}
+
+void finishRow(RowWriter &w) {
+  alignPartialByte(w);
   if (w.drawContext && w.row) drawRow(w);
   w.x = 0;
   w.byteIndex = 0;

@@ -57,6 +57,10 @@ void aimRowWriter(RowWriter &writer);
 // (interlaced or not) and updates the title.
 void finishRow(RowWriter &writer);
 
+// Shifts the pixels of a byte that a row left half full to its high end,
+// where they belong; x stays.
+void alignPartialByte(RowWriter &writer);
+
 // Moves y to the next row as finishRow does, without touching any pixel.
 void advanceRow(RowWriter &writer);
 

@@ -1,0 +1,55 @@
+// Reading back what the image code produced, and what giflib makes of a GIF.
+#ifndef TESTS_GLIMRA_IMAGE_SUPPORT_DECODED_IMAGE_H
+#define TESTS_GLIMRA_IMAGE_SUPPORT_DECODED_IMAGE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "glimra/platform/platform.h"
+#include "glimra/image/support/image_files.h"
+
+namespace imagetest {
+
+struct Rgb {
+  uint8_t red;
+  uint8_t green;
+  uint8_t blue;
+  bool operator==(const Rgb &) const = default;
+};
+
+// An image as indices (rows from the top) and a colour table.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;
+  std::vector<Rgb> colours;
+};
+
+// The indices and colours of a packed image of 1, 4 or 8 bits.
+IndexedImage indexedPixels(HGLOBAL dib);
+
+// The colour table of a block.
+std::vector<Rgb> colourTable(HGLOBAL dib);
+
+// The colour of every pixel of a packed image (rows from the top) of any
+// depth, uncompressed, looked up in its table for 1, 4 and 8 bits.
+std::vector<Rgb> rgbPixels(HGLOBAL dib);
+
+// The header of a block.
+BITMAPINFOHEADER headerOf(HGLOBAL dib);
+
+// The first image of a GIF as giflib decodes it, placed on a canvas of the
+// logical screen filled with the background index, cut to the screen; false
+// when giflib refuses the file.
+bool giflibCanvas(const std::string &path, IndexedImage *out);
+
+// The texts of the warning boxes shown since the host started.
+std::vector<std::string> warningsShown();
+
+// Sets the options for loading into memory with a GIF decoded at once.
+void decodeAtLoad();
+
+}  // namespace imagetest
+
+#endif

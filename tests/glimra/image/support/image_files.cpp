@@ -1,0 +1,91 @@
+#include "glimra/image/support/image_files.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace imagetest {
+
+TempDir::TempDir() {
+  std::string pattern = std::string(PROJECT_BINARY_DIR) + "/image-test-XXXXXX";
+  char *made = mkdtemp(pattern.data());
+  dir_ = made ? made : "";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+}
+
+void writeFile(const std::string &path, const Bytes &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int runCommand(const std::string &command, std::string *output) {
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 4096> chunk;
+  size_t got;
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) {
+    if (output) output->append(chunk.data(), got);
+  }
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool havePillow() { return runCommand(std::string(kPython) + " -c 'import PIL' 2>/dev/null") == 0; }
+
+bool haveImageMagick() { return runCommand("convert -version >/dev/null 2>&1") == 0; }
+
+std::string corpusDir() {
+  const std::string dir = std::string(PROJECT_SOURCE_DIR) + "/../shared/corpus";
+  struct stat facts;
+  if (stat((dir + "/MANIFEST.tsv").c_str(), &facts) != 0) return "";
+  return dir;
+}
+
+std::string hex(const Bytes &bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 15];
+    text += ' ';
+  }
+  return text;
+}
+
+static TempDir &fixtureDir() {
+  static TempDir dir;
+  return dir;
+}
+
+const std::vector<Fixture> &generatedFixtures() {
+  static std::vector<Fixture> fixtures;
+  static bool made = false;
+  if (made) return fixtures;
+  made = true;
+  if (!havePillow() || !haveImageMagick()) return fixtures;
+  const std::string script = std::string(PROJECT_SOURCE_DIR) + "/tests/glimra/image/support/make_image_fixtures.py";
+  if (runCommand(std::string(kPython) + " " + script + " " + fixtureDir().dir()) != 0) return fixtures;
+  std::ifstream in(fixtureDir().path("manifest.txt"));
+  Fixture fixture;
+  while (in >> fixture.name >> fixture.kind >> fixture.width >> fixture.height) fixtures.push_back(fixture);
+  return fixtures;
+}
+
+std::string fixturePath(const std::string &name) { return fixtureDir().path(name); }
+
+}  // namespace imagetest

@@ -1,0 +1,65 @@
+// Files, folders and outside programs for the image tests.
+#ifndef TESTS_GLIMRA_IMAGE_SUPPORT_IMAGE_FILES_H
+#define TESTS_GLIMRA_IMAGE_SUPPORT_IMAGE_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace imagetest {
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh folder under the build tree, removed with its files at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  std::string path(const std::string &name) const { return dir_ + "/" + name; }
+  const std::string &dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+void writeFile(const std::string &path, const Bytes &bytes);
+// The file's bytes; empty when it cannot be read.
+Bytes readFile(const std::string &path);
+
+// Runs a shell command; answers its exit status (-1 when it could not run)
+// and appends what it printed on stdout to output when given.
+int runCommand(const std::string &command, std::string *output = nullptr);
+
+// The Debian interpreter that has Pillow.
+constexpr const char *kPython = "/usr/bin/python3";
+bool havePillow();
+bool haveImageMagick();
+
+// The shared test corpus beside the project, or "" when it is absent.
+std::string corpusDir();
+
+// Hex of a byte string, for failure messages.
+std::string hex(const Bytes &bytes);
+
+}  // namespace imagetest
+
+namespace imagetest {
+
+struct Fixture {
+  std::string name;
+  std::string kind;  // "gif" or "bmp"
+  int width;
+  int height;
+};
+
+// The files that support/make_image_fixtures.py writes with Pillow and
+// ImageMagick, made once per test run; empty when either is missing.
+const std::vector<Fixture> &generatedFixtures();
+// Where they are.
+std::string fixturePath(const std::string &name);
+
+}  // namespace imagetest
+
+#endif
