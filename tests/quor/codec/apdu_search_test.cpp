@@ -185,26 +185,37 @@ TEST(SearchAPDU, FullBuffers) {
   freeQUORSearch(query);
 }
 
-TEST(SearchAPDU, EveryTruncationFails) {
+const char *readAndRelease(const char *b, const char *e) {
+  SearchAPDU *read = nullptr;
+  const char *after = readSearchAPDU(&read, b, e);
+  freeRead(read);
+  return after;
+}
+
+TEST(SearchAPDU, EveryTruncationOfATitleSearchFails) {
   NameList databases({"db1", "db2"});
   NameList elements({"db1", "F", "db2", "B"});
-  any *doc = stringToAny("DOC1");
-  DocObj *docs[] = {makeDocObjUsingLines(doc, s_strdup("TEXT"), 10, 20), nullptr};
+  DocObj **docs = appendToList(static_cast<DocObj **>(nullptr),
+                               makeDocObjUsingLines(stringToAny("DOC1"), s_strdup("TEXT"), 10, 20));
   QUORSearch *query = makeQUORSearch(s_strdup("cat dog"), docs, nullptr, 1, s_strdup("19900101"),
                                      s_strdup("19931231"), 40);
   any *ref = stringToAny("7");
   SearchAPDU *search = makeSearchAPDU(30, 5000, 30, 1, "set", databases.get(), "3", elements.get(), ref, query);
-  expectEveryPrefixFails(encoded(search), [](const char *b, const char *e) {
-    SearchAPDU *read = nullptr;
-    const char *after = readSearchAPDU(&read, b, e);
-    freeRead(read);
-    return after;
-  });
+  expectEveryPrefixFails(encoded(search), readAndRelease);
   freeSearchAPDU(search);
   freeAny(ref);
-  query->Docs = nullptr;
   freeQUORSearch(query);
-  freeDocObj(docs[0]);
+}
+
+TEST(SearchAPDU, EveryTruncationOfARetrievalFails) {
+  NameList names({" ", "Document Text"});
+  any *query = stringToAny("\x2E\x01o");
+  any *ref = stringToAny("3");
+  SearchAPDU *search = makeSearchAPDU(10, 16, 15, 1, "FOO", names.get(), "1", names.get(), ref, query);
+  expectEveryPrefixFails(encoded(search), readAndRelease);
+  freeSearchAPDU(search);
+  freeAny(ref);
+  freeAny(query);
 }
 
 }  // namespace
