@@ -17,5 +17,10 @@ struct ToolCommand {
 
 int runInfo(int argc, char **argv);
 int runConvert(int argc, char **argv);
+int runResize(int argc, char **argv);
+int runDither(int argc, char **argv);
+int runMirror(int argc, char **argv);
+int runFlip(int argc, char **argv);
+int runTrim(int argc, char **argv);
 
 #endif

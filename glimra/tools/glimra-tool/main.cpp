@@ -9,6 +9,11 @@
 static const ToolCommand kCommands[] = {
     {"info", "FILE", runInfo},
     {"convert", "IN OUT [--gif | --bmp] [--bpp 1|4|8|24] [--rle] [--interlace]", runConvert},
+    {"resize", "IN OUT (--times 2|3 | --shrink 2|3 | --to WxH [--keep-aspect]) [output options]", runResize},
+    {"dither", "IN OUT (--vga16 | --alt16 | --mono) [--no-shadow] [output options]", runDither},
+    {"mirror", "IN OUT [output options]", runMirror},
+    {"flip", "IN OUT [output options]", runFlip},
+    {"trim", "IN OUT LEFT TOP RIGHT BOTTOM [output options]", runTrim},
 };
 
 static int printUsage() {

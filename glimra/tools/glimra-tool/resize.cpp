@@ -1,0 +1,89 @@
+// glimra-tool resize IN OUT (--times 2|3 | --shrink 2|3 | --to WxH
+// [--keep-aspect]) [output options]: the viewer's resize commands, with
+// "&Resize to Scale" playing --keep-aspect.
+#include <cstdio>
+#include <cstring>
+
+#include "glimra/app/transform.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/app/warning.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/ops/transform_size.h"
+#include "glimra/tools/glimra-tool/commands.h"
+#include "glimra/tools/glimra-tool/image_io.h"
+
+namespace {
+
+struct ResizeRequest {
+  int choices = 0;  // how many of --times, --shrink and --to were given
+  int factor = 0;
+  bool shrink = false;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool keepAspect = false;
+};
+
+bool parseFactor(const char *text, int *factor) {
+  if (std::strcmp(text, "2") == 0 || std::strcmp(text, "3") == 0) {
+    *factor = text[0] - '0';
+    return true;
+  }
+  return false;
+}
+
+bool parseBox(const char *text, int32_t *width, int32_t *height) {
+  int w = 0, h = 0, used = 0;
+  if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0') return false;
+  if (w < 1 || h < 1 || w > maxTransformSide || h > maxTransformSide) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+OptionParse takeResizeOption(int argc, char **argv, int *index, void *context) {
+  auto *request = static_cast<ResizeRequest *>(context);
+  const char *arg = argv[*index];
+  if (std::strcmp(arg, "--keep-aspect") == 0) {
+    request->keepAspect = true;
+    return OptionParse::kTaken;
+  }
+  const bool times = std::strcmp(arg, "--times") == 0;
+  const bool shrink = std::strcmp(arg, "--shrink") == 0;
+  const bool to = std::strcmp(arg, "--to") == 0;
+  if (!times && !shrink && !to) return OptionParse::kNotOption;
+  if (*index + 1 >= argc) return OptionParse::kBad;
+  const char *value = argv[++*index];
+  ++request->choices;
+  request->shrink = shrink;
+  if (to) {
+    request->factor = 0;
+    return parseBox(value, &request->width, &request->height) ? OptionParse::kTaken : OptionParse::kBad;
+  }
+  return parseFactor(value, &request->factor) ? OptionParse::kTaken : OptionParse::kBad;
+}
+
+}  // namespace
+
+int runResize(int argc, char **argv) {
+  const char *in = nullptr;
+  OutputOptions out;
+  ResizeRequest request;
+  if (!parseInOut(argc, argv, &in, &out, takeResizeOption, &request)) return kExitUsage;
+  if (request.choices != 1 || (request.keepAspect && request.factor != 0)) return kExitUsage;
+  if (!openInputImage(in)) return kExitFailed;
+  optResizeToScale = request.keepAspect;
+  BITMAPINFOHEADER info;
+  readDibInfo(imageDib, &info);
+  int32_t width = request.width, height = request.height;
+  const bool resized = transformSize(info.biWidth, info.biHeight, request.factor, request.shrink,
+                                     request.keepAspect, &width, &height);
+  // A size that comes out empty or too large leaves the image as it is.
+  const HGLOBAL before = imageDib;
+  transformImage(mainWindow, request.factor, request.shrink, request.width, request.height, nullptr, 0);
+  if (resized && imageDib == before) {
+    showWarning("No Memory Available!");
+    return kExitFailed;
+  }
+  return writeOutputImage(out);
+}
