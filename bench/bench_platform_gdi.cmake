@@ -1,0 +1,1 @@
+target_link_libraries(bench_platform_gdi PRIVATE glimra_platform)
