@@ -207,7 +207,7 @@ void drawSystemIcon(HDC dc, const IconObject &icon, int x, int y) {
   DrawText(dc, mark, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-// Transparent pixels keep the background the control filled in first.
+// Transparent pixels keep what the dialog drew beneath.
 void drawPixelIcon(HDC dc, const IconObject &icon, int x, int y) {
   for (int row = 0; row < icon.height; ++row) {
     for (int col = 0; col < icon.width; ++col) {
@@ -228,7 +228,6 @@ void drawStatic(HWND window, HDC dc) {
     case SS_GRAYRECT: fill(dc, r, RGB(128, 128, 128)); return;
     case SS_WHITERECT: fill(dc, r, RGB(255, 255, 255)); return;
     case SS_ICON: {
-      fill(dc, r, RGB(255, 255, 255));
       auto *icon = static_cast<IconObject *>(w->icon);
       if (icon == nullptr) return;
       if (icon->pixels.empty()) {
@@ -241,7 +240,6 @@ void drawStatic(HWND window, HDC dc) {
     default:
       break;
   }
-  fill(dc, r, RGB(255, 255, 255));
   UINT format = DT_WORDBREAK | ((w->style & SS_NOPREFIX) != 0 ? DT_NOPREFIX : 0);
   if (kind == SS_CENTER) format |= DT_CENTER;
   if (kind == SS_RIGHT) format |= DT_RIGHT;
@@ -271,8 +269,10 @@ LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SETTEXT: {
+      // Texts and icons are drawn over the dialog's background, so the
+      // dialog erases beneath them first.
       LRESULT r = DefWindowProc(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, FALSE);
+      InvalidateRect(GetParent(window), &w->rect, TRUE);
       return r;
     }
     case WM_GETDLGCODE:

@@ -80,8 +80,9 @@ unsigned cursorId(HCURSOR cursor);
 // ---- What a host reports -------------------------------------------------
 // time is in milliseconds of the host's clock; it decides double clicks.
 
-// A key went down or up; goes to the focus window (the active window when
-// none has it). Alt held makes WM_SYSKEYDOWN and WM_SYSKEYUP.
+// A key went down or up; goes to the window that has the focus when the
+// message is taken (the active window when none has it). Alt held makes
+// WM_SYSKEYDOWN and WM_SYSKEYUP.
 void reportKey(UINT virtualKey, bool down, DWORD time);
 // A mouse message (WM_MOUSEMOVE or a button message) at a point of the
 // top-level window's client area; goes to the capture window, else to the

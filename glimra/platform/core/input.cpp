@@ -94,15 +94,11 @@ void glimra::platform::reportKey(UINT virtualKey, bool down, DWORD time) {
   bool wasDown = ws.keys.reportedDown[virtualKey];
   bool alt = ws.keys.reportedDown[VK_MENU] || virtualKey == VK_MENU;
   ws.keys.reportedDown[virtualKey] = down;
-  HWND target = ws.focus != nullptr ? ws.focus : ws.active;
-  if (target == nullptr || !acceptsInput(target)) return;
-  bool system = alt || virtualKey == VK_F10 || ws.focus == nullptr;
-  UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   LPARAM lParam = 1;
   if (alt) lParam |= LPARAM{1} << 29;
   if (wasDown || !down) lParam |= LPARAM{1} << 30;
   if (!down) lParam |= LPARAM{1} << 31;
-  postToQueue(MSG{target, message, virtualKey, lParam, time, ws.lastMessagePos});
+  postKeyboardInput(MSG{nullptr, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, lParam, time, ws.lastMessagePos});
 }
 
 void glimra::platform::reportMouse(HWND topLevel, UINT message, POINT client, WPARAM buttons, DWORD time) {
@@ -141,8 +137,9 @@ BOOL TranslateMessage(const MSG *msg) {
   char c = characterFor(static_cast<UINT>(msg->wParam), GetKeyState(VK_SHIFT) < 0);
   if (c == 0) return FALSE;
   UINT message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  windowSystem().queue.push_front(MSG{msg->hwnd, message, static_cast<WPARAM>(static_cast<unsigned char>(c)),
-                                      msg->lParam, msg->time, msg->pt});
+  MSG character{msg->hwnd, message, static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam, msg->time,
+                msg->pt};
+  windowSystem().queue.push_front({character, false});
   return TRUE;
 }
 

@@ -7,10 +7,12 @@
 
 namespace glimra::platform {
 
-void postToQueue(const MSG &msg) { windowSystem().queue.push_back(msg); }
+void postToQueue(const MSG &msg) { windowSystem().queue.push_back({msg, false}); }
+
+void postKeyboardInput(const MSG &msg) { windowSystem().queue.push_back({msg, true}); }
 
 void removeMessagesOf(HWND window) {
-  std::erase_if(windowSystem().queue, [window](const MSG &m) { return m.hwnd == window; });
+  std::erase_if(windowSystem().queue, [window](const QueuedMessage &q) { return !q.toFocus && q.msg.hwnd == window; });
 }
 
 }  // namespace glimra::platform
@@ -52,12 +54,41 @@ MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return MSG{window, message, wParam, lParam, ws.lastMessageTime, ws.lastMessagePos};
 }
 
+bool acceptsKeys(HWND window) {
+  for (WindowObject *w = liveWindow(window); w != nullptr; w = liveWindow(w->parent)) {
+    if ((w->style & WS_DISABLED) != 0) return false;
+    if (isTopLevel(w)) return true;
+  }
+  return false;
+}
+
+// Gives keyboard input its window and kind now; false when nobody takes it.
+bool route(QueuedMessage *q) {
+  WindowSystem &ws = windowSystem();
+  HWND target = ws.focus != nullptr ? ws.focus : ws.active;
+  if (target == nullptr || !acceptsKeys(target)) return false;
+  bool alt = ((q->msg.lParam >> 29) & 1) != 0;
+  bool system = alt || q->msg.wParam == VK_F10 || ws.focus == nullptr;
+  bool down = q->msg.message == WM_KEYDOWN;
+  q->msg.hwnd = target;
+  q->msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  q->toFocus = false;
+  return true;
+}
+
 // Posted messages first, then the quit request, then paints.
 bool takeMessage(MSG *msg, HWND filter, UINT min, UINT max, bool remove) {
   WindowSystem &ws = windowSystem();
-  for (auto it = ws.queue.begin(); it != ws.queue.end(); ++it) {
-    if (!matches(*it, filter, min, max)) continue;
-    *msg = *it;
+  for (auto it = ws.queue.begin(); it != ws.queue.end();) {
+    if (it->toFocus && !route(&*it)) {
+      it = ws.queue.erase(it);
+      continue;
+    }
+    if (!matches(it->msg, filter, min, max)) {
+      ++it;
+      continue;
+    }
+    *msg = it->msg;
     if (remove) {
       ws.queue.erase(it);
       ws.lastMessageTime = msg->time;

@@ -141,6 +141,13 @@ struct ClickMemory {
   bool valid = false;
 };
 
+// A queued message; keyboard input finds its window (the focus, else the
+// active window) only when it is taken, as a desktop's input queue does.
+struct QueuedMessage {
+  MSG msg;
+  bool toFocus = false;
+};
+
 struct WindowSystem {
   const HostHooks *host = nullptr;
   std::vector<std::shared_ptr<WindowClassRecord>> classes;
@@ -150,7 +157,7 @@ struct WindowSystem {
   std::map<HMENU, std::unique_ptr<MenuObject>> menus;
   std::map<HACCEL, std::unique_ptr<AcceleratorObject>> accelerators;
   std::map<HINSTANCE, std::unique_ptr<InstanceObject>> instances;
-  std::deque<MSG> queue;
+  std::deque<QueuedMessage> queue;
   bool quitPending = false;
   int quitCode = 0;
   DWORD lastMessageTime = 0;
@@ -204,6 +211,7 @@ void presentOpenContexts();
 
 // Queue helpers.
 void postToQueue(const MSG &msg);
+void postKeyboardInput(const MSG &msg);
 void removeMessagesOf(HWND window);
 // Frees destroyed windows once no procedure runs.
 void collectDestroyedWindows();
