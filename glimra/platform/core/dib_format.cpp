@@ -37,7 +37,8 @@ bool readDibLayout(const BITMAPINFO *info, DibLayout &layout) {
     layout.coreTable = true;
     layout.tableEntries = core.bcBitCount <= 8 ? size_t{1} << core.bcBitCount : 0;
   } else if (size >= sizeof(BITMAPINFOHEADER)) {
-    const BITMAPINFOHEADER &h = info->bmiHeader;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, info, sizeof h);
     layout.width = h.biWidth;
     layout.height = h.biHeight;
     layout.bitCount = h.biBitCount;

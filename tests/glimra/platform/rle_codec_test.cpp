@@ -48,12 +48,14 @@ TEST(Rle, FilesFromImageMagickDecodeAsPillowDecodesThem) {
     std::vector<uint8_t> file = readFile(kData + name + ".bmp");
     Reference expected = readReference(readFile(kData + name + ".raw"));
     ASSERT_GT(file.size(), 54u);
-    auto *info = reinterpret_cast<const BITMAPINFO *>(file.data() + 14);
+    // The file after its 14-byte header, as a block holding header, table and data.
+    const std::vector<uint8_t> dib(file.begin() + 14, file.end());
+    auto *info = reinterpret_cast<const BITMAPINFO *>(dib.data());
     const BITMAPINFOHEADER &h = info->bmiHeader;
     ASSERT_EQ(h.biCompression, BI_RLE8);
     ASSERT_EQ(h.biWidth, expected.width);
     ASSERT_EQ(h.biHeight, expected.height);
-    const uint8_t *bits = file.data() + le32(file, 10);
+    const uint8_t *bits = dib.data() + (le32(file, 10) - 14);
 
     RleImage image;
     EXPECT_EQ(decodeRle(bits, h.biSizeImage, 8, h.biWidth, h.biHeight, image), h.biHeight);
@@ -68,7 +70,7 @@ TEST(Rle, FilesFromImageMagickDecodeAsPillowDecodesThem) {
     EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, h.biHeight, bits,
                                 info, DIB_RGB_COLORS),
               h.biHeight);
-    const uint8_t *table = file.data() + 14 + h.biSize;
+    const uint8_t *table = dib.data() + h.biSize;
     for (int y = 0; y < h.biHeight; ++y)
       for (int x = 0; x < h.biWidth; ++x) {
         const uint8_t *e = table + 4 * expected.indices[static_cast<size_t>(y) * h.biWidth + x];
