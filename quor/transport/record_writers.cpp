@@ -7,14 +7,12 @@
 
 void save_binary_record_completely(const QUORDocumentText *record, int32_t, FILE *file) {
   const any *text = record->DocumentText;
-  if (text == nullptr) return;
-  for (uint32_t i = 0; i < text->size; i++) std::fputc(static_cast<unsigned char>(text->bytes[i]), file);
-}
-
-void save_data_record_completely(const QUORDocumentText *record, int32_t, FILE *file) {
-  const any *text = record->DocumentText;
   if (text == nullptr || text->size == 0) return;
   std::fwrite(text->bytes, 1, text->size, file);
+}
+
+void save_data_record_completely(const QUORDocumentText *record, int32_t quote_string_quotes, FILE *file) {
+  save_binary_record_completely(record, quote_string_quotes, file);
 }
 
 void save_text_record_completely(const QUORDocumentText *record, int32_t quote_string_quotes, FILE *file) {

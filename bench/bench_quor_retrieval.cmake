@@ -1,0 +1,2 @@
+target_link_libraries(bench_quor_retrieval PRIVATE quor_static Threads::Threads)
+add_dependencies(bench_quor_retrieval quor-server)
