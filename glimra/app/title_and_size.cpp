@@ -1,5 +1,6 @@
 #include "glimra/app/title_and_size.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,18 +41,27 @@ LONG placeOnScreen(LONG position, LONG length, LONG screen) {
   return position;
 }
 
+// The window manager of old kept a sizable window between its smallest
+// tracking size and the screen; the window layer here leaves that to us.
+LONG trackingLimit(LONG length, LONG smallest, LONG screen) {
+  return std::min(std::max(length, smallest), screen);
+}
+
 // Sizes the window so that its client area shows width x height; answers
 // whether a second sizing was needed because the menu bar wrapped.
 bool fitWindowToImage(HWND window, LONG width, LONG height) {
   RECT outer = {0, 0, width, height};
-  AdjustWindowRect(&outer, static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)), TRUE);
+  // The image is to fill the client area; scroll bars come only if it does not fit.
+  const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
+  AdjustWindowRect(&outer, style, TRUE);
   const LONG outerWidth = outer.right - outer.left + 1;
   const LONG outerHeight = outer.bottom - outer.top + 1;
   RECT now;
   GetWindowRect(window, &now);
   const LONG x = placeOnScreen(now.left, outerWidth, screenWidth);
   const LONG y = placeOnScreen(now.top, outerHeight, screenHeight);
-  SetWindowPos(window, nullptr, x, y, outerWidth, outerHeight, SWP_NOZORDER);
+  SetWindowPos(window, nullptr, x, y, trackingLimit(outerWidth, GetSystemMetrics(SM_CXMIN), screenWidth),
+               trackingLimit(outerHeight, GetSystemMetrics(SM_CYMIN), screenHeight), SWP_NOZORDER);
 
   GetWindowRect(window, &now);
   if (now.bottom - now.top != outerHeight) return false;
@@ -60,8 +70,10 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
   const LONG clientWidth = client.right - client.left;
   const LONG clientHeight = client.bottom - client.top;
   if (clientHeight >= height) return false;
-  SetWindowPos(window, nullptr, x, y, outerWidth + (width - clientWidth) + 1,
-               outerHeight + (height - clientHeight) + 1, SWP_NOZORDER);
+  SetWindowPos(window, nullptr, x, y,
+               trackingLimit(outerWidth + (width - clientWidth) + 1, GetSystemMetrics(SM_CXMIN), screenWidth),
+               trackingLimit(outerHeight + (height - clientHeight) + 1, GetSystemMetrics(SM_CYMIN), screenHeight),
+               SWP_NOZORDER);
   return true;
 }
 

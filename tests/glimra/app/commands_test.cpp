@@ -1,0 +1,205 @@
+// The command table: options with their check marks, greying, the resize and
+// dither commands, and the commands that have no menu item.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "glimra/app/command_ids.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/ops/dither_palettes.h"
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/headless/headless.h"
+#include "support/viewer_session.h"
+
+namespace viewer_test {
+namespace {
+
+namespace headless = glimra::headless;
+
+class Commands : public ViewerSession {};
+
+BITMAPINFOHEADER currentDibHeader() {
+  BITMAPINFOHEADER info{};
+  readDibInfo(imageDib, &info);
+  return info;
+}
+
+struct ItemState {
+  UINT id;
+  bool checked;
+  bool greyed;
+};
+
+void expectStates(const std::vector<ItemState> &want) {
+  glimra::platform::reportMenuOpening(mainWindow);
+  for (const ItemState &item : want) {
+    SCOPED_TRACE(testing::Message() << "item " << item.id);
+    const UINT state = headless::menuState(mainWindow, item.id);
+    EXPECT_EQ((state & MF_CHECKED) != 0, item.checked);
+    EXPECT_EQ((state & MF_GRAYED) != 0, item.greyed);
+  }
+}
+
+TEST_F(Commands, MenuShowsOptionsAndGreysWhatCannotRun) {
+  const std::string file = bmpFile("menu.bmp", patternPicture(40, 30, 8));
+  runViewer("", {[&] {
+              expectStates({{IDM_DECODE_TO_SCREEN, true, false}, {IDM_SHADOW_DITHER, true, false},
+                            {IDM_MEMORY_IMAGE, true, false},     {IDM_CLEAN_BACKGROUND, false, false},
+                            {IDM_RESIZE_TO_SCALE, false, false}, {IDM_AUTO_MINIMIZE, false, false},
+                            {IDM_RESIZE_X2, false, true},        {IDM_VGA_DITHER, false, true},
+                            {IDM_MIRROR, false, true},           {IDM_TRIM, false, true},
+                            {IDM_SAVE, false, true},             {IDM_COPY, false, true},
+                            {IDM_OPEN, false, false},            {IDM_EXIT, false, false}});
+              headless::closeWindow(mainWindow);
+            }});
+  runViewer(file, {[&] {
+              command(mainWindow, IDM_CLEAN_BACKGROUND);
+              command(mainWindow, IDM_DECODE_TO_SCREEN);
+              expectStates({{IDM_CLEAN_BACKGROUND, true, false}, {IDM_DECODE_TO_SCREEN, false, false},
+                            {IDM_RESIZE_X2, false, false},       {IDM_MONO_DITHER, false, false},
+                            {IDM_FLIP, false, false},            {IDM_SAVE, false, false},
+                            {IDM_TRIM, false, true}});
+              EXPECT_FALSE(useUpdateColors);
+              selection = {2, 2, 10, 10};
+              expectStates({{IDM_TRIM, false, false}});
+              headless::closeWindow(mainWindow);
+            }});
+}
+
+TEST_F(Commands, ResizeCommandsGiveTheNewSize) {
+  struct Case {
+    int width, height;
+    UINT command;
+    bool toScale;
+    int newWidth, newHeight;
+  };
+  const Case cases[] = {
+      {5, 5, IDM_RESIZE_HALF, false, 2, 2},        {7, 9, IDM_RESIZE_THIRD, false, 2, 3},
+      {2, 2, IDM_RESIZE_X3, false, 6, 6},          {3, 4, IDM_RESIZE_X2, false, 6, 8},
+      {320, 100, IDM_RESIZE_VGA, true, 640, 200},  {100, 320, IDM_RESIZE_VGA, true, 150, 480},
+      {320, 100, IDM_RESIZE_VGA, false, 640, 480}, {10, 10, IDM_RESIZE_800, false, 800, 600},
+      {10, 20, IDM_RESIZE_1024, true, 384, 768},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " command " << c.command);
+    const std::string file = bmpFile("resize.bmp", patternPicture(c.width, c.height, 8));
+    BITMAPINFOHEADER info{};
+    std::string shown;
+    runViewer(file, {[&] {
+                       if (c.toScale) command(mainWindow, IDM_RESIZE_TO_SCALE);
+                       command(mainWindow, c.command);
+                     },
+                     [&] {
+                       info = currentDibHeader();
+                       shown = headless::title(mainWindow);
+                       headless::closeWindow(mainWindow);
+                     }});
+    EXPECT_EQ(info.biWidth, c.newWidth);
+    EXPECT_EQ(info.biHeight, c.newHeight);
+    EXPECT_EQ(info.biBitCount, 8);
+    char want[64];
+    std::snprintf(want, sizeof want, "Glimra (resize.bmp %dx%dx8 RGB)", c.newWidth, c.newHeight);
+    EXPECT_EQ(shown, want);
+  }
+}
+
+TEST_F(Commands, ResizeThatWouldLeaveNoPixelKeepsTheImage) {
+  const std::string file = bmpFile("small.bmp", patternPicture(2, 2, 8));
+  BITMAPINFOHEADER info{};
+  runViewer(file, {[&] { command(mainWindow, IDM_RESIZE_THIRD); },
+                   [&] {
+                     info = currentDibHeader();
+                     EXPECT_NE(imageBitmap, nullptr);
+                     headless::closeWindow(mainWindow);
+                   }});
+  EXPECT_EQ(info.biWidth, 2);
+  EXPECT_EQ(info.biHeight, 2);
+}
+
+TEST_F(Commands, DitherCommandsUseTheirPalettes) {
+  struct Case {
+    UINT command;
+    bool altOption;
+    const RGBQUAD *palette;
+    int colours, bits;
+  };
+  const Case cases[] = {
+      {IDM_VGA_DITHER, false, vgaDitherPalette, 16, 4},
+      {IDM_VGA_DITHER, true, altDitherPalette, 16, 4},
+      {IDM_ALT_DITHER, false, altDitherPalette, 16, 4},
+      {IDM_MONO_DITHER, false, monoDitherPalette, 2, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.command << " alt " << c.altOption);
+    const std::string file = bmpFile("dither.bmp", patternPicture(24, 16, 24));
+    BITMAPINFOHEADER info{};
+    bool sameColours = false;
+    std::string shown;
+    runViewer(file, {[&] {
+                       if (c.altOption) command(mainWindow, IDM_ALT_DITHER_PALETTE);
+                       command(mainWindow, c.command);
+                     },
+                     [&] {
+                       info = currentDibHeader();
+                       auto *block = static_cast<const uint8_t *>(GlobalLock(imageDib));
+                       sameColours = std::memcmp(block + 40, c.palette, 4 * c.colours) == 0;
+                       GlobalUnlock(imageDib);
+                       shown = headless::title(mainWindow);
+                       headless::closeWindow(mainWindow);
+                     }});
+    EXPECT_EQ(info.biBitCount, c.bits);
+    EXPECT_EQ(info.biClrUsed, static_cast<DWORD>(c.colours));
+    EXPECT_TRUE(sameColours);
+    EXPECT_EQ(shown, "Glimra (dither.bmp 24x16x" + std::to_string(c.bits) + " RGB)");
+  }
+}
+
+TEST_F(Commands, DirectDibCommandTogglesAndRepaints) {
+  const std::string file = bmpFile("direct.bmp", patternPicture(30, 20, 8));
+  runViewer(file, {[&] {
+                     EXPECT_FALSE(optDirectDib);
+                     command(mainWindow, IDM_DIRECT_DIB);
+                     EXPECT_TRUE(optDirectDib);
+                     RECT pending{};
+                     EXPECT_TRUE(GetUpdateRect(mainWindow, &pending, FALSE));
+                   },
+                   [&] {
+                     command(mainWindow, IDM_DIRECT_DIB);
+                     EXPECT_FALSE(optDirectDib);
+                     headless::closeWindow(mainWindow);
+                   }});
+}
+
+TEST_F(Commands, ExitClosesTheWindowWithCodeZero) {
+  const std::string file = bmpFile("exit.bmp", patternPicture(30, 20, 8));
+  bool windowLeft = true;
+  std::optional<int> quit;
+  runViewer(file, {[&] {
+              command(mainWindow, IDM_EXIT);
+              headless::runUntilIdle();
+              windowLeft = IsWindow(mainWindow);
+              quit = headless::quitCode();
+            }});
+  EXPECT_FALSE(windowLeft);
+  ASSERT_TRUE(quit.has_value());
+  EXPECT_EQ(*quit, 0);
+  EXPECT_EQ(imageDib, nullptr);
+}
+
+TEST_F(Commands, UnknownCommandNumbersDoNothing) {
+  const std::string file = bmpFile("unknown.bmp", patternPicture(30, 20, 8));
+  runViewer(file, {[&] {
+              const BITMAPINFOHEADER before = currentDibHeader();
+              EXPECT_EQ(SendMessage(mainWindow, WM_COMMAND, 1007, 0), 1);
+              EXPECT_EQ(SendMessage(mainWindow, WM_COMMAND, 999, 0), 1);
+              EXPECT_EQ(currentDibHeader().biWidth, before.biWidth);
+              EXPECT_TRUE(optDecodeToScreen);
+              headless::closeWindow(mainWindow);
+            }});
+}
+
+}  // namespace
+}  // namespace viewer_test

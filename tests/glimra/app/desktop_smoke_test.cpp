@@ -1,0 +1,199 @@
+// The real glimra program on the desktop (an X display, Xvfb in the test
+// run): it shows the image from its command line under the right title, F2
+// shows it full screen, a key closes that, and closing the window ends the
+// program with 0. Driven with xdotool, checked with screenshots.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+const std::string kViewer = std::string(PROJECT_BINARY_DIR) + "/glimra/tools/glimra";
+const std::string kSample = std::string(PROJECT_SOURCE_DIR) + "/samples/glimra/sample.gif";
+
+// Output of a shell command; nullopt when it failed.
+std::optional<std::string> run(const std::string &command) {
+  FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+bool haveTool(const char *tool) { return run(std::string("command -v ") + tool).has_value(); }
+
+// Polls until probe answers something, at most 100 times 100 ms apart.
+std::optional<std::string> waitFor(const std::function<std::optional<std::string>()> &probe) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (auto found = probe(); found && !found->empty()) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+// A binary PPM (P6, maxval 255) read into 0x00RRGGBB pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+std::optional<Picture> readPpm(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  Picture p;
+  if (!(in >> magic >> p.width >> p.height >> maxval) || magic != "P6" || maxval != 255) return std::nullopt;
+  in.get();
+  std::vector<unsigned char> bytes(static_cast<size_t>(p.width) * p.height * 3);
+  if (!in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  for (size_t i = 0; i < bytes.size(); i += 3) p.pixels.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+  return p;
+}
+
+// Where the picture appears whole in the screen shot, if it does.
+std::optional<std::pair<int, int>> find(const Picture &screen, const Picture &picture) {
+  for (int y = 0; y + picture.height <= screen.height; ++y) {
+    for (int x = 0; x + picture.width <= screen.width; ++x) {
+      if (screen.at(x, y) != picture.at(0, 0)) continue;
+      bool all = true;
+      for (int py = 0; py < picture.height && all; ++py) {
+        for (int px = 0; px < picture.width && all; ++px) all = screen.at(x + px, y + py) == picture.at(px, py);
+      }
+      if (all) return std::make_pair(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+class DesktopSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::filesystem::exists(kViewer)) GTEST_SKIP() << "glimra was not built";
+    for (const char *tool : {"xdotool", "import", "convert"}) {
+      if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    char pattern[] = "/tmp/glimra-smoke-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  void start() {
+    const std::string ini = "GLIMRA_INI=" + folder_ + "/win.ini";
+    std::vector<std::string> env = {ini};
+    for (char **e = environ; *e; ++e) {
+      if (std::string(*e).rfind("GLIMRA_INI=", 0) != 0) env.push_back(*e);
+    }
+    std::vector<char *> envp;
+    for (auto &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string viewer = kViewer, sample = kSample;
+    char *argv[] = {viewer.data(), sample.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&pid_, viewer.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  }
+
+  // The exit status once the program has ended (within 10 s), or nullopt.
+  std::optional<int> exitStatus() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Picture> screenshot() {
+    const std::string shot = folder_ + "/screen.ppm";
+    if (!run("import -window root " + shot)) return std::nullopt;
+    return readPpm(shot);
+  }
+
+  std::vector<std::string> visibleWindows() {
+    return lines(run("xdotool search --onlyvisible --pid " + std::to_string(pid_)).value_or(""));
+  }
+
+  pid_t pid_ = 0;
+  std::string folder_;
+};
+
+TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
+  ASSERT_TRUE(run("convert " + kSample + " " + folder_ + "/sample.ppm"));
+  const std::optional<Picture> sample = readPpm(folder_ + "/sample.ppm");
+  ASSERT_TRUE(sample);
+  start();
+
+  const std::string title = "Glimra (sample.gif 320x200x8 RGB)";
+  const auto main = waitFor([&] { return run("xdotool search --onlyvisible --name '^Glimra \\(sample'"); });
+  ASSERT_TRUE(main) << "no window with the image's title appeared";
+  const std::string window = lines(*main).front();
+  EXPECT_EQ(run("xdotool getwindowname " + window).value_or(""), title);
+
+  std::optional<std::pair<int, int>> shown;
+  for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+    if (auto screen = screenshot()) shown = find(*screen, *sample);
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(shown) << "the image is not on the screen";
+
+  run("xdotool windowactivate --sync " + window);
+  run("xdotool windowfocus --sync " + window + " key F2");
+  const auto full = waitFor([&]() -> std::optional<std::string> {
+    return visibleWindows().size() >= 2 ? std::optional<std::string>("two") : std::nullopt;
+  });
+  ASSERT_TRUE(full) << "F2 opened no full-screen window";
+
+  run("xdotool key Escape");
+  const auto closed = waitFor([&]() -> std::optional<std::string> {
+    return visibleWindows().size() == 1 ? std::optional<std::string>("one") : std::nullopt;
+  });
+  EXPECT_TRUE(closed) << "a key did not close the full-screen window";
+
+  run("xdotool windowfocus --sync " + window + " key alt+F4");
+  const std::optional<int> status = exitStatus();
+  ASSERT_TRUE(status) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace

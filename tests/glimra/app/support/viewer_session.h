@@ -1,0 +1,62 @@
+// Running the real viewer on the headless host: a private initialisation
+// file and folder for test files, scripted steps, and what the host saw.
+#ifndef TESTS_GLIMRA_APP_SUPPORT_VIEWER_SESSION_H
+#define TESTS_GLIMRA_APP_SUPPORT_VIEWER_SESSION_H
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "glimra/platform/platform.h"
+#include "test_bitmaps.h"
+
+namespace viewer_test {
+
+// A part of a top-level window's client area that the host was asked to show.
+struct Presented {
+  HWND window;
+  RECT area;
+};
+
+class ViewerSession : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A path inside the test's own folder.
+  std::string path(const std::string &name) const;
+  // Writes a pattern picture as a BMP file in the folder; answers its path.
+  std::string bmpFile(const std::string &name, const TestPicture &picture,
+                      BmpCompression compression = BmpCompression::none) const;
+
+  // Runs the viewer with commandLine; each step runs once the viewer waits
+  // for input with nothing queued. Answers the exit code.
+  int runViewer(const std::string &commandLine, std::vector<std::function<void()>> steps);
+
+  // The titles the main window had, in order, and the client areas shown.
+  std::vector<std::string> titles;
+  std::vector<Presented> presented;
+
+  std::string iniPath;
+
+ private:
+  std::string folder_;
+};
+
+// Pixels of the window's client area whose colour differs from the picture
+// shown with picture pixel (ox, oy) at the client's top-left, inside the
+// part of the client that the picture covers; "" when all match, else the
+// first few mismatches.
+std::string clientMismatches(HWND window, const TestPicture &picture, int ox = 0, int oy = 0);
+
+// Sends a command message as the menu would.
+void command(HWND window, UINT id);
+
+// Windows of the class that exist now.
+std::vector<HWND> windowsOfClass(const char *className);
+
+}  // namespace viewer_test
+
+#endif

@@ -1,0 +1,146 @@
+// The main window's title and placement after an image is opened.
+#include <gtest/gtest.h>
+
+#include "glimra/app/viewer_state.h"
+#include "glimra/platform/headless/headless.h"
+#include "support/viewer_session.h"
+
+namespace viewer_test {
+namespace {
+
+namespace headless = glimra::headless;
+
+class TitleAndSize : public ViewerSession {};
+
+TEST_F(TitleAndSize, TitleNamesFileFormatAndSize) {
+  struct Case {
+    const char *name;
+    int width, height, bits;
+    BmpCompression compression;
+    const char *title;
+  };
+  const Case cases[] = {
+      {"PIC.BMP", 64, 48, 8, BmpCompression::none, "Glimra (PIC.BMP 64x48x8 RGB)"},
+      {"mono.bmp", 33, 7, 1, BmpCompression::none, "Glimra (mono.bmp 33x7x1 RGB)"},
+      {"sixteen.bmp", 10, 12, 4, BmpCompression::none, "Glimra (sixteen.bmp 10x12x4 RGB)"},
+      {"true.bmp", 20, 10, 24, BmpCompression::none, "Glimra (true.bmp 20x10x24 RGB)"},
+      {"runs.rle", 40, 30, 8, BmpCompression::rle8, "Glimra (runs.rle 40x30x8 RLE8)"},
+      {"runs4.rle", 40, 30, 4, BmpCompression::rle4, "Glimra (runs4.rle 40x30x4 RLE4)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = bmpFile(c.name, patternPicture(c.width, c.height, c.bits), c.compression);
+    std::string shown;
+    const int code = runViewer(file, {[&] {
+                                 shown = headless::title(mainWindow);
+                                 headless::closeWindow(mainWindow);
+                               }});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(shown, c.title);
+  }
+}
+
+TEST_F(TitleAndSize, EmptyCommandLineOpensWindowWithoutImage) {
+  std::string shown;
+  RECT outer{};
+  const int code = runViewer("", {[&] {
+                               shown = headless::title(mainWindow);
+                               GetWindowRect(mainWindow, &outer);
+                               headless::closeWindow(mainWindow);
+                             }});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(shown, "Glimra");
+  EXPECT_EQ(outer.right - outer.left, 1024 / 2);
+  EXPECT_EQ(outer.bottom - outer.top, 768 / 2);
+  EXPECT_EQ(outer.top, 0);
+}
+
+TEST_F(TitleAndSize, WindowFitsImageWithOnePixelToSpare) {
+  const std::string file = bmpFile("fit.bmp", patternPicture(300, 200, 8));
+  RECT client{};
+  headless::ScrollState horizontal{}, vertical{};
+  runViewer(file, {[&] {
+              GetClientRect(mainWindow, &client);
+              horizontal = headless::scrollState(mainWindow, SB_HORZ);
+              vertical = headless::scrollState(mainWindow, SB_VERT);
+              headless::closeWindow(mainWindow);
+            }});
+  EXPECT_GE(client.right, 300);
+  EXPECT_GE(client.bottom, 200);
+  EXPECT_FALSE(horizontal.shown);
+  EXPECT_FALSE(vertical.shown);
+}
+
+TEST_F(TitleAndSize, ImageWiderThanScreenPutsWindowAtLeftEdgeWithScrollBar) {
+  const std::string file = bmpFile("wide.bmp", patternPicture(1500, 100, 8));
+  RECT outer{}, client{};
+  headless::ScrollState horizontal{};
+  runViewer(file, {[&] {
+              GetWindowRect(mainWindow, &outer);
+              GetClientRect(mainWindow, &client);
+              horizontal = headless::scrollState(mainWindow, SB_HORZ);
+              headless::closeWindow(mainWindow);
+            }});
+  EXPECT_EQ(outer.left, 0);
+  ASSERT_LT(client.right, 1500);
+  EXPECT_TRUE(horizontal.shown);
+  EXPECT_EQ(horizontal.max, 1500 - client.right);
+}
+
+TEST_F(TitleAndSize, MaximisedWindowKeepsItsSizeAndGetsNewScrollRanges) {
+  const std::string file = bmpFile("max.bmp", patternPicture(400, 300, 8));
+  RECT before{}, after{}, client{};
+  headless::ScrollState vertical{};
+  std::string shown;
+  runViewer(file, {[&] {
+                     ShowWindow(mainWindow, SW_MAXIMIZE);
+                     GetWindowRect(mainWindow, &before);
+                     command(mainWindow, 1031);  // Resize x 3: 1200 x 900
+                   },
+                   [&] {
+                     GetWindowRect(mainWindow, &after);
+                     GetClientRect(mainWindow, &client);
+                     vertical = headless::scrollState(mainWindow, SB_VERT);
+                     shown = headless::title(mainWindow);
+                     headless::closeWindow(mainWindow);
+                   }});
+  EXPECT_EQ(shown, "Glimra (max.bmp 1200x900x8 RGB)");
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_TRUE(vertical.shown);
+  EXPECT_EQ(vertical.max, 900 - client.bottom);
+}
+
+TEST_F(TitleAndSize, MinimisedWindowOnlyChangesTitle) {
+  const std::string file = bmpFile("min.bmp", patternPicture(100, 80, 8));
+  RECT before{}, after{};
+  std::string shown;
+  runViewer(file, {[&] {
+                     ShowWindow(mainWindow, SW_MINIMIZE);
+                     GetWindowRect(mainWindow, &before);
+                     command(mainWindow, 1030);  // Resize x 2
+                   },
+                   [&] {
+                     GetWindowRect(mainWindow, &after);
+                     shown = headless::title(mainWindow);
+                     headless::closeWindow(mainWindow);
+                   }});
+  EXPECT_EQ(shown, "Glimra (min.bmp 200x160x8 RGB)");
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+TEST_F(TitleAndSize, MissingCommandLineFileWarnsAndEndsWithThree) {
+  const std::string missing = path("absent.gif");
+  headless::answerMessageBox(IDOK);
+  const int code = runViewer(missing, {});
+  EXPECT_EQ(code, 3);
+  ASSERT_EQ(headless::shownModals().size(), 1u);
+  EXPECT_TRUE(headless::shownModals()[0].messageBox);
+  EXPECT_EQ(headless::shownModals()[0].text, "Can't open file '" + missing + "'");
+  EXPECT_EQ(headless::shownModals()[0].type & 0xF0, MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+}  // namespace viewer_test
