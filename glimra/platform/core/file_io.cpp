@@ -12,6 +12,10 @@
 
 namespace {
 
+// What OF_EXIST answers for a file that exists: positive, within 16 bits, and
+// never an open descriptor, so that closing it by mistake harms nothing.
+constexpr HFILE kExistsAnswer = 0x7FFF;
+
 // The absolute, resolved form of name; for a name that does not exist yet
 // its folder is resolved instead. Empty when name is empty.
 std::string qualifiedName(const char *name) {
@@ -57,15 +61,18 @@ int openFlags(UINT style) {
 // An open descriptor of a regular file, or -1 with errno set; folders and
 // devices are refused so that a read never blocks or returns a listing.
 int openRegular(const char *name, int flags) {
-  int fd = open(name, flags, 0666);
+  // Not waiting for a writer when name is a pipe; regular files ignore it.
+  int fd = open(name, flags | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  bool known = fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    int error = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
     errno = error;
     return -1;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -94,7 +101,7 @@ HFILE OpenFile(const char *name, OFSTRUCT *info, UINT style) {
   fillInfo(info, qualifiedName(path.c_str()), 0);
   if (style & OF_EXIST) {
     close(fd);
-    return 1;
+    return kExistsAnswer;
   }
   return fd;
 }

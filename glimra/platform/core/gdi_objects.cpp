@@ -16,7 +16,8 @@ std::unordered_map<GdiObject *, std::unique_ptr<GdiObject>> &liveObjects() {
 
 template <typename T>
 T *asKind(HGDIOBJ handle, GdiObject::Kind kind) {
-  if (!handle || handle->kind != kind || liveObjects().count(handle) == 0) return nullptr;
+  // Liveness first: a stale or made-up handle is never dereferenced.
+  if (!handle || liveObjects().count(handle) == 0 || handle->kind != kind) return nullptr;
   return static_cast<T *>(handle);
 }
 

@@ -67,9 +67,10 @@ struct OFSTRUCT {
 
 // Opens, creates or tests name as style asks; only regular files open.
 // szPathName receives the fully qualified name, nErrCode the system's error
-// number on failure. Answers an open file, 1 for OF_EXIST (the file is closed
-// again), 0 for OF_DELETE and OF_PARSE, or HFILE_ERROR when the file cannot
-// be opened, created, found or deleted.
+// number on failure. Answers an open file; for OF_EXIST a positive number
+// that is no open file (the file is closed again); 0 for OF_DELETE and
+// OF_PARSE; HFILE_ERROR when the file cannot be opened, created, found or
+// deleted.
 HFILE OpenFile(const char *name, OFSTRUCT *info, UINT style);
 // Bytes read into buffer (0 at the end of the file), or HFILE_ERROR as UINT.
 UINT _lread(HFILE file, void *buffer, UINT count);

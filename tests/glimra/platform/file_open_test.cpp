@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -50,8 +51,9 @@ TEST_F(OpenFileTest, ExistReportsTheFullyQualifiedNameAndClosesTheFile) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
-TEST_F(OpenFileTest, MissingFilesAndFoldersAreErrors) {
+TEST_F(OpenFileTest, MissingFilesFoldersAndPipesAreErrors) {
   fs::create_directory(folder_ / "folder");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
   struct Case {
     const char *name;
     UINT style;
@@ -59,7 +61,7 @@ TEST_F(OpenFileTest, MissingFilesAndFoldersAreErrors) {
   const Case cases[] = {
       {"absent.bmp", OF_READ}, {"absent.bmp", OF_EXIST}, {"absent.bmp", OF_READWRITE},
       {"folder", OF_READ},     {"folder", OF_EXIST},     {"", OF_READ},
-      {"nofolder/new.bmp", OF_CREATE | OF_READWRITE},
+      {"nofolder/new.bmp", OF_CREATE | OF_READWRITE}, {"pipe", OF_READ},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.style));
