@@ -66,7 +66,4 @@ std::optional<QuorLibrary> loadQuorLibrary(const std::string &path, std::string 
   return std::nullopt;
 }
 
-void unloadQuorLibrary(QuorLibrary &library) {
-  library.wep(0);
-  dlclose(library.handle);
-}
+void unloadQuorLibrary(QuorLibrary &library) { library.wep(0); }

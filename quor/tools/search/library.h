@@ -26,7 +26,8 @@ struct QuorLibrary {
 // points can be loaded.
 std::optional<QuorLibrary> loadQuorLibrary(const std::string &path, std::string &error);
 
-// Runs the unload hook and unloads the library.
+// Runs the unload hook. The library stays mapped until the process ends:
+// its unload releases nothing, so the titles it holds stay reachable.
 void unloadQuorLibrary(QuorLibrary &library);
 
 #endif

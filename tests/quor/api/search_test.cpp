@@ -66,9 +66,9 @@ TEST_F(TitleSearch, OneStepWithFunc2SearchesPublishesAndCloses) {
   DOC doc;
   std::memset(&doc, 'x', sizeof doc);
   ASSERT_EQ(GET_TITLES(0, &doc), QUOR_LAST_TITLE);
-  EXPECT_EQ(doc.score, 5);
-  EXPECT_EQ(doc.length, 1234);
-  EXPECT_EQ(doc.doc_size, 5);
+  EXPECT_EQ(int32_t{doc.score}, 5);
+  EXPECT_EQ(int32_t{doc.length}, 1234);
+  EXPECT_EQ(int32_t{doc.doc_size}, 5);
   EXPECT_EQ(std::string(doc.doc_bytes, 5), "first");
   EXPECT_EQ(std::string(doc.type, sizeof doc.type), std::string("TEXT") + std::string(7, '\0'));
   EXPECT_EQ(std::string(doc.headline, 12), std::string("  The title") + '\0');
@@ -165,7 +165,7 @@ TEST_F(TitleSearch, ListedFieldsStayWithinTheCallersRecord) {
     ASSERT_LE(GET_TITLES(c.docno, &doc), QUOR_LAST_TITLE);
     EXPECT_EQ(std::string(doc.type), c.type);
     EXPECT_EQ(doc.type[10], '\0');
-    EXPECT_EQ(doc.doc_size, c.docSize);
+    EXPECT_EQ(int32_t{doc.doc_size}, c.docSize);
     EXPECT_EQ(std::string(doc.headline), c.headline);
   }
 }

@@ -98,11 +98,11 @@ TEST_F(Server, RanksTheSampleDocumentsByOccurrencesOfTheSeedWords) {
   EXPECT_STREQ(titles[0].headline, "Reading the Tides of a Harbour");
   EXPECT_STREQ(titles[0].type, "TEXT");
   int64_t size = fs::file_size(kSamples + "/tide-tables.txt");
-  EXPECT_EQ(titles[0].length, size);
+  EXPECT_EQ(int32_t{titles[0].length}, size);
   EXPECT_EQ(localName(titles[0]), "0 " + std::to_string(size) + " tide-tables.txt");
-  for (size_t i = 1; i < titles.size(); i++) EXPECT_GE(titles[i - 1].score, titles[i].score);
+  for (size_t i = 1; i < titles.size(); i++) EXPECT_GE(int32_t{titles[i - 1].score}, int32_t{titles[i].score});
   // "tide" occurs 5 times and "harbour" 3 times in that document, case aside.
-  EXPECT_EQ(titles[0].score, 8);
+  EXPECT_EQ(int32_t{titles[0].score}, 8);
 }
 
 TEST_F(Server, AtMostTheRequestedNumberOfHeadersBestFirst) {
