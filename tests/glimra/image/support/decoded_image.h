@@ -44,6 +44,16 @@ BITMAPINFOHEADER headerOf(HGLOBAL dib);
 // when giflib refuses the file.
 bool giflibCanvas(const std::string &path, IndexedImage *out);
 
+// The image as Pillow decodes it: indices (palette images only) and the
+// palette; false when Pillow refuses it or gives no palette image.
+bool pillowDecode(const std::string &path, IndexedImage *out);
+
+// Every pixel as Pillow decodes the file, 3 bytes each (red, green, blue),
+// rows from the top; empty when Pillow refuses it.
+Bytes pillowRgb(const std::string &path);
+// The same as ImageMagick decodes it.
+Bytes magickRgb(const std::string &path);
+
 // The texts of the warning boxes shown since the host started.
 std::vector<std::string> warningsShown();
 
