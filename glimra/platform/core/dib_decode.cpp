@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "glimra/platform/core/memory_block.h"
 #include "glimra/platform/core/rle.h"
@@ -91,17 +92,27 @@ int decodeCompressed(const DibLayout &layout, const std::vector<uint32_t> &colou
   return decoded > 0 ? decoded : 0;
 }
 
-}  // namespace
-
-int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours,
-                   const void *bits, int firstScan, int lines, DecodedBand &band) {
-  band = DecodedBand{};
+int decodeScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits,
+                int firstScan, int lines, DecodedBand &band) {
   band.width = layout.width;
   band.firstScan = firstScan;
   if (!bits || lines <= 0 || firstScan < 0 || firstScan >= layout.height) return 0;
   if (lines > layout.height - firstScan) lines = layout.height - firstScan;
   if (layout.compression == BI_RGB) return decodePlain(layout, colours, bits, lines, band);
   return decodeCompressed(layout, colours, bits, firstScan, lines, band);
+}
+
+}  // namespace
+
+int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours,
+                   const void *bits, int firstScan, int lines, DecodedBand &band) {
+  band = DecodedBand{};
+  try {
+    return decodeScans(layout, colours, bits, firstScan, lines, band);
+  } catch (const std::bad_alloc &) {
+    band = DecodedBand{};
+    return 0;
+  }
 }
 
 }  // namespace glimra::platform

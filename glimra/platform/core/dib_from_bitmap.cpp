@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "glimra/platform/core/device_context_state.h"
@@ -127,10 +128,8 @@ bool supported(int bits, DWORD compression) {
   return (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
 }
 
-}  // namespace
-
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info,
-              UINT colorUse) {
+int convertBitmap(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits,
+                  BITMAPINFO *info, UINT colorUse) {
   BitmapObject *source = asBitmap(bitmap);
   if ((dc && !isLiveDC(dc)) || !source || !info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
     return 0;
@@ -180,4 +179,15 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BI
   else packScans(indexScans(s, first, count, table), s.width, count, bitsPerPixel, stride, out);
   h.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(s.height));
   return count;
+}
+
+}  // namespace
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info,
+              UINT colorUse) {
+  try {
+    return convertBitmap(dc, bitmap, startScan, lines, bits, info, colorUse);
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
 }

@@ -140,4 +140,22 @@ TEST(DibTransfer, SetDIBitsFillsABandBitmapForTransfer) {
   DeleteObject(band);
 }
 
+TEST(DibTransfer, ScaledMappingEnlargesRowsDrawnToTheDevice) {
+  Dib dib = coordinatePicture(3, 2);
+  SurfaceContext s(8, 6, 0xFFFFFF);
+  SetMapMode(s.dc, MM_ANISOTROPIC);
+  SetWindowExt(s.dc, 1, 1);
+  SetViewportExt(s.dc, 2, 2);
+  SetViewportOrg(s.dc, 1, 1);
+  EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits(), dib.info(),
+                              DIB_RGB_COLORS),
+            2);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      bool inside = x >= 1 && x < 7 && y >= 1 && y < 5;
+      EXPECT_EQ(s.at(x, y), inside ? coordinate((x - 1) / 2, (y - 1) / 2) : 0xFFFFFFu);
+    }
+}
+
 }  // namespace
