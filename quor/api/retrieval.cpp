@@ -48,9 +48,9 @@ ChunkOutcome retrieveChunk(const fdc *title, const char *dtype, int64_t start, i
   if (readSearchResponseAPDU(&response, apdu, apdu + length) == nullptr) return ChunkOutcome::kEnd;
   QUORSearchResponse *info = response->DatabaseDiagnosticRecords;
   ChunkOutcome outcome = length >= kChunkSize ? ChunkOutcome::kMore : ChunkOutcome::kEnd;
-  if (info == nullptr || info->Text == nullptr || info->Text[0] == nullptr) {
+  if (info->Text == nullptr) {
     outcome = ChunkOutcome::kEnd;
-  } else if (info->Diagnostics != nullptr && info->Diagnostics[0] != nullptr) {
+  } else if (info->Diagnostics != nullptr) {
     logDiagnostic(info->Diagnostics[0]);
     outcome = ChunkOutcome::kEnd;
   } else {

@@ -78,7 +78,8 @@ void cutToMaxdocs() {
   }
 }
 
-// Reads the search response of length bytes; null when it cannot be decoded.
+// Reads the search response of length bytes with its QUORSearchResponse;
+// null when it cannot be decoded or carries none.
 SearchResponseAPDU *readResponse(int32_t length) {
   const char *apdu = state().response_message + kQuorHeaderSize;
   SearchResponseAPDU *response = nullptr;
@@ -181,11 +182,11 @@ extern "C" int16_t QUERY_TITLES(int16_t func, int16_t tot_ref, char *server_name
   SearchResponseAPDU *response = readResponse(length);
   if (response == nullptr) return QUOR_EXCHANGE_FAILED;
   QUORSearchResponse *info = response->DatabaseDiagnosticRecords;
-  if (info != nullptr && info->Diagnostics != nullptr) {
+  if (info->Diagnostics != nullptr) {
     releaseResponse(response);
     return QUOR_DIAGNOSTICS;
   }
-  if (info != nullptr && response->NumberOfRecordsReturned > 0) copy_query(info, server_name, database, port);
+  if (response->NumberOfRecordsReturned > 0) copy_query(info, server_name, database, port);
   releaseResponse(response);
   std::qsort(library.srchinfo, static_cast<size_t>(library.count), sizeof(fdc *), cmp);
   cutToMaxdocs();
