@@ -18,29 +18,21 @@ namespace {
 
 namespace headless = glimra::headless;
 
-class DeferredWork : public ViewerSession {
- protected:
-  // Top rows of the one-row areas shown in the main window, in order.
-  std::vector<int> rowsShown(size_t from = 0) const {
-    std::vector<int> rows;
-    for (size_t i = from; i < presented.size(); ++i) {
-      const Presented &p = presented[i];
-      if (p.window == mainWindow && p.area.bottom - p.area.top == 1) rows.push_back(p.area.top);
-    }
-    return rows;
-  }
-
-  // The titles from the first progress title on, up to the next plain one.
-  std::vector<std::string> progressTitles() const {
-    std::vector<std::string> progress;
-    for (const std::string &t : titles) {
-      if (t.find('%') != std::string::npos) progress.push_back(t);
-    }
-    return progress;
-  }
-};
-
 const std::string kSampleGif = std::string(PROJECT_SOURCE_DIR) + "/samples/glimra/sample.gif";
+constexpr int kSampleWidth = 320;
+constexpr int kSampleHeight = 200;
+
+using Rows = std::vector<std::vector<uint32_t>>;
+
+// The client's rows, each width pixels.
+Rows clientRows(int width, int height) {
+  const auto &surface = headless::clientPixels(mainWindow);
+  Rows rows(height);
+  for (int y = 0; y < height && y < surface.height; ++y) {
+    for (int x = 0; x < width && x < surface.width; ++x) rows[y].push_back(surface.at(x, y) & 0xFFFFFF);
+  }
+  return rows;
+}
 
 // Rows of an interlaced picture in the order they are decoded.
 std::vector<int> interlaceOrder(int height) {
@@ -53,61 +45,79 @@ std::vector<int> interlaceOrder(int height) {
   return order;
 }
 
-std::vector<std::string> percentTitles(int from, int to) {
-  std::vector<std::string> out;
-  for (int p = from; p <= to; ++p) out.push_back("Glimra (" + std::to_string(p) + "%)");
-  return out;
-}
-
-std::vector<uint32_t> clientCopy(int width, int height) {
-  const auto &surface = headless::clientPixels(mainWindow);
-  std::vector<uint32_t> out;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) out.push_back(surface.at(x, y) & 0xFFFFFF);
+// The rows of shown that equal those of finished, in ascending order.
+std::vector<int> finishedRows(const Rows &shown, const Rows &finished) {
+  std::vector<int> rows;
+  for (size_t y = 0; y < shown.size(); ++y) {
+    if (shown[y] == finished[y]) rows.push_back(static_cast<int>(y));
   }
-  return out;
+  return rows;
 }
 
-TEST_F(DeferredWork, GifDecodesOntoTheWindowInInterlaceOrderWithProgressInTitle) {
-  std::vector<uint32_t> deferred, atOnce;
-  std::string finalTitle;
-  runViewer(kSampleGif, {[&] {
-              finalTitle = headless::title(mainWindow);
-              deferred = clientCopy(320, 200);
-              EXPECT_FALSE(gifDecodePending);
-              EXPECT_NE(imageBitmap, nullptr);
-              headless::closeWindow(mainWindow);
-            }});
-  EXPECT_EQ(finalTitle, "Glimra (sample.gif 320x200x8 RGB)");
-  EXPECT_EQ(progressTitles(), percentTitles(1, 100));
-  std::vector<int> rows = rowsShown();
-  ASSERT_GE(rows.size(), 200u);
-  rows.resize(200);
-  EXPECT_EQ(rows, interlaceOrder(200));
+struct Progress {
+  int percent;
+  Rows shown;
+};
 
-  // The same file decoded at open, as Open does with the option off.
+class DeferredWork : public ViewerSession {
+ protected:
+  // Records the client at every progress title ("Glimra (N%)").
+  void recordProgress(int width, int height) {
+    onTitle = [this, width, height](const std::string &title) {
+      int percent = 0;
+      if (std::sscanf(title.c_str(), "Glimra (%d%%)", &percent) == 1) {
+        progress.push_back({percent, clientRows(width, height)});
+      }
+    };
+  }
+
+  std::vector<Progress> progress;
+};
+
+TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
+  Rows decodedAtOpen;
   runViewer("", {[&] {
               optDecodeToScreen = false;
               setFileName(kSampleGif.c_str());
               ASSERT_TRUE(openImage(mainWindow));
             },
             [&] {
-              EXPECT_FALSE(gifDecodePending);
-              atOnce = clientCopy(320, 200);
+              decodedAtOpen = clientRows(kSampleWidth, kSampleHeight);
               headless::closeWindow(mainWindow);
             }});
-  EXPECT_EQ(deferred, atOnce);
+
+  recordProgress(kSampleWidth, kSampleHeight);
+  std::string finalTitle;
+  Rows finished;
+  runViewer(kSampleGif, {[&] {
+              finalTitle = headless::title(mainWindow);
+              finished = clientRows(kSampleWidth, kSampleHeight);
+              EXPECT_FALSE(gifDecodePending);
+              EXPECT_NE(imageBitmap, nullptr);
+              headless::closeWindow(mainWindow);
+            }});
+  EXPECT_EQ(finalTitle, "Glimra (sample.gif 320x200x8 RGB)");
+  EXPECT_EQ(finished, decodedAtOpen);
+
+  ASSERT_EQ(progress.size(), 100u);
+  const std::vector<int> order = interlaceOrder(kSampleHeight);
+  for (size_t i = 0; i < progress.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "title " << i + 1 << "%");
+    EXPECT_EQ(progress[i].percent, static_cast<int>(i) + 1);
+    // A percent more is shown at every second of the 200 rows.
+    std::vector<int> done(order.begin(), order.begin() + 2 * (i + 1));
+    std::sort(done.begin(), done.end());
+    EXPECT_EQ(finishedRows(progress[i].shown, finished), done);
+  }
 }
 
-TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUp) {
+TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUpOverTheOldPicture) {
   const TestPicture picture = patternPicture(40, 30, 24);
   const std::string file = bmpFile("dither.bmp", picture);
-  size_t presentsBefore = 0;
-  size_t titlesBefore = 0;
-  std::vector<uint32_t> shown;
+  Rows before, finished;
   runViewer(file, {[&] {
-                     presentsBefore = presented.size();
-                     titlesBefore = titles.size();
+                     before = clientRows(40, 30);
+                     recordProgress(40, 30);
                      command(mainWindow, IDM_MONO_DITHER);
                      BITMAPINFOHEADER info{};
                      readDibInfo(imageDib, &info);
@@ -119,23 +129,25 @@ TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUp) {
                      readDibInfo(imageDib, &info);
                      EXPECT_EQ(info.biBitCount, 1);
                      EXPECT_EQ(pendingDither.colourCount, 0);
-                     shown = clientCopy(40, 30);
+                     finished = clientRows(40, 30);
                      headless::closeWindow(mainWindow);
                    }});
-  std::vector<int> rows = rowsShown(presentsBefore);
-  std::vector<int> bottomUp;
-  for (int y = 29; y >= 0; --y) bottomUp.push_back(y);
-  ASSERT_GE(rows.size(), 30u);
-  rows.resize(30);
-  EXPECT_EQ(rows, bottomUp);
-  std::vector<std::string> progress;
-  for (size_t i = titlesBefore; i < titles.size(); ++i) {
-    if (titles[i].find('%') != std::string::npos) progress.push_back(titles[i]);
-  }
   ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back(), "Glimra (100%)");
-  for (uint32_t colour : shown) {
-    EXPECT_TRUE(colour == 0 || colour == 0xFFFFFF) << std::hex << colour;
+  EXPECT_EQ(progress.back().percent, 100);
+  size_t lastDone = 0;
+  for (const Progress &p : progress) {
+    SCOPED_TRACE(testing::Message() << "title " << p.percent << "%");
+    const std::vector<int> done = finishedRows(p.shown, finished);
+    ASSERT_FALSE(done.empty());
+    // The finished rows are a block at the bottom; above it the old picture.
+    EXPECT_EQ(done.back(), 29);
+    EXPECT_EQ(done.size(), static_cast<size_t>(30 - done.front()));
+    for (int y = 0; y < done.front(); ++y) EXPECT_EQ(p.shown[y], before[y]) << "row " << y;
+    EXPECT_GE(done.size(), lastDone);
+    lastDone = done.size();
+  }
+  for (const auto &row : finished) {
+    for (uint32_t colour : row) EXPECT_TRUE(colour == 0 || colour == 0xFFFFFF) << std::hex << colour;
   }
 }
 
@@ -143,9 +155,8 @@ TEST_F(DeferredWork, ClosingDuringDeferredDitherReleasesImageAndEndsWithZero) {
   const std::string file = bmpFile("close.bmp", patternPicture(100, 60, 24));
   bool windowLeft = true;
   bool imageLeft = true;
-  size_t presentsBefore = 0;
   const int code = runViewer(file, {[&] {
-    presentsBefore = presented.size();
+    recordProgress(100, 60);
     command(mainWindow, IDM_MONO_DITHER);
     headless::closeWindow(mainWindow);
     UpdateWindow(mainWindow);
@@ -155,7 +166,8 @@ TEST_F(DeferredWork, ClosingDuringDeferredDitherReleasesImageAndEndsWithZero) {
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(imageLeft);
   EXPECT_FALSE(windowLeft);
-  EXPECT_LT(rowsShown(presentsBefore).size(), 60u);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_LT(progress.back().percent, 100);
 }
 
 TEST_F(DeferredWork, ClosingDuringResizeReleasesImageAndDestroysWindowAtNextPaint) {

@@ -31,6 +31,9 @@ TEST_F(FullScreen, F2ShowsImageOnBlackAndAnyKeyClosesIt) {
                    },
                    [&] {
                      afterSecondF2 = windowsOfClass("GlimraZ");
+                     // Uncovered again, the main window repaints and F2 works once more.
+                     InvalidateRect(mainWindow, nullptr, FALSE);
+                     UpdateWindow(mainWindow);
                      headless::pressKey(VK_F2);
                    },
                    [&] {

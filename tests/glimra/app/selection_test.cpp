@@ -174,22 +174,20 @@ TEST_F(Selection, MirrorAndFlipShowTheImageTurned) {
       SCOPED_TRACE(testing::Message() << "command " << c.command << " bits " << bits);
       const TestPicture picture = patternPicture(21, 13, bits);
       const std::string file = bmpFile("turn.bmp", picture);
-      std::vector<uint32_t> pixels;
-      runViewer(file, {[&] { command(mainWindow, c.command); },
-                       [&] {
-                         pixels = snapshot(21, 13);
-                         headless::closeWindow(mainWindow);
-                       }});
-      ASSERT_EQ(pixels.size(), 21u * 13u);
-      int wrong = 0;
+      TestPicture turned = picture;
       for (int y = 0; y < 13; ++y) {
         for (int x = 0; x < 21; ++x) {
-          const int sx = c.mirrored ? 20 - x : x;
-          const int sy = c.flipped ? 12 - y : y;
-          wrong += pixels[static_cast<size_t>(y) * 21 + x] != picture.colourAt(sx, sy);
+          turned.pixels[static_cast<size_t>(y) * 21 + x] =
+              picture.pixels[static_cast<size_t>(c.flipped ? 12 - y : y) * 21 + (c.mirrored ? 20 - x : x)];
         }
       }
-      EXPECT_EQ(wrong, 0);
+      std::string mismatches = "not painted";
+      runViewer(file, {[&] { command(mainWindow, c.command); },
+                       [&] {
+                         mismatches = clientMismatches(mainWindow, turned);
+                         headless::closeWindow(mainWindow);
+                       }});
+      EXPECT_EQ(mismatches, "");
     }
   }
 }

@@ -17,24 +17,18 @@ namespace viewer_test {
 
 namespace {
 
-// The headless host's hooks with two of them wrapped to record what the
-// viewer asked to show.
+// The headless host's hooks with the change report wrapped to record the
+// main window's titles.
 glimra::platform::HostHooks recordingHooks;
 const glimra::platform::HostHooks *headlessHooks;
-std::vector<std::string> *titleLog;
-std::vector<Presented> *presentLog;
+ViewerSession *recording;
 
 void recordChange(HWND window, unsigned changes) {
-  if ((changes & glimra::platform::HOST_TITLE) && titleLog) {
-    const std::string now = glimra::headless::title(window);
-    if (std::strcmp(glimra::platform::windowClassName(window), "Glimra") == 0) titleLog->push_back(now);
+  if ((changes & glimra::platform::HOST_TITLE) && recording &&
+      std::strcmp(glimra::platform::windowClassName(window), "Glimra") == 0) {
+    recording->titleChanged(glimra::headless::title(window));
   }
   if (headlessHooks->windowChanged) headlessHooks->windowChanged(window, changes);
-}
-
-void recordPresent(HWND window, const RECT &area) {
-  if (presentLog) presentLog->push_back({window, area});
-  if (headlessHooks->present) headlessHooks->present(window, area);
 }
 
 }  // namespace
@@ -49,15 +43,17 @@ void ViewerSession::SetUp() {
   headlessHooks = glimra::platform::installedHost();
   recordingHooks = *headlessHooks;
   recordingHooks.windowChanged = recordChange;
-  recordingHooks.present = recordPresent;
   glimra::platform::installHost(&recordingHooks);
-  titleLog = &titles;
-  presentLog = &presented;
+  recording = this;
+}
+
+void ViewerSession::titleChanged(const std::string &title) {
+  titles.push_back(title);
+  if (onTitle) onTitle(title);
 }
 
 void ViewerSession::TearDown() {
-  titleLog = nullptr;
-  presentLog = nullptr;
+  recording = nullptr;
   glimra::platform::installHost(headlessHooks);
   glimra::headless::stop();
   std::filesystem::remove_all(folder_);

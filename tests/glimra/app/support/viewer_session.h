@@ -14,12 +14,6 @@
 
 namespace viewer_test {
 
-// A part of a top-level window's client area that the host was asked to show.
-struct Presented {
-  HWND window;
-  RECT area;
-};
-
 class ViewerSession : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -35,11 +29,16 @@ class ViewerSession : public ::testing::Test {
   // for input with nothing queued. Answers the exit code.
   int runViewer(const std::string &commandLine, std::vector<std::function<void()>> steps);
 
-  // The titles the main window had, in order, and the client areas shown.
+  // The titles the main window had, in order; onTitle, when set, sees each
+  // new title as it is set (in the middle of long work too).
   std::vector<std::string> titles;
-  std::vector<Presented> presented;
+  std::function<void(const std::string &)> onTitle;
 
   std::string iniPath;
+
+ public:
+  // Called by the host wrapper for every new title of the main window.
+  void titleChanged(const std::string &title);
 
  private:
   std::string folder_;
