@@ -1,0 +1,158 @@
+// Truncated and corrupted files: every prefix of a few small files and
+// random byte flips open or fail with the right warning, never crash and
+// never read outside their blocks (run under the sanitizer build).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+#include "glimra/app/image_release.h"
+#include "glimra/image/bmp_writer.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/device_bitmap.h"
+#include "glimra/image/dib_palette.h"
+#include "glimra/image/gif_writer.h"
+#include "glimra/image/open_image.h"
+#include "glimra/platform/headless/headless.h"
+#include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/gif_bytes.h"
+#include "glimra/image/support/gif_codes.h"
+#include "glimra/image/support/image_files.h"
+#include "glimra/image/support/packed_dib.h"
+
+using namespace imagetest;
+
+namespace {
+
+const std::set<std::string> kOpenWarnings = {"Unable to read image description", "CreatePalette() Failed",
+                                             "Could not load RLE!", "Could not create bitmap!"};
+
+class DamagedFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    glimra::headless::start();
+    decodeAtLoad();
+  }
+  void TearDown() override {
+    releaseImage();
+    glimra::headless::stop();
+  }
+
+  // Opens the bytes as the current image; the warnings it showed go to
+  // shown.
+  bool open(const Bytes &file, std::vector<std::string> *shown) {
+    const size_t before = warningsShown().size();
+    const std::string path = dir_.path("damaged");
+    writeFile(path, file);
+    setFileName(path.c_str());
+    const bool opened = openImage(nullptr);
+    if (opened && imageDib && imageBitmap) {
+      // Drawing and converting must cope with whatever was read.
+      HGLOBAL plain = bitmapToDib(imageBitmap, BI_RGB, 24, imagePalette);
+      GlobalFree(plain);
+    }
+    const std::vector<std::string> all = warningsShown();
+    shown->assign(all.begin() + static_cast<long>(before), all.end());
+    releaseImage();
+    return opened;
+  }
+
+  // A failed open shows exactly one of the open warnings.
+  void expectSound(const Bytes &file) {
+    std::vector<std::string> shown;
+    if (open(file, &shown)) {
+      for (const std::string &text : shown) EXPECT_EQ(text, "Premature EOF Found");
+      EXPECT_LE(shown.size(), 1u);
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(kOpenWarnings.count(shown[0]), 1u) << shown[0];
+    }
+  }
+
+  Bytes written(HGLOBAL dib, bool gif) {
+    const std::string path = dir_.path(gif ? "source.gif" : "source.bmp");
+    EXPECT_TRUE(gif ? writeGif(path.c_str(), dib) : writeBmp(path.c_str(), dib));
+    GlobalFree(dib);
+    return readFile(path);
+  }
+
+  Bytes runLength(int bits) {
+    const int colours = bits == 8 ? 40 : 16;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 23 * 9; ++i) pixels.push_back(static_cast<uint8_t>((i / 5) % colours));
+    HGLOBAL source = makePackedDib(23, 9, bits, distinctColours(colours), pixels);
+    HPALETTE palette = createDibPalette(source);
+    HBITMAP bitmap = dibToBitmap(source, palette);
+    HGLOBAL encoded = bitmapToDib(bitmap, bits == 8 ? BI_RLE8 : BI_RLE4, bits, palette);
+    DeleteObject(bitmap);
+    DeleteObject(palette);
+    GlobalFree(source);
+    return written(encoded, false);
+  }
+
+  std::vector<Bytes> smallFiles() {
+    ImageSpec interlaced{3, 2, 9, 7};
+    interlaced.interlaced = true;
+    interlaced.localColourBits = 3;
+    return {
+        concat({gifScreen({14, 11, 4, 2}), Bytes{0x21, 0xFE, 0x02, 'h', 'i', 0x00}, gifDescriptor(interlaced),
+                gifRaster(3, rootRaster(3, noise(9, 7, 8, 1))), Bytes{0x3B}}),
+        written(makePackedDib(17, 6, 8, distinctColours(200), noise(17, 6, 200, 2)), true),
+        written(makePackedDib(13, 5, 4, distinctColours(12), noise(13, 5, 12, 3)), false),
+        written(makeTrueColourDib(5, 4, noise(15, 4, 256, 4)), false),
+        runLength(8),
+        runLength(4),
+    };
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(DamagedFilesTest, EveryPrefixOfAGifWarnsAsItShould) {
+  const Bytes file = written(makePackedDib(21, 9, 4, distinctColours(16), noise(21, 9, 16, 5)), true);
+  GifRaster raster;
+  ASSERT_TRUE(parseGifRaster(file, &raster));
+  const size_t descriptorEnd = raster.descriptorAt + 10;
+  for (size_t length = 0; length <= file.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::vector<std::string> shown;
+    const bool opened = open(Bytes(file.begin(), file.begin() + static_cast<long>(length)), &shown);
+    if (length < descriptorEnd) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(shown, std::vector<std::string>{"Unable to read image description"});
+    } else if (length + 1 < file.size()) {
+      EXPECT_TRUE(opened);
+      EXPECT_EQ(shown, std::vector<std::string>{"Premature EOF Found"});
+    } else {
+      EXPECT_TRUE(opened);
+      EXPECT_TRUE(shown.empty());
+    }
+  }
+}
+
+TEST_F(DamagedFilesTest, EveryPrefixOfSmallFilesOpensOrFailsSoundly) {
+  for (const Bytes &file : smallFiles()) {
+    SCOPED_TRACE(hex(Bytes(file.begin(), file.begin() + 16)));
+    for (size_t length = 0; length < file.size(); ++length) {
+      SCOPED_TRACE(length);
+      expectSound(Bytes(file.begin(), file.begin() + static_cast<long>(length)));
+    }
+  }
+}
+
+TEST_F(DamagedFilesTest, RandomByteFlipsOpenOrFailSoundly) {
+  std::mt19937 random(20261220);
+  for (const Bytes &file : smallFiles()) {
+    SCOPED_TRACE(hex(Bytes(file.begin(), file.begin() + 16)));
+    for (int variant = 0; variant < 300; ++variant) {
+      Bytes damaged = file;
+      const int flips = 1 + static_cast<int>(random() % 4);
+      for (int i = 0; i < flips; ++i) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+      SCOPED_TRACE(variant);
+      expectSound(damaged);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The image model: row sizes, colour counts, header completion, header
+// blocks, palettes, installing a header, device bitmap conversions and
+// transfers of large blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "glimra/app/image_release.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/device_bitmap.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/image/dib_palette.h"
+#include "glimra/image/huge_io.h"
+#include "glimra/platform/headless/headless.h"
+#include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/image_files.h"
+#include "glimra/image/support/packed_dib.h"
+
+using namespace imagetest;
+
+namespace {
+
+BITMAPINFOHEADER infoHeader(int bits, DWORD coloursUsed) {
+  BITMAPINFOHEADER header = {};
+  header.biSize = 40;
+  header.biWidth = 10;
+  header.biHeight = 3;
+  header.biPlanes = 1;
+  header.biBitCount = static_cast<WORD>(bits);
+  header.biClrUsed = coloursUsed;
+  return header;
+}
+
+class DibModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { glimra::headless::start(); }
+  void TearDown() override {
+    releaseImage();
+    glimra::headless::stop();
+  }
+};
+
+TEST(RowStride, PadsRowsToWholeWords) {
+  struct Case {
+    int width;
+    int bits;
+    uint32_t stride;
+  } cases[] = {{1, 1, 4}, {33, 1, 8}, {32, 1, 4}, {3, 24, 12}, {10, 4, 8}, {9, 4, 8}, {4, 8, 4}, {5, 8, 8},
+               {65535, 24, 196608}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.bits);
+    EXPECT_EQ(rowStride(c.width, c.bits), c.stride);
+  }
+}
+
+TEST(ColourCount, FollowsColoursUsedOrTheBitCount) {
+  BITMAPCOREHEADER core8 = {12, 4, 4, 1, 8};
+  BITMAPCOREHEADER core24 = {12, 4, 4, 1, 24};
+  struct Case {
+    const char *name;
+    BITMAPINFOHEADER header;
+    uint16_t count;
+    uint32_t tableSize;
+  } cases[] = {
+      {"24 bits", infoHeader(24, 0), 0, 0},   {"2 bits", infoHeader(2, 0), 0, 0},
+      {"16 bits", infoHeader(16, 0), 0, 0},   {"1 bit", infoHeader(1, 0), 2, 8},
+      {"4 bits", infoHeader(4, 0), 16, 64},   {"8 bits", infoHeader(8, 0), 256, 1024},
+      {"5 of 8 bits", infoHeader(8, 5), 5, 20}, {"24 bits with 7", infoHeader(24, 7), 7, 28},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dibColorCount(&c.header), c.count);
+    EXPECT_EQ(dibColorTableSize(&c.header), c.tableSize);
+  }
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, &core8, sizeof core8);
+  EXPECT_EQ(dibColorCount(&header), 256);
+  EXPECT_EQ(dibColorTableSize(&header), 768u);
+  std::memcpy(&header, &core24, sizeof core24);
+  EXPECT_EQ(dibColorCount(&header), 0);
+}
+
+TEST_F(DibModelTest, ReadDibInfoCompletesSizeAndColoursWithoutChangingTheBlock) {
+  BITMAPINFOHEADER header = infoHeader(4, 0);
+  HGLOBAL block = GlobalAlloc(GHND, 40 + 64);
+  std::memcpy(GlobalLock(block), &header, sizeof header);
+  GlobalUnlock(block);
+  BITMAPINFOHEADER read;
+  ASSERT_TRUE(readDibInfo(block, &read));
+  EXPECT_EQ(read.biSizeImage, 24u);
+  EXPECT_EQ(read.biClrUsed, 16u);
+  BITMAPINFOHEADER stored;
+  std::memcpy(&stored, GlobalLock(block), sizeof stored);
+  GlobalUnlock(block);
+  EXPECT_EQ(stored.biSizeImage, 0u);
+  EXPECT_EQ(stored.biClrUsed, 0u);
+  GlobalFree(block);
+  EXPECT_FALSE(readDibInfo(nullptr, &read));
+}
+
+TEST_F(DibModelTest, HeaderBlockTakesTheSmallestDepthForItsColours) {
+  struct Case {
+    int colours;
+    int bits;
+  } cases[] = {{2, 1}, {3, 4}, {16, 4}, {17, 8}, {256, 8}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.colours);
+    const std::vector<RGBQUAD> colours = distinctColours(c.colours);
+    HGLOBAL block = makeHeaderBlock(-5, 7, colours.data(), c.colours);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 40u + 4 * c.colours);
+    const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(block));
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_EQ(header->biWidth, -5);
+    EXPECT_EQ(header->biHeight, 7);
+    EXPECT_EQ(header->biPlanes, 1);
+    EXPECT_EQ(header->biBitCount, c.bits);
+    EXPECT_EQ(header->biCompression, 0u);
+    EXPECT_EQ(header->biSizeImage, 0u);
+    EXPECT_EQ(header->biClrUsed, static_cast<DWORD>(c.colours));
+    EXPECT_EQ(header->biClrImportant, static_cast<DWORD>(c.colours));
+    EXPECT_EQ(std::memcmp(header + 1, colours.data(), 4 * colours.size()), 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+  }
+}
+
+std::vector<PALETTEENTRY> entriesOf(HPALETTE palette) {
+  std::vector<PALETTEENTRY> entries(GetPaletteEntries(palette, 0, 0, nullptr));
+  GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
+  return entries;
+}
+
+TEST_F(DibModelTest, TrueColourPaletteIsTheColourCube) {
+  const BITMAPINFOHEADER header = infoHeader(24, 0);
+  HPALETTE palette = createDibPalette(reinterpret_cast<const BITMAPINFO *>(&header));
+  ASSERT_NE(palette, nullptr);
+  const std::vector<PALETTEENTRY> entries = entriesOf(palette);
+  ASSERT_EQ(entries.size(), 256u);
+  EXPECT_EQ(entries[9].peRed, 32);
+  EXPECT_EQ(entries[9].peGreen, 32);
+  EXPECT_EQ(entries[9].peBlue, 0);
+  EXPECT_EQ(entries[255].peRed, 224);
+  EXPECT_EQ(entries[255].peGreen, 224);
+  EXPECT_EQ(entries[255].peBlue, 192);
+  EXPECT_EQ(entries[64].peBlue, 64);
+  DeleteObject(palette);
+}
+
+TEST_F(DibModelTest, PaletteTakesTheColourTable) {
+  HGLOBAL dib = makePackedDib(2, 2, 8, distinctColours(5), {0, 1, 2, 4});
+  HPALETTE palette = createDibPalette(dib);
+  ASSERT_NE(palette, nullptr);
+  const std::vector<PALETTEENTRY> entries = entriesOf(palette);
+  ASSERT_EQ(entries.size(), 5u);
+  const std::vector<RGBQUAD> colours = distinctColours(5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(entries[i].peRed, colours[i].rgbRed);
+    EXPECT_EQ(entries[i].peGreen, colours[i].rgbGreen);
+    EXPECT_EQ(entries[i].peBlue, colours[i].rgbBlue);
+    EXPECT_EQ(entries[i].peFlags, 0);
+  }
+  DeleteObject(palette);
+  GlobalFree(dib);
+}
+
+TEST_F(DibModelTest, NoPaletteForHeadersWithoutColours) {
+  BITMAPINFOHEADER core = {};
+  core.biSize = 12;
+  const BITMAPINFOHEADER cases[] = {infoHeader(2, 0), infoHeader(16, 0), infoHeader(32, 0), core};
+  for (const BITMAPINFOHEADER &header : cases) {
+    SCOPED_TRACE(header.biBitCount);
+    EXPECT_EQ(createDibPalette(reinterpret_cast<const BITMAPINFO *>(&header)), nullptr);
+  }
+  EXPECT_EQ(createDibPalette(static_cast<HGLOBAL>(nullptr)), nullptr);
+}
+
+TEST_F(DibModelTest, SetImageHeaderRewritesTheColoursAsIndices) {
+  HGLOBAL header = makeHeaderBlock(4, 4, distinctColours(5).data(), 5);
+  auto *locked = static_cast<BITMAPINFOHEADER *>(GlobalLock(header));
+  locked->biBitCount = 8;
+  GlobalUnlock(header);
+  ASSERT_TRUE(setImageHeader(header));
+  EXPECT_EQ(imageHeader, header);
+  EXPECT_TRUE(paletteIndexed);
+  EXPECT_TRUE(imageLoaded);
+  EXPECT_EQ(entriesOf(imagePalette).size(), 5u);
+  uint16_t words[5];
+  std::memcpy(words, static_cast<uint8_t *>(GlobalLock(header)) + 40, sizeof words);
+  GlobalUnlock(header);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(words[i], i);
+}
+
+TEST_F(DibModelTest, SetImageHeaderWithoutPaletteWarnsAndKeepsTheBlock) {
+  HGLOBAL header = GlobalAlloc(GHND, 40);
+  const BITMAPINFOHEADER sixteen = infoHeader(16, 0);
+  std::memcpy(GlobalLock(header), &sixteen, sizeof sixteen);
+  GlobalUnlock(header);
+  EXPECT_FALSE(setImageHeader(header));
+  EXPECT_EQ(imageHeader, header);
+  EXPECT_EQ(imagePalette, nullptr);
+  EXPECT_FALSE(paletteIndexed);
+  EXPECT_EQ(warningsShown(), std::vector<std::string>{"CreatePalette() Failed"});
+}
+
+TEST_F(DibModelTest, DeviceBitmapRoundTripsKeepTheColours) {
+  struct Case {
+    int bits;
+    int colours;
+    int toBits;
+  } cases[] = {{8, 256, 8}, {8, 40, 24}, {4, 16, 4}, {1, 2, 1}, {4, 16, 8}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " to " << c.toBits);
+    HGLOBAL dib = makePackedDib(29, 13, c.bits, distinctColours(c.colours), noise(29, 13, c.colours, 4));
+    HPALETTE palette = createDibPalette(dib);
+    HBITMAP bitmap = dibToBitmap(dib, palette);
+    ASSERT_NE(bitmap, nullptr);
+    HGLOBAL back = bitmapToDib(bitmap, BI_RGB, c.toBits, palette);
+    ASSERT_NE(back, nullptr);
+    const BITMAPINFOHEADER header = headerOf(back);
+    EXPECT_EQ(header.biBitCount, c.toBits);
+    EXPECT_EQ(header.biWidth, 29);
+    EXPECT_EQ(header.biHeight, 13);
+    EXPECT_EQ(GlobalSize(back), 40 + dibColorTableSize(&header) + header.biSizeImage);
+    EXPECT_TRUE(rgbPixels(back) == rgbPixels(dib));
+    GlobalFree(back);
+    DeleteObject(bitmap);
+    DeleteObject(palette);
+    GlobalFree(dib);
+  }
+  EXPECT_EQ(bitmapToDib(nullptr, BI_RGB, 8, nullptr), nullptr);
+}
+
+TEST_F(DibModelTest, BitmapToDibWithoutBitCountKeepsTheBitmapsOwn) {
+  HGLOBAL dib = makeTrueColourDib(3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+  HBITMAP bitmap = dibToBitmap(dib, nullptr);
+  HGLOBAL back = bitmapToDib(bitmap, BI_RGB, 0, nullptr);
+  ASSERT_NE(back, nullptr);
+  BITMAP facts;
+  GetObject(bitmap, sizeof facts, &facts);
+  EXPECT_EQ(headerOf(back).biBitCount, facts.bmPlanes * facts.bmBitsPixel);
+  GlobalFree(back);
+  DeleteObject(bitmap);
+  GlobalFree(dib);
+}
+
+TEST(HugeIo, MovesBlocksOfAnySizeAndReportsShortTransfers) {
+  TempDir dir;
+  for (uint32_t size : {0u, 1u, 32767u, 32768u, 32769u, 65536u, 100001u}) {
+    SCOPED_TRACE(size);
+    Bytes data(size);
+    for (uint32_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    OFSTRUCT info;
+    const std::string path = dir.path("huge");
+    HFILE file = OpenFile(path.c_str(), &info, OF_CREATE | OF_READWRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(hugeWrite(file, data.data(), size), size);
+    _lclose(file);
+    EXPECT_TRUE(readFile(path) == data);
+
+    file = OpenFile(path.c_str(), &info, OF_READ);
+    Bytes back(size + 1);
+    EXPECT_EQ(hugeRead(file, back.data(), size), size);
+    back.resize(size);
+    EXPECT_TRUE(back == data);
+    _llseek(file, 0, 0);
+    Bytes more(size + 1);
+    EXPECT_EQ(hugeRead(file, more.data(), size + 1), 0u);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), more.begin()));
+    _lclose(file);
+  }
+}
+
+}  // namespace
