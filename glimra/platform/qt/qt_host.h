@@ -4,12 +4,21 @@
 
 #include "glimra/platform/core/types.h"
 
+class QWidget;
+class QMenuBar;
+
 namespace glimra::qt {
 
 // Starts Qt with the program's arguments, installs the host, and runs
 // programMain with a new instance and the command line (the arguments after
 // the program name joined by spaces). Answers programMain's result.
 int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine));
+
+// The desktop window of a top-level window, its client widget and its menu
+// bar; null when there is none.
+QWidget *desktopWindowOf(HWND window);
+QWidget *clientWidgetOf(HWND window);
+QMenuBar *menuBarOf(HWND window);
 
 }  // namespace glimra::qt
 

@@ -1,0 +1,334 @@
+// One desktop window for a top-level window of the layer.
+#include "glimra/platform/qt/host_window.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/core/user.h"
+#include "glimra/platform/qt/key_map.h"
+
+namespace glimra::qt {
+
+using namespace glimra::platform;
+
+namespace {
+
+QString menuText(HMENU menu, UINT item, UINT flags) {
+  char text[256];
+  GetMenuString(menu, item, text, sizeof text, flags);
+  return QString::fromLocal8Bit(text);
+}
+
+QString windowText(HWND window) {
+  char text[1024];
+  GetWindowText(window, text, sizeof text);
+  return QString::fromLocal8Bit(text);
+}
+
+DWORD styleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
+
+bool hasCaption(HWND window) { return (styleOf(window) & WS_CAPTION) == WS_CAPTION; }
+
+}  // namespace
+
+ClientView::ClientView(HWND window, QWidget *parent) : QWidget(parent), window_(window) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientView::paintEvent(QPaintEvent *event) {
+  QPainter painter(this);
+  QRect area = event->rect();
+  painter.fillRect(area, Qt::black);
+  const Surface *s = clientSurface(window_);
+  if (s == nullptr) return;
+  QRect shown = area.intersected(QRect(0, 0, s->width, s->height));
+  if (shown.isEmpty()) return;
+  QImage image(shown.size(), QImage::Format_RGB32);
+  for (int y = 0; y < shown.height(); ++y) {
+    auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+    const uint32_t *from = &s->pixels[static_cast<size_t>(shown.top() + y) * s->width + shown.left()];
+    for (int x = 0; x < shown.width(); ++x) row[x] = from[x] | 0xFF000000u;
+  }
+  painter.drawImage(shown.topLeft(), image);
+}
+
+void ClientView::reportButton(QMouseEvent *event, bool down) {
+  UINT message = buttonMessageOf(event->button(), down);
+  if (message == 0) return;
+  QPoint p = event->position().toPoint();
+  reportMouse(window_, message, {p.x(), p.y()}, mouseKeysOf(event->buttons(), event->modifiers()),
+              static_cast<DWORD>(event->timestamp()));
+}
+
+void ClientView::mousePressEvent(QMouseEvent *event) { reportButton(event, true); }
+
+// The layer decides double clicks itself; Qt's second press is a press.
+void ClientView::mouseDoubleClickEvent(QMouseEvent *event) { reportButton(event, true); }
+
+void ClientView::mouseReleaseEvent(QMouseEvent *event) { reportButton(event, false); }
+
+void ClientView::mouseMoveEvent(QMouseEvent *event) {
+  QPoint p = event->position().toPoint();
+  reportMouse(window_, WM_MOUSEMOVE, {p.x(), p.y()}, mouseKeysOf(event->buttons(), event->modifiers()),
+              static_cast<DWORD>(event->timestamp()));
+}
+
+void ClientView::keyPressEvent(QKeyEvent *event) {
+  if (UINT key = virtualKeyOf(event->key())) reportKey(key, true, static_cast<DWORD>(event->timestamp()));
+}
+
+void ClientView::keyReleaseEvent(QKeyEvent *event) {
+  if (event->isAutoRepeat()) return;
+  if (UINT key = virtualKeyOf(event->key())) reportKey(key, false, static_cast<DWORD>(event->timestamp()));
+}
+
+// Tab belongs to the window's procedure, not to Qt's focus chain.
+bool ClientView::focusNextPrevChild(bool) { return false; }
+
+HostWindow::HostWindow(HWND window, QWidget *owner)
+    : QWidget(owner, isDialogWindow(window) ? Qt::Dialog : Qt::Window),
+      window_(window),
+      client_(new ClientView(window, this)),
+      hbar_(new QScrollBar(Qt::Horizontal, this)),
+      vbar_(new QScrollBar(Qt::Vertical, this)) {
+  setFocusProxy(client_);
+  hbar_->hide();
+  vbar_->hide();
+  connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollAction(hbar_, SB_HORZ, action); });
+  connect(vbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollAction(vbar_, SB_VERT, action); });
+  connect(hbar_, &QScrollBar::sliderReleased, this, [this] {
+    reportScroll(window_, SB_HORZ, SB_THUMBPOSITION, hbar_->sliderPosition());
+    reportScroll(window_, SB_HORZ, SB_ENDSCROLL, 0);
+  });
+  connect(vbar_, &QScrollBar::sliderReleased, this, [this] {
+    reportScroll(window_, SB_VERT, SB_THUMBPOSITION, vbar_->sliderPosition());
+    reportScroll(window_, SB_VERT, SB_ENDSCROLL, 0);
+  });
+  apply(HOST_TITLE | HOST_STYLE | HOST_MENU | HOST_SCROLLBARS | HOST_GEOMETRY | HOST_ENABLED | HOST_VISIBILITY);
+}
+
+void HostWindow::apply(unsigned changes) {
+  applying_ = true;
+  if (changes & HOST_TITLE) applyTitle();
+  if (changes & HOST_STYLE) applyStyle();
+  if (changes & HOST_MENU) rebuildMenu();
+  if (changes & HOST_SCROLLBARS) applyScrollBars();
+  if (changes & (HOST_GEOMETRY | HOST_MENU | HOST_SCROLLBARS | HOST_STYLE)) applyGeometry();
+  if (changes & HOST_ENABLED) setEnabled(IsWindowEnabled(window_) != FALSE);
+  if (changes & (HOST_VISIBILITY | HOST_STYLE)) applyVisibility();
+  applying_ = false;
+}
+
+void HostWindow::applyTitle() { setWindowTitle(windowText(window_)); }
+
+void HostWindow::applyStyle() {
+  Qt::WindowFlags flags = isDialogWindow(window_) ? Qt::Dialog : Qt::Window;
+  if (!hasCaption(window_)) flags |= Qt::FramelessWindowHint;
+  if (flags != windowFlags()) setWindowFlags(flags);
+}
+
+void HostWindow::applyVisibility() {
+  if (!IsWindowVisible(window_)) {
+    hide();
+    return;
+  }
+  Qt::WindowStates wanted = Qt::WindowNoState;
+  if (IsIconic(window_)) {
+    wanted = Qt::WindowMinimized;
+  } else if (IsZoomed(window_)) {
+    wanted = hasCaption(window_) ? Qt::WindowMaximized : Qt::WindowFullScreen;
+  }
+  if (windowState() != wanted) setWindowState(wanted);
+  if (!isVisible()) show();
+}
+
+int HostWindow::menuBarHeight() const { return menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0; }
+
+void HostWindow::applyGeometry() {
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+    RECT c = clientRectInWindow(window_);
+    int width = c.right - c.left + (scrollBarShown(window_, SB_VERT) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    int height = c.bottom - c.top + menuBarHeight() + (scrollBarShown(window_, SB_HORZ) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    if (pos() != QPoint(outer.left, outer.top)) move(outer.left, outer.top);
+    if (isDialogWindow(window_)) {
+      setFixedSize(width, height);
+    } else if (size() != QSize(width, height)) {
+      resize(width, height);
+    }
+  }
+  layOutChildren();
+}
+
+void HostWindow::layOutChildren() {
+  RECT c{};
+  GetClientRect(window_, &c);
+  int top = menuBarHeight();
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  if (menuBar_ != nullptr) menuBar_->setGeometry(0, 0, width(), top);
+  client_->setGeometry(0, top, c.right, c.bottom);
+  vbar_->setGeometry(c.right, top, bar, c.bottom);
+  hbar_->setGeometry(0, top + c.bottom, c.right, bar);
+}
+
+void HostWindow::applyScrollBars() {
+  RECT c{};
+  GetClientRect(window_, &c);
+  struct Bar {
+    QScrollBar *bar;
+    int kind;
+    int page;
+  };
+  for (Bar b : {Bar{hbar_, SB_HORZ, c.right}, Bar{vbar_, SB_VERT, c.bottom}}) {
+    int min = 0;
+    int max = 0;
+    GetScrollRange(window_, b.kind, &min, &max);
+    b.bar->blockSignals(true);
+    b.bar->setRange(min, max);
+    b.bar->setPageStep(std::max(b.page, 1));
+    if (!b.bar->isSliderDown()) b.bar->setValue(GetScrollPos(window_, b.kind));
+    b.bar->blockSignals(false);
+    b.bar->setVisible(scrollBarShown(window_, b.kind));
+  }
+}
+
+void HostWindow::scrollAction(QScrollBar *bar, int kind, int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: reportScroll(window_, kind, SB_LINEDOWN, 0); break;
+    case QAbstractSlider::SliderSingleStepSub: reportScroll(window_, kind, SB_LINEUP, 0); break;
+    case QAbstractSlider::SliderPageStepAdd: reportScroll(window_, kind, SB_PAGEDOWN, 0); break;
+    case QAbstractSlider::SliderPageStepSub: reportScroll(window_, kind, SB_PAGEUP, 0); break;
+    case QAbstractSlider::SliderToMinimum: reportScroll(window_, kind, SB_TOP, 0); break;
+    case QAbstractSlider::SliderToMaximum: reportScroll(window_, kind, SB_BOTTOM, 0); break;
+    case QAbstractSlider::SliderMove: reportScroll(window_, kind, SB_THUMBTRACK, bar->sliderPosition()); break;
+    default: return;
+  }
+  // The window's procedure decides the position; the bar shows it when told.
+  if (action != QAbstractSlider::SliderMove) {
+    bar->blockSignals(true);
+    bar->setSliderPosition(GetScrollPos(window_, kind));
+    bar->blockSignals(false);
+  }
+}
+
+namespace {
+
+void fillMenu(QMenu *into, HMENU menu, HWND window) {
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    QString text = menuText(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      into->addSeparator();
+    } else if (HMENU popup = GetSubMenu(menu, i)) {
+      fillMenu(into->addMenu(text), popup, window);
+    } else {
+      UINT id = GetMenuItemID(menu, i);
+      QAction *action = into->addAction(text);
+      action->setData(id);
+      QObject::connect(action, &QAction::triggered, action, [window, id] { reportMenuChosen(window, id); });
+    }
+  }
+}
+
+}  // namespace
+
+void HostWindow::rebuildMenu() {
+  HMENU menu = GetMenu(window_);
+  if (menu == shownMenu_ && (menu == nullptr) == (menuBar_ == nullptr)) {
+    syncMenuStates();
+    return;
+  }
+  delete menuBar_;
+  menuBar_ = nullptr;
+  shownMenu_ = menu;
+  if (menu == nullptr) return;
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setNativeMenuBar(false);
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    QString text = menuText(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (HMENU popup = GetSubMenu(menu, i)) {
+      QMenu *qmenu = menuBar_->addMenu(text);
+      fillMenu(qmenu, popup, window_);
+      connect(qmenu, &QMenu::aboutToShow, this, [this] {
+        reportMenuOpening(window_);
+        syncMenuStates();
+      });
+    } else {
+      UINT id = GetMenuItemID(menu, i);
+      QAction *action = menuBar_->addAction(text);
+      action->setData(id);
+      connect(action, &QAction::triggered, this, [this, id] { reportMenuChosen(window_, id); });
+    }
+  }
+  menuBar_->show();
+  syncMenuStates();
+}
+
+void HostWindow::syncMenuStates() {
+  if (menuBar_ == nullptr || shownMenu_ == nullptr) return;
+  const QList<QAction *> top = menuBar_->actions();
+  std::vector<QAction *> pending(top.begin(), top.end());
+  while (!pending.empty()) {
+    QAction *action = pending.back();
+    pending.pop_back();
+    if (QMenu *sub = action->menu()) {
+      for (QAction *a : sub->actions()) pending.push_back(a);
+      continue;
+    }
+    if (action->isSeparator() || !action->data().isValid()) continue;
+    UINT id = action->data().toUInt();
+    UINT state = GetMenuState(shownMenu_, id, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1)) continue;
+    action->setEnabled((state & (MF_GRAYED | MF_DISABLED)) == 0);
+    action->setCheckable((state & MF_CHECKED) != 0);
+    action->setChecked((state & MF_CHECKED) != 0);
+    action->setText(menuText(shownMenu_, id, MF_BYCOMMAND));
+  }
+}
+
+void HostWindow::resizeEvent(QResizeEvent *) {
+  if (!applying_) reportResized(window_, width(), height() - menuBarHeight());
+  layOutChildren();
+}
+
+void HostWindow::moveEvent(QMoveEvent *) {
+  if (applying_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  reportMoved(window_, x(), y());
+}
+
+void HostWindow::closeEvent(QCloseEvent *event) {
+  event->ignore();
+  reportCloseRequested(window_);
+}
+
+void HostWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (applying_) return;
+  if (event->type() == QEvent::WindowStateChange) {
+    Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+      reportShowState(window_, SW_MINIMIZE);
+    } else if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+      reportShowState(window_, SW_MAXIMIZE);
+    } else {
+      reportShowState(window_, SW_RESTORE);
+    }
+  } else if (event->type() == QEvent::ActivationChange) {
+    reportActivated(window_, isActiveWindow());
+  }
+}
+
+}  // namespace glimra::qt

@@ -1,0 +1,80 @@
+// One desktop window for a top-level window of the layer: its menu bar, its
+// client surface and its scroll bars, with the user's input reported back.
+#ifndef GLIMRA_PLATFORM_QT_HOST_WINDOW_H
+#define GLIMRA_PLATFORM_QT_HOST_WINDOW_H
+
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "glimra/platform/core/types.h"
+
+namespace glimra::qt {
+
+// The client area: shows the window's surface and reports mouse and keys.
+class ClientView : public QWidget {
+  Q_OBJECT
+
+ public:
+  ClientView(HWND window, QWidget *parent);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void keyReleaseEvent(QKeyEvent *event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void reportButton(QMouseEvent *event, bool down);
+
+  HWND window_;
+};
+
+class HostWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  HostWindow(HWND window, QWidget *owner);
+
+  HWND window() const { return window_; }
+  ClientView *client() const { return client_; }
+  QMenuBar *menuBar() const { return menuBar_; }
+
+  // Brings the desktop window in line with what changed (HOST_* bits).
+  void apply(unsigned changes);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void changeEvent(QEvent *event) override;
+
+ private:
+  void applyTitle();
+  void applyStyle();
+  void applyVisibility();
+  void applyGeometry();
+  void applyScrollBars();
+  void rebuildMenu();
+  void syncMenuStates();
+  void layOutChildren();
+  int menuBarHeight() const;
+  void scrollAction(QScrollBar *bar, int kind, int action);
+
+  HWND window_;
+  ClientView *client_;
+  QMenuBar *menuBar_ = nullptr;
+  HMENU shownMenu_ = nullptr;
+  QScrollBar *hbar_;
+  QScrollBar *vbar_;
+  bool applying_ = false;
+};
+
+}  // namespace glimra::qt
+
+#endif

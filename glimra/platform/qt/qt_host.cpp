@@ -1,0 +1,119 @@
+// The desktop host's hook table and program entry.
+#include "glimra/platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+
+#include <map>
+#include <string>
+
+#include "glimra/platform/core/device_context.h"
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/core/user.h"
+#include "glimra/platform/qt/host_window.h"
+
+namespace glimra::qt {
+
+using namespace glimra::platform;
+
+namespace {
+
+std::map<HWND, HostWindow *> &windows() {
+  static std::map<HWND, HostWindow *> map;
+  return map;
+}
+
+HostWindow *find(HWND window) {
+  auto it = windows().find(window);
+  return it == windows().end() ? nullptr : it->second;
+}
+
+void windowCreated(HWND window) {
+  HostWindow *owner = find(GetParent(window));
+  windows()[window] = new HostWindow(window, owner);
+}
+
+void windowDestroyed(HWND window) {
+  HostWindow *w = find(window);
+  windows().erase(window);
+  delete w;
+}
+
+void windowChanged(HWND window, unsigned changes) {
+  if (HostWindow *w = find(window)) w->apply(changes);
+}
+
+void present(HWND window, const RECT &area) {
+  if (HostWindow *w = find(window)) {
+    w->client()->update(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+  }
+}
+
+// Long work pumps often; Qt runs at most every few milliseconds meanwhile.
+bool processEvents(bool wait) {
+  static QElapsedTimer sinceLast;
+  if (wait) {
+    if (topLevelWindows().empty()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    sinceLast.restart();
+    return true;
+  }
+  if (sinceLast.isValid() && sinceLast.elapsed() < 5) return true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceLast.restart();
+  return true;
+}
+
+void cursorChanged(HCURSOR cursor) {
+  static bool waiting = false;
+  bool wait = cursorId(cursor) == cursorId(LoadCursor(nullptr, IDC_WAIT));
+  if (wait && !waiting) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!wait && waiting) QGuiApplication::restoreOverrideCursor();
+  waiting = wait;
+}
+
+void beep(UINT) { QApplication::beep(); }
+
+const HostHooks hooks{
+    windowCreated, windowDestroyed, windowChanged, present, processEvents, nullptr, nullptr, nullptr,
+    cursorChanged, beep,
+};
+
+std::string commandLine(int argc, char **argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+}  // namespace
+
+int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
+  QApplication app(argc, argv);
+  resetWindowSystem();
+  if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    setScreenSize(screen->geometry().width(), screen->geometry().height());
+  }
+  installHost(&hooks);
+  std::string line = commandLine(argc, argv);
+  int result = programMain(createProgramInstance(), line.c_str());
+  resetWindowSystem();
+  return result;
+}
+
+QWidget *desktopWindowOf(HWND window) { return find(window); }
+
+QWidget *clientWidgetOf(HWND window) {
+  HostWindow *w = find(window);
+  return w == nullptr ? nullptr : w->client();
+}
+
+QMenuBar *menuBarOf(HWND window) {
+  HostWindow *w = find(window);
+  return w == nullptr ? nullptr : w->menuBar();
+}
+
+}  // namespace glimra::qt

@@ -1,0 +1,160 @@
+// A small program on the desktop host: a window with a menu and known pixels
+// appears with its title; a menu command, a key and a click reach its
+// procedure; closing it ends the program with the exit code its procedure
+// chose. Exit code 0 means everything arrived as expected.
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <cstdio>
+
+#include "glimra/platform/platform.h"
+#include "glimra/platform/qt/qt_host.h"
+
+namespace {
+
+constexpr UINT kHello = 1001;
+constexpr UINT kChecked = 1002;
+constexpr int kClientWidth = 200;
+constexpr int kClientHeight = 100;
+
+constexpr MenuTemplateItem kMenu[] = {
+    {MF_POPUP | MF_END, 0, "&Test"},
+    {0, kHello, "&Hello"},
+    {MF_END, kChecked, "&Checked"},
+};
+
+// One bit per thing that has not (yet) happened as it should.
+enum Missing : int {
+  kNoCommand = 1,
+  kNoKey = 2,
+  kNoClick = 4,
+  kWrongTitle = 8,
+  kWrongPixels = 16,
+  kNoCheckMark = 32,
+  kNoInitMenu = 64,
+};
+
+int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu;
+bool painted = false;
+HWND mainWindow = nullptr;
+
+LRESULT smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+      RECT left{0, 0, kClientWidth / 2, kClientHeight};
+      RECT right{kClientWidth / 2, 0, kClientWidth, kClientHeight};
+      FillRect(dc, &left, red);
+      FillRect(dc, &right, blue);
+      DeleteObject(red);
+      DeleteObject(blue);
+      EndPaint(window, &ps);
+      painted = true;
+      return 0;
+    }
+    case WM_INITMENU:
+      CheckMenuItem(reinterpret_cast<HMENU>(wParam), kChecked, MF_BYCOMMAND | MF_CHECKED);
+      missing &= ~kNoInitMenu;
+      return 0;
+    case WM_COMMAND:
+      if (wParam == kHello) missing &= ~kNoCommand;
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == 'A') missing &= ~kNoKey;
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (LOWORD(static_cast<uintptr_t>(lParam)) == 30 && HIWORD(static_cast<uintptr_t>(lParam)) == 40) {
+        missing &= ~kNoClick;
+      }
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(missing);
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+QAction *actionNamed(QMenu *menu, const char *text) {
+  for (QAction *a : menu->actions()) {
+    if (a->text() == text) return a;
+  }
+  return nullptr;
+}
+
+void checkWhatIsShown() {
+  QWidget *desktop = glimra::qt::desktopWindowOf(mainWindow);
+  QWidget *client = glimra::qt::clientWidgetOf(mainWindow);
+  if (desktop->windowTitle() != "Glimra Smoke") missing |= kWrongTitle;
+  QImage shot = client->grab().toImage();
+  bool pixelsRight = shot.width() == kClientWidth && shot.height() == kClientHeight &&
+                     (shot.pixel(10, 10) & 0xFFFFFF) == 0xFF0000 && (shot.pixel(150, 50) & 0xFFFFFF) == 0x0000FF;
+  if (!pixelsRight) {
+    std::fprintf(stderr, "client %dx%d, pixels %08x %08x\n", shot.width(), shot.height(),
+                 shot.isNull() ? 0 : shot.pixel(10, 10), shot.isNull() ? 0 : shot.pixel(150, 50));
+    missing |= kWrongPixels;
+  }
+}
+
+void workTheMenu() {
+  QMenuBar *bar = glimra::qt::menuBarOf(mainWindow);
+  QMenu *test = bar != nullptr && !bar->actions().isEmpty() ? bar->actions().front()->menu() : nullptr;
+  if (test == nullptr) return;
+  emit test->aboutToShow();
+  QAction *checked = actionNamed(test, "&Checked");
+  if (checked == nullptr || !checked->isChecked()) missing |= kNoCheckMark;
+  if (QAction *hello = actionNamed(test, "&Hello")) hello->trigger();
+}
+
+// Runs inside the program's message loop once the window has painted.
+void script() {
+  if (!painted) {
+    QTimer::singleShot(20, script);
+    return;
+  }
+  checkWhatIsShown();
+  workTheMenu();
+  QWidget *client = glimra::qt::clientWidgetOf(mainWindow);
+  QTest::keyClick(client, Qt::Key_A);
+  QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+  glimra::qt::desktopWindowOf(mainWindow)->close();
+}
+
+int programMain(HINSTANCE instance, const char *) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = smokeProc;
+  wc.hInstance = instance;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = "Smoke";
+  if (!RegisterClass(&wc) || !registerMenuResource(instance, "SMOKE", kMenu, std::size(kMenu))) return 200;
+  RECT outer{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, TRUE);
+  mainWindow = CreateWindow("Smoke", "Glimra Smoke", WS_OVERLAPPEDWINDOW, 40, 40, outer.right - outer.left,
+                            outer.bottom - outer.top, nullptr, LoadMenu(instance, "smoke"), instance, nullptr);
+  if (mainWindow == nullptr) return 201;
+  ShowWindow(mainWindow, SW_SHOWNORMAL);
+  QTimer::singleShot(0, script);
+  QTimer::singleShot(30000, [] { PostQuitMessage(202); });
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  int code = glimra::qt::runOnQtHost(argc, argv, programMain);
+  std::printf("qt smoke: exit code %d\n", code);
+  return code;
+}
