@@ -58,7 +58,6 @@ bool contiguous(const std::vector<int> &columns) {
 struct Target {
   Surface *surface;
   uint32_t pattern;
-  bool monochrome;
   bool snapToPalette;
 };
 
@@ -133,10 +132,9 @@ std::vector<int> spanMap(int n, int start, int length, bool mirrored) {
 
 void rasterOperation(HDC dc, const RECT &dest, const PixelSource *source, DWORD rop) {
   if (!dc->surface || rectIsEmpty(dest)) return;
-  const bool monochrome = drawsMonochrome(dc);
   uint32_t pattern = dc->brush && !dc->brush->hollow ? dc->brush->colour : kBlack;
-  if (monochrome) pattern = monochromeOf(pattern);
-  Target target{dc->surface, pattern, monochrome, drawsOnDisplay(dc) && isPaletteDevice()};
+  if (drawsMonochrome(dc)) pattern = monochromeOf(pattern);
+  Target target{dc->surface, pattern, drawsOnDisplay(dc) && isPaletteDevice()};
   const uint8_t code = ropCode(rop);
   const bool plainCopy = code == 0xCC && source && !source->defined &&
                          source->conversion == PixelSource::Conversion::None &&
