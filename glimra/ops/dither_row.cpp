@@ -2,6 +2,7 @@
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/row_writer.h"
+#include "glimra/ops/branch_free.h"
 #include "glimra/ops/nearest_entry.h"
 #include "glimra/ops/shadow_dither.h"
 
@@ -40,23 +41,38 @@ inline void diffuse(int e, Carry &carry, int16_t *below, int step, bool hasLeft)
   if (hasLeft) below[-step] = static_cast<int16_t>(below[-step] + rest - down);
 }
 
-// Blue, green and red of pixel i, shadow adjusted when asked.
-inline void sourceColour(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t i, bool shadow,
-                         BYTE &blue, BYTE &green, BYTE &red) {
-  if (sourceColorTable) {
-    const RGBQUAD &c = sourceColorTable[rowBuffer[i]];
-    blue = c.rgbBlue;
-    green = c.rgbGreen;
-    red = c.rgbRed;
-  } else {
-    blue = rowBuffer[3 * i];
-    green = rowBuffer[3 * i + 1];
-    red = rowBuffer[3 * i + 2];
+// The colours of one run, channel by channel, so that the shadow
+// adjustment runs on many pixels at once.
+struct RunColours {
+  alignas(16) BYTE blue[maxRun];
+  alignas(16) BYTE green[maxRun];
+  alignas(16) BYTE red[maxRun];
+};
+
+void gatherRun(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
+               RunColours &c) {
+  for (int32_t k = 0; k < n; ++k) {
+    if (sourceColorTable) {
+      const RGBQUAD &entry = sourceColorTable[rowBuffer[first + k]];
+      c.blue[k] = entry.rgbBlue;
+      c.green[k] = entry.rgbGreen;
+      c.red[k] = entry.rgbRed;
+    } else {
+      const BYTE *p = rowBuffer + 3 * (first + k);
+      c.blue[k] = p[0];
+      c.green[k] = p[1];
+      c.red[k] = p[2];
+    }
   }
-  if (shadow) applyShadow(blue, green, red);
 }
 
-inline int clampChannel(int v) { return std::clamp(v, ditherChannelMin, ditherChannelMax); }
+void shadowRun(RunColours &c, int32_t n) {
+  int32_t k = 0;
+  for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
+  for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
+}
+
+inline int clampChannel(int v) { return branchFreeClamp(v, ditherChannelMin, ditherChannelMax); }
 
 struct ColourState {
   const RGBQUAD *palette;
@@ -65,18 +81,15 @@ struct ColourState {
   Carry blue, green, red;
 };
 
-void ditherColourRun(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
-                     int16_t *errorBuffer, ColourState &state, BYTE *indices) {
-  const bool shadow = optShadowDither;
+void ditherColourRun(const RunColours &c, int32_t first, int32_t n, int16_t *errorBuffer, ColourState &state,
+                     BYTE *indices) {
   Carry cb = state.blue, cg = state.green, cr = state.red;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t i = first + k;
-    BYTE blue, green, red;
-    sourceColour(rowBuffer, sourceColorTable, i, shadow, blue, green, red);
     int16_t *err = errorBuffer + 3 * i;
-    const int vb = clampChannel(blue + err[0] + cb.right);
-    const int vg = clampChannel(green + err[1] + cg.right);
-    const int vr = clampChannel(red + err[2] + cr.right);
+    const int vb = clampChannel(c.blue[k] + err[0] + cb.right);
+    const int vg = clampChannel(c.green[k] + err[1] + cg.right);
+    const int vr = clampChannel(c.red[k] + err[2] + cr.right);
     const int j = state.table ? nearestEntryInCube(*state.table, vb, vg, vr)
                               : nearestEntryByScan(state.palette, state.colorCount, vb, vg, vr);
     indices[k] = static_cast<BYTE>(j);
@@ -95,19 +108,19 @@ constexpr int monoWhite = 4335;
 constexpr int monoThreshold = 2167;
 constexpr int monoMax = 6502;
 
-void ditherMonoRun(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
-                   int16_t *errorBuffer, Carry &state, BYTE *indices) {
-  const bool shadow = optShadowDither;
+void ditherMonoRun(const RunColours &c, int32_t first, int32_t n, int16_t *errorBuffer, Carry &state,
+                   BYTE *indices) {
   Carry carry = state;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t i = first + k;
-    BYTE blue, green, red;
-    sourceColour(rowBuffer, sourceColorTable, i, shadow, blue, green, red);
-    int v = 10 * red + 5 * green + 2 * blue + errorBuffer[i] + carry.right;
-    v = std::clamp(v, -monoThreshold, monoMax);
-    const bool white = v > monoThreshold;
-    indices[k] = white;
-    diffuse(white ? v - monoWhite : v, carry, errorBuffer + i, 1, i > 0);
+    const int v = 10 * c.red[k] + 5 * c.green[k] + 2 * c.blue[k] + errorBuffer[i] + carry.right;
+    // Clamped to -2167 ... 6502, less 4335 when white; both outcomes are
+    // worked out before the choice, which keeps the carry's path short.
+    const int asBlack = std::max(v, -monoThreshold);
+    const int asWhite = std::min(v, monoMax) - monoWhite;
+    const int32_t white = lessMask(monoThreshold, v);
+    indices[k] = static_cast<BYTE>(white & 1);
+    diffuse(asBlack ^ ((asBlack ^ asWhite) & white), carry, errorBuffer + i, 1, i > 0);
   }
   state = carry;
 }
@@ -122,13 +135,16 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
   const bool colourMode = colorCount > 2;
   ColourState colour{palette, colorCount, colourMode ? nearestEntryTable(palette, colorCount) : nullptr, {}, {}, {}};
   Carry mono;
+  RunColours colours;
   BYTE indices[maxRun];
   for (int32_t first = 0; first < count;) {
     const int32_t n = nextRunLength(count - first);
+    gatherRun(rowBuffer, sourceColorTable, first, n, colours);
+    if (optShadowDither) shadowRun(colours, n);
     if (colourMode)
-      ditherColourRun(rowBuffer, sourceColorTable, first, n, errorBuffer, colour, indices);
+      ditherColourRun(colours, first, n, errorBuffer, colour, indices);
     else
-      ditherMonoRun(rowBuffer, sourceColorTable, first, n, errorBuffer, mono, indices);
+      ditherMonoRun(colours, first, n, errorBuffer, mono, indices);
     putPixels(rowWriter, indices, n);
     if (quitRequested) return;
     first += n;

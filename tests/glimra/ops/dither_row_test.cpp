@@ -128,4 +128,29 @@ TEST(ShadowDitherTest, DimColoursArePushedTowardsBlack) {
   }
 }
 
+TEST(ShadowDitherTest, ManyLanesAtOnceMatchOneColourAtATime) {
+  // Every colour, sixteen at a time, blue fastest.
+  for (int red = 0; red < 256; ++red) {
+    for (int green = 0; green < 256; ++green) {
+      for (int firstBlue = 0; firstBlue < 256; firstBlue += shadowLanes) {
+        BYTE blues[shadowLanes], greens[shadowLanes], reds[shadowLanes];
+        for (int k = 0; k < shadowLanes; ++k) {
+          blues[k] = static_cast<BYTE>(firstBlue + k);
+          greens[k] = static_cast<BYTE>(green);
+          reds[k] = static_cast<BYTE>(red);
+        }
+        applyShadowLanes(blues, greens, reds);
+        for (int k = 0; k < shadowLanes; ++k) {
+          BYTE b = static_cast<BYTE>(firstBlue + k), g = static_cast<BYTE>(green), r = static_cast<BYTE>(red);
+          applyShadow(b, g, r);
+          if (b != blues[k] || g != greens[k] || r != reds[k])
+            FAIL() << "colour " << red << "," << green << "," << firstBlue + k << ": lanes give " << int(reds[k])
+                   << "," << int(greens[k]) << "," << int(blues[k]) << ", one at a time " << int(r) << ","
+                   << int(g) << "," << int(b);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
