@@ -1,11 +1,16 @@
 #include "quor/transport/exchange.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quor/transport/connection.h"
@@ -135,6 +140,35 @@ TEST(Exchange, WritingToAPeerThatHasGoneFailsWithoutEndingTheProcess) {
   // reset connection. Either way each exchange fails and we are still here.
   EXPECT_EQ(client.exchange(std::string(50, 'a')), 0);
   EXPECT_EQ(client.exchange(std::string(50, 'b')), 0);
+}
+
+std::atomic<bool> interrupted{false};
+
+void noteInterruption(int) { interrupted = true; }
+
+TEST(Exchange, ASignalWhileWaitingForTheResponseDoesNotFailIt) {
+  struct sigaction action = {};
+  action.sa_handler = noteInterruption;  // no SA_RESTART: blocking calls fail with EINTR
+  struct sigaction previous;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  interrupted = false;
+  pthread_t client = pthread_self();
+  ScriptedPeer peer;
+  peer.serve(1, [client](PeerConnection &connection, int) {
+    connection.readMessage();
+    // Give the client time to block in its read, then interrupt it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(client, SIGUSR1);
+    for (int i = 0; i < 500 && !interrupted; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    connection.sendMessage("late answer");
+  });
+  Client exchanger(peer.port());
+  int32_t length = exchanger.exchange("request");
+  peer.finish();
+  sigaction(SIGUSR1, &previous, nullptr);
+  EXPECT_TRUE(interrupted);
+  ASSERT_EQ(length, 11);
+  EXPECT_EQ(exchanger.responseApdu(11), "late answer");
 }
 
 TEST(Exchange, NoConnectionMeansNoExchangeButTheHeaderIsWritten) {
