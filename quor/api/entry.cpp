@@ -4,15 +4,6 @@
 #include "quor.h"
 #include "quor/api/state.h"
 
-namespace quor {
-
-LibraryState &state() {
-  static LibraryState instance;
-  return instance;
-}
-
-}  // namespace quor
-
 extern "C" int16_t LIBMAIN(int16_t, int16_t, int16_t, int32_t) {
   quor::state();
   return 1;

@@ -1,0 +1,10 @@
+#include "quor/api/state.h"
+
+namespace quor {
+
+LibraryState &state() {
+  static LibraryState instance;
+  return instance;
+}
+
+}  // namespace quor
