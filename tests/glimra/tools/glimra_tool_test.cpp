@@ -1,0 +1,206 @@
+// glimra-tool as a user runs it: info lines, conversions that Pillow and
+// ImageMagick read back, the warnings on stderr and the exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *kPython = "/usr/bin/python3";
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command; its exit code and what it printed.
+ToolRun shell(const std::string &command, const std::string &errFile) {
+  FILE *pipe = popen((command + " 2>'" + errFile + "'").c_str(), "r");
+  ToolRun run{-1, "", ""};
+  if (!pipe) return run;
+  std::array<char, 4096> chunk;
+  size_t got;
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), got);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = slurp(errFile);
+  return run;
+}
+
+class GlimraToolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = PROJECT_BINARY_DIR "/tool-test-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    pillow_ = shell(std::string(kPython) + " " + PROJECT_SOURCE_DIR + "/tests/glimra/tools/support/make_tool_inputs.py " + dir_,
+                    dir_ + "/make.err").code == 0;
+    magick_ = shell("convert -version", dir_ + "/magick.err").code == 0;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  void SetUp() override {
+    if (!pillow_) GTEST_SKIP() << "Pillow is needed to make the inputs";
+  }
+
+  static std::string path(const std::string &name) { return dir_ + "/" + name; }
+
+  static ToolRun tool(const std::string &args) {
+    return shell(std::string(PROJECT_BINARY_DIR) + "/glimra/tools/glimra-tool " + args, dir_ + "/tool.err");
+  }
+
+  // Pixels as red, green, blue bytes, as Pillow (or ImageMagick) reads them.
+  static std::string pillowRgb(const std::string &file) {
+    const std::string raw = path("pixels.rgb");
+    std::remove(raw.c_str());
+    shell(std::string(kPython) + " -c 'import sys; from PIL import Image; open(sys.argv[2], \"wb\").write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
+              file + "' " + raw,
+          dir_ + "/py.err");
+    return slurp(raw);
+  }
+  static std::string magickRgb(const std::string &file) {
+    const std::string raw = path("pixels.rgb");
+    std::remove(raw.c_str());
+    shell("convert '" + file + "' -depth 8 rgb:" + raw, dir_ + "/magick.err");
+    return slurp(raw);
+  }
+
+  static std::string dir_;
+  static bool pillow_;
+  static bool magick_;
+};
+
+std::string GlimraToolTest::dir_;
+bool GlimraToolTest::pillow_;
+bool GlimraToolTest::magick_;
+
+TEST_F(GlimraToolTest, InfoPrintsKindSizeCompressionAndColours) {
+  ASSERT_EQ(tool("convert " + path("full.gif") + " " + path("rle8.bmp") + " --rle").code, 0);
+  struct Case {
+    const char *file;
+    const char *line;
+  } cases[] = {
+      {"eight.gif", "GIF 30x20x4 RGB 8\n"},       {"full.gif", "GIF 64x48x8 RGB 256\n"},
+      {"two.gif", "GIF 10x5x4 RGB 4\n"},          {"true.bmp", "BMP 33x7x24 RGB 0\n"},
+      {"paletted.bmp", "BMP 33x7x8 RGB 256\n"},   {"headerless.dib", "DIB 33x7x8 RGB 256\n"},
+      {"rle8.bmp", "BMP 64x48x8 RLE8 256\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    const ToolRun run = tool("info " + path(c.file));
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, c.line);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
+  struct Case {
+    const char *name;
+    std::string args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"missing file", "info " + path("absent.gif"), 2, "Can't open file '" + path("absent.gif") + "'\n"},
+      {"not an image", "info " + path("junk.bin"), 2, "Unable to read image description\n"},
+      {"missing input", "convert " + path("absent.bmp") + " " + path("x.bmp"), 2,
+       "Can't open file '" + path("absent.bmp") + "'\n"},
+      {"unwritable output", "convert " + path("eight.gif") + " " + path("no/such/dir.bmp"), 2,
+       "Unable to save the specified file\n"},
+      {"24 bits as GIF", "convert " + path("true.bmp") + " " + path("true.gif"), 2, "Unable to save GIF File\n"},
+      {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 0, "Premature EOF Found\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = tool(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST_F(GlimraToolTest, BadUsageExitsWithOne) {
+  const std::string in = path("eight.gif");
+  const std::string cases[] = {
+      "",
+      "frobnicate " + in,
+      "info",
+      "info " + in + " " + in,
+      "convert " + in,
+      "convert " + in + " " + path("a.bmp") + " " + path("b.bmp"),
+      "convert " + in + " " + path("a.bmp") + " --bpp 3",
+      "convert " + in + " " + path("a.bmp") + " --bpp",
+      "convert " + in + " " + path("a.bmp") + " --gif --bmp",
+      "convert " + in + " " + path("a.bmp") + " --rle --bpp 24",
+      "convert " + in + " " + path("a.gif") + " --rle",
+      "convert " + in + " " + path("a.bmp") + " --interlace",
+      "convert " + in + " " + path("a.bmp") + " --colours 5",
+  };
+  for (const std::string &args : cases) {
+    SCOPED_TRACE(args);
+    const ToolRun run = tool(args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
+  struct Case {
+    const char *name;
+    std::string in;
+    std::string out;
+    std::string options;
+    std::string info;
+    bool gif;
+  } cases[] = {
+      {"GIF to BMP", "full.gif", "full.bmp", "", "BMP 64x48x8 RGB 256", false},
+      {"BMP to GIF by the name", "paletted.bmp", "PALETTED.GIF", "", "GIF 33x7x8 RGB 256", true},
+      {"GIF forced", "eight.gif", "eight.img", "--gif", "GIF 30x20x4 RGB 16", true},
+      {"BMP forced", "eight.gif", "eight-bmp.gif", "--bmp", "BMP 30x20x4 RGB 8", false},
+      {"interlaced GIF", "sixteen.gif", "sixteen-i.gif", "--interlace", "GIF 40x24x4 RGB 16", true},
+      {"up to 24 bits", "full.gif", "full24.bmp", "--bpp 24", "BMP 64x48x24 RGB 0", false},
+      {"up to 8 bits", "two.gif", "two8.gif", "--bpp 8", "GIF 10x5x8 RGB 256", true},
+      {"RLE4", "sixteen.gif", "sixteen-rle.bmp", "--rle", "BMP 40x24x4 RLE4 16", false},
+      {"RLE8", "full.gif", "full-rle.bmp", "--rle --bpp 8", "BMP 64x48x8 RLE8 256", false},
+      {"headerless to GIF", "headerless.dib", "headerless.gif", "", "GIF 33x7x8 RGB 256", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = tool("convert " + path(c.in) + " " + path(c.out) + " " + c.options);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(slurp(path(c.out)).substr(0, c.gif ? 3 : 2), c.gif ? "GIF" : "BM");
+    EXPECT_EQ(tool("info " + path(c.out)).out, c.info + "\n");
+    const bool runLength = c.info.find("RLE") != std::string::npos;
+    if (runLength && !magick_) continue;
+    const std::string expected = pillowRgb(path(c.in));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE((runLength ? magickRgb(path(c.out)) : pillowRgb(path(c.out))) == expected);
+  }
+}
+
+TEST_F(GlimraToolTest, InterlaceSetsTheDescriptorFlag) {
+  ASSERT_EQ(tool("convert " + path("eight.gif") + " " + path("plain.gif")).code, 0);
+  ASSERT_EQ(tool("convert " + path("eight.gif") + " " + path("laced.gif") + " --interlace").code, 0);
+  // 13 header bytes, a 16-entry table, then the descriptor's flags at 9.
+  const size_t flags = 13 + 48 + 9;
+  EXPECT_EQ(slurp(path("plain.gif")).at(flags), 0);
+  EXPECT_EQ(slurp(path("laced.gif")).at(flags), 0x40);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Writes the input files of the glimra-tool tests with Pillow.
+
+Usage: make_tool_inputs.py OUTDIR
+"""
+import os
+import random
+import sys
+
+from PIL import Image
+
+out = sys.argv[1]
+
+
+def paletted(width, height, colours, seed):
+    rng = random.Random(seed)
+    img = Image.new("P", (width, height))
+    palette = []
+    for _ in range(colours):
+        palette += [rng.randrange(256), rng.randrange(256), rng.randrange(256)]
+    img.putpalette(palette)
+    img.putdata([((x // 4 + y // 3) * 5 + x * y // 31) % colours for y in range(height) for x in range(width)])
+    return img
+
+
+paletted(30, 20, 8, 1).save(os.path.join(out, "eight.gif"), optimize=False)
+paletted(64, 48, 256, 2).save(os.path.join(out, "full.gif"), optimize=False)
+paletted(40, 24, 16, 3).save(os.path.join(out, "sixteen.gif"), optimize=False)
+paletted(10, 5, 2, 4).save(os.path.join(out, "two.gif"), optimize=False)
+paletted(33, 7, 256, 5).convert("RGB").save(os.path.join(out, "true.bmp"))
+paletted(33, 7, 256, 6).save(os.path.join(out, "paletted.bmp"))
+with open(os.path.join(out, "paletted.bmp"), "rb") as f:
+    data = f.read()
+with open(os.path.join(out, "headerless.dib"), "wb") as f:
+    f.write(data[14:])
+with open(os.path.join(out, "full.gif"), "rb") as f:
+    data = f.read()
+with open(os.path.join(out, "cut.gif"), "wb") as f:
+    f.write(data[: len(data) * 2 // 3])
+with open(os.path.join(out, "junk.bin"), "wb") as f:
+    f.write(b"this is not an image at all, only some words" * 3)
