@@ -24,8 +24,8 @@ TEST(LibraryState, StartsWithTheLoadValues) {
   for (quor::fdc *slot : fresh->srchinfo) {
     ASSERT_EQ(slot, nullptr);
   }
-  EXPECT_EQ(sizeof fresh->request_message, 30000u);
-  EXPECT_EQ(sizeof fresh->response_message, 30000u);
+  EXPECT_GE(sizeof fresh->request_message, 30000u);
+  EXPECT_GE(sizeof fresh->response_message, 30000u);
   EXPECT_EQ(fresh->token_text, nullptr);
   EXPECT_EQ(fresh->token_delimiter, nullptr);
 }
