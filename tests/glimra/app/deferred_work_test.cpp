@@ -61,15 +61,21 @@ struct Progress {
 
 class DeferredWork : public ViewerSession {
  protected:
-  // Records the client at every progress title ("Glimra (N%)").
+  // Records the client, and whether the busy menu was shown, at every
+  // progress title ("Glimra (N%)").
   void recordProgress(int width, int height) {
     onTitle = [this, width, height](const std::string &title) {
       int percent = 0;
-      if (std::sscanf(title.c_str(), "Glimra (%d%%)", &percent) == 1) {
-        progress.push_back({percent, clientRows(width, height)});
-      }
+      if (std::sscanf(title.c_str(), "Glimra (%d%%)", &percent) != 1) return;
+      progress.push_back({percent, clientRows(width, height)});
+      char busyItem[16] = "";
+      GetMenuString(GetMenu(mainWindow), IDM_BUSY, busyItem, sizeof busyItem, MF_BYCOMMAND);
+      const bool greyed = (GetMenuState(GetMenu(mainWindow), IDM_BUSY, MF_BYCOMMAND) & MF_GRAYED) != 0;
+      busyMenuShown = busyMenuShown && busy && std::string(busyItem) == "Busy" && greyed;
     };
   }
+
+  bool busyMenuShown = true;
 
   std::vector<Progress> progress;
 };
@@ -97,6 +103,7 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
               headless::closeWindow(mainWindow);
             }});
   EXPECT_EQ(finalTitle, "Glimra (sample.gif 320x200x8 RGB)");
+  EXPECT_TRUE(busyMenuShown);
   EXPECT_EQ(finished, decodedAtOpen);
 
   ASSERT_EQ(progress.size(), 100u);
@@ -130,8 +137,14 @@ TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUpOverTheOldPi
                      EXPECT_EQ(info.biBitCount, 1);
                      EXPECT_EQ(pendingDither.colourCount, 0);
                      finished = clientRows(40, 30);
+                     EXPECT_FALSE(busy);
+                     EXPECT_NE(GetMenu(mainWindow), busyMenu);
+                     char first[16] = "";
+                     GetMenuString(GetMenu(mainWindow), 0, first, sizeof first, MF_BYPOSITION);
+                     EXPECT_STREQ(first, "&File");
                      headless::closeWindow(mainWindow);
                    }});
+  EXPECT_TRUE(busyMenuShown);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back().percent, 100);
   size_t lastDone = 0;
