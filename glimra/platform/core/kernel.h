@@ -36,7 +36,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD size, UINT flags);
 void *GlobalLock(HGLOBAL block);
 // Drops one lock; TRUE while locks remain, FALSE when none is left.
 BOOL GlobalUnlock(HGLOBAL block);
-// Releases the block; null on success, the block itself when it is null.
+// Releases the block; null on success, the block itself when it is no live
+// block (null or already freed).
 HGLOBAL GlobalFree(HGLOBAL block);
 // The block's size in bytes; 0 for a null block.
 DWORD GlobalSize(HGLOBAL block);

@@ -134,6 +134,29 @@ TEST(Rle, MalformedDataStaysInsideTheBitmap) {
   }
 }
 
+TEST(Rle, EveryTruncationDecodesPartOfThePicture) {
+  std::vector<uint8_t> file = readFile(kData + "rle8_runs.bmp");
+  ASSERT_GT(file.size(), 54u);
+  const uint8_t *data = file.data() + le32(file, 10);
+  const int w = static_cast<int>(le32(file, 18)), h = static_cast<int>(le32(file, 22));
+  const size_t size = file.size() - le32(file, 10);
+  RleImage whole;
+  ASSERT_EQ(decodeRle(data, size, 8, w, h, whole), h);
+  int previousRows = 0;
+  for (size_t n = 0; n < size; ++n) {
+    SCOPED_TRACE(n);
+    // A copy of exactly n bytes, so that reading past them is caught.
+    std::vector<uint8_t> prefix(data, data + n);
+    RleImage part;
+    int rows = decodeRle(prefix.data(), prefix.size(), 8, w, h, part);
+    EXPECT_GE(rows, previousRows);
+    EXPECT_LE(rows, h);
+    previousRows = rows;
+    for (size_t i = 0; i < part.indices.size(); ++i)
+      if (part.defined[i]) ASSERT_EQ(part.indices[i], whole.indices[i]) << i;
+  }
+}
+
 // Pixel values of a test picture: runs, single pixels, stretches that differ.
 std::vector<uint8_t> testValues(int width, int height, int bits) {
   std::vector<uint8_t> v(static_cast<size_t>(width) * height);
