@@ -1,5 +1,6 @@
 #include "glimra/ops/plain_rows.h"
 
+#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/nearest_entry.h"
 
@@ -9,25 +10,22 @@
 namespace {
 
 // Pixels of an RLE block as 24-bit rows, drawn by the platform into a device
-// bitmap and read back; null on failure. The caller frees the result.
+// bitmap of the screen and read back; null on failure. The caller frees the
+// result.
 BYTE *decodeToTrueColour(HGLOBAL dib, const BITMAPINFOHEADER &info) {
   const uint32_t stride = rowStride(info.biWidth, 24);
   BYTE *rows = static_cast<BYTE *>(std::malloc(static_cast<size_t>(stride) * info.biHeight));
   if (!rows) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
-  HBITMAP bitmap = dc ? CreateDIBitmap(dc, header, CBM_INIT, dibPixels(header),
-                                       reinterpret_cast<BITMAPINFO *>(header), DIB_RGB_COLORS)
-                      : nullptr;
-  GlobalUnlock(dib);
+  HBITMAP bitmap = dibToBitmap(dib, nullptr);
+  HDC screen = GetDC(nullptr);
   BITMAPINFO trueColour = {};
   trueColour.bmiHeader = {sizeof(BITMAPINFOHEADER), info.biWidth, info.biHeight, 1, 24, BI_RGB,
                           stride * static_cast<uint32_t>(info.biHeight), 0, 0, 0, 0};
-  const int lines = bitmap ? GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.biHeight), rows,
-                                       &trueColour, DIB_RGB_COLORS)
-                           : 0;
+  const int lines = bitmap && screen ? GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.biHeight), rows,
+                                                 &trueColour, DIB_RGB_COLORS)
+                                     : 0;
+  if (screen) ReleaseDC(nullptr, screen);
   if (bitmap) DeleteObject(bitmap);
-  if (dc) DeleteDC(dc);
   if (lines != info.biHeight) {
     std::free(rows);
     return nullptr;
