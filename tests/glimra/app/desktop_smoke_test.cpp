@@ -146,7 +146,7 @@ class DesktopSmoke : public ::testing::Test {
 
   std::optional<Picture> screenshot() {
     const std::string shot = folder_ + "/screen.ppm";
-    if (!run("import -window root " + shot)) return std::nullopt;
+    if (!run("import -window root -depth 8 " + shot)) return std::nullopt;
     return readPpm(shot);
   }
 
@@ -159,7 +159,7 @@ class DesktopSmoke : public ::testing::Test {
 };
 
 TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
-  ASSERT_TRUE(run("convert " + kSample + " " + folder_ + "/sample.ppm"));
+  ASSERT_TRUE(run("convert " + kSample + " -depth 8 " + folder_ + "/sample.ppm"));
   const std::optional<Picture> sample = readPpm(folder_ + "/sample.ppm");
   ASSERT_TRUE(sample);
   start();
@@ -177,12 +177,36 @@ TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   }
   EXPECT_TRUE(shown) << "the image is not on the screen";
 
-  run("xdotool windowactivate --sync " + window);
   run("xdotool windowfocus --sync " + window + " key F2");
   const auto full = waitFor([&]() -> std::optional<std::string> {
-    return visibleWindows().size() >= 2 ? std::optional<std::string>("two") : std::nullopt;
+    for (const std::string &w : visibleWindows()) {
+      if (w != window) return w;
+    }
+    return std::nullopt;
   });
   ASSERT_TRUE(full) << "F2 opened no full-screen window";
+  const std::string geometry = run("xdotool getwindowgeometry --shell " + *full).value_or("");
+  int x = -1, y = -1, width = 0, height = 0;
+  for (const std::string &line : lines(geometry)) {
+    std::sscanf(line.c_str(), "X=%d", &x);
+    std::sscanf(line.c_str(), "Y=%d", &y);
+    std::sscanf(line.c_str(), "WIDTH=%d", &width);
+    std::sscanf(line.c_str(), "HEIGHT=%d", &height);
+  }
+  const std::optional<Picture> screen = screenshot();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(width, screen->width);
+  EXPECT_EQ(height, screen->height);
+  bool imageAtTopLeft = x >= 0 && y >= 0 && x + sample->width <= screen->width && y + sample->height <= screen->height;
+  for (int py = 0; py < sample->height && imageAtTopLeft; ++py) {
+    for (int px = 0; px < sample->width && imageAtTopLeft; ++px) {
+      imageAtTopLeft = screen->at(x + px, y + py) == sample->at(px, py);
+    }
+  }
+  EXPECT_TRUE(imageAtTopLeft) << "the full-screen window does not show the image at its top-left";
+  if (x >= 0 && y >= 0 && x + sample->width + 10 < screen->width && y + sample->height + 10 < screen->height) {
+    EXPECT_EQ(screen->at(x + sample->width + 10, y + sample->height + 10), 0u) << "the rest is not black";
+  }
 
   run("xdotool key Escape");
   const auto closed = waitFor([&]() -> std::optional<std::string> {
