@@ -157,6 +157,19 @@ TEST_F(Commands, DitherCommandsUseTheirPalettes) {
   }
 }
 
+TEST_F(Commands, AutoMinimizeMinimisesWhenLongWorkStarts) {
+  const std::string file = bmpFile("auto.bmp", patternPicture(30, 20, 24));
+  bool minimised = false;
+  runViewer(file, {[&] {
+              command(mainWindow, IDM_AUTO_MINIMIZE);
+              command(mainWindow, IDM_DECODE_TO_SCREEN);
+              command(mainWindow, IDM_VGA_DITHER);
+              minimised = IsIconic(mainWindow);
+              headless::closeWindow(mainWindow);
+            }});
+  EXPECT_TRUE(minimised);
+}
+
 TEST_F(Commands, DirectDibCommandTogglesAndRepaints) {
   const std::string file = bmpFile("direct.bmp", patternPicture(30, 20, 8));
   runViewer(file, {[&] {

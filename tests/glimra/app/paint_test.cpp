@@ -105,6 +105,25 @@ TEST_F(Paint, ScrolledImageFromFileShowsTheScrolledPart) {
   EXPECT_EQ(mismatches, "");
 }
 
+TEST_F(Paint, GifDrawnFromItsFileShowsLikeTheDecodedImage) {
+  const std::string gif = std::string(PROJECT_SOURCE_DIR) + "/samples/glimra/sample.gif";
+  std::vector<uint32_t> shown[2];
+  for (Way way : {Way::deviceBitmap, Way::fromFile}) {
+    SCOPED_TRACE(wayName(way));
+    runViewer(gif, {[&] { chooseWay(way); },
+                    [&] {
+                      expectWayHolds(way);
+                      const auto &surface = headless::clientPixels(mainWindow);
+                      for (int y = 0; y < 200; ++y) {
+                        for (int x = 0; x < 320; ++x) shown[way == Way::fromFile].push_back(surface.at(x, y) & 0xFFFFFF);
+                      }
+                      headless::closeWindow(mainWindow);
+                    }});
+  }
+  ASSERT_EQ(shown[0].size(), 320u * 200u);
+  EXPECT_EQ(shown[0], shown[1]);
+}
+
 TEST_F(Paint, RunLengthFileShowsLikeItsPlainTwin) {
   const std::filesystem::path suite = std::filesystem::path(PROJECT_SOURCE_DIR) / "../shared/corpus/files/bmp/bmpsuite/g";
   if (!std::filesystem::exists(suite / "pal8rle.bmp") || !std::filesystem::exists(suite / "pal8-0.bmp")) {

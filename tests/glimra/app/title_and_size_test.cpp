@@ -26,6 +26,8 @@ TEST_F(TitleAndSize, TitleNamesFileFormatAndSize) {
       {"true.bmp", 20, 10, 24, BmpCompression::none, "Glimra (true.bmp 20x10x24 RGB)"},
       {"runs.rle", 40, 30, 8, BmpCompression::rle8, "Glimra (runs.rle 40x30x8 RLE8)"},
       {"runs4.rle", 40, 30, 4, BmpCompression::rle4, "Glimra (runs4.rle 40x30x4 RLE4)"},
+      {"old\\PIC2.BMP", 8, 8, 8, BmpCompression::none, "Glimra (PIC2.BMP 8x8x8 RGB)"},
+      {"c:pic3.bmp", 8, 8, 8, BmpCompression::none, "Glimra (pic3.bmp 8x8x8 RGB)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
