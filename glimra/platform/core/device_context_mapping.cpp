@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,11 +24,23 @@ SIZE effectiveViewportExt(HDC dc) {
 bool scales(HDC dc) { return dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC; }
 
 LONG scaled(LONG value, LONG numerator, LONG denominator) {
-  return static_cast<LONG>(
-      std::lround(static_cast<double>(value) * numerator / static_cast<double>(denominator)));
+  double result = static_cast<double>(value) * numerator / static_cast<double>(denominator);
+  const double limit = 4.0 * kCoordinateLimit;
+  return static_cast<LONG>(std::lround(result < -limit ? -limit : result > limit ? limit : result));
 }
 
 }  // namespace
+
+RECT clampedRect(const RECT &r) {
+  auto clamp = [](LONG v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
+  return RECT{clamp(r.left), clamp(r.top), clamp(r.right), clamp(r.bottom)};
+}
+
+bool withinCoordinateLimit(std::initializer_list<LONG> values) {
+  for (LONG v : values)
+    if (v < -kCoordinateLimit || v > kCoordinateLimit) return false;
+  return true;
+}
 
 LONG deviceWidth(HDC dc, LONG w) {
   return scales(dc) ? scaled(w, effectiveViewportExt(dc).cx, dc->windowExt.cx) : w;
@@ -70,7 +83,7 @@ int SetMapMode(HDC dc, int mode) {
 int GetMapMode(HDC dc) { return isLiveDC(dc) ? dc->mapMode : 0; }
 
 DWORD SetWindowOrg(HDC dc, int x, int y) {
-  if (!isLiveDC(dc)) return 0;
+  if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
   DWORD old = packed(dc->windowOrg.x, dc->windowOrg.y);
   dc->windowOrg = POINT{x, y};
   return old;
@@ -81,7 +94,7 @@ DWORD GetWindowOrg(HDC dc) {
 }
 
 DWORD SetViewportOrg(HDC dc, int x, int y) {
-  if (!isLiveDC(dc)) return 0;
+  if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
   DWORD old = packed(dc->viewportOrg.x, dc->viewportOrg.y);
   dc->viewportOrg = POINT{x, y};
   return old;
@@ -94,7 +107,7 @@ DWORD GetViewportOrg(HDC dc) {
 // Extents of zero would divide by zero and are refused, as is any change
 // outside the scaling modes.
 DWORD SetWindowExt(HDC dc, int x, int y) {
-  if (!isLiveDC(dc)) return 0;
+  if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
   DWORD old = packed(dc->windowExt.cx, dc->windowExt.cy);
   if ((dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC) && x != 0 && y != 0)
     dc->windowExt = SIZE{x, y};
@@ -102,7 +115,7 @@ DWORD SetWindowExt(HDC dc, int x, int y) {
 }
 
 DWORD SetViewportExt(HDC dc, int x, int y) {
-  if (!isLiveDC(dc)) return 0;
+  if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
   DWORD old = packed(dc->viewportExt.cx, dc->viewportExt.cy);
   if ((dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC) && x != 0 && y != 0)
     dc->viewportExt = SIZE{x, y};
@@ -117,7 +130,7 @@ static RECT normalised(RECT r) {
 
 BOOL RectVisible(HDC dc, const RECT *r) {
   if (!isLiveDC(dc) || !r) return FALSE;
-  RECT target = normalised(surfaceRectOf(dc, normalised(*r)));
+  RECT target = normalised(surfaceRectOf(dc, normalised(clampedRect(*r))));
   return drawableRegion(dc).intersectsRect(target) ? TRUE : FALSE;
 }
 

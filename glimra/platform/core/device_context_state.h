@@ -3,6 +3,8 @@
 #ifndef GLIMRA_PLATFORM_CORE_DEVICE_CONTEXT_STATE_H
 #define GLIMRA_PLATFORM_CORE_DEVICE_CONTEXT_STATE_H
 
+#include <initializer_list>
+
 #include "glimra/platform/core/gdi_object.h"
 #include "glimra/platform/core/region.h"
 #include "glimra/platform/core/surface.h"
@@ -34,6 +36,15 @@ struct DeviceContextObject {
 };
 
 namespace glimra::platform {
+
+// Coordinates and extents beyond this are refused by the drawing calls, so
+// that no sum or mapping of them can overflow.
+constexpr LONG kCoordinateLimit = LONG{1} << 27;
+// True when every value lies within kCoordinateLimit either way.
+bool withinCoordinateLimit(std::initializer_list<LONG> values);
+// r with every edge brought within kCoordinateLimit; far larger than any
+// surface, so what r covers on a surface stays the same.
+RECT clampedRect(const RECT &r);
 
 // True for a context that exists.
 bool isLiveDC(HDC dc);

@@ -22,7 +22,8 @@ static PixelSource bandSource(HDC dc, const DecodedBand &band) {
 int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan,
                       UINT lines, const void *bits, const BITMAPINFO *info, UINT colorUse) {
   DibLayout layout;
-  if (!isLiveDC(dc) || !readDibLayout(info, layout) || startScan > INT32_MAX || lines > INT32_MAX)
+  if (!isLiveDC(dc) || !readDibLayout(info, layout) || startScan > INT32_MAX ||
+      lines > INT32_MAX || !withinCoordinateLimit({x, y, w, h, xSrc, ySrc}))
     return 0;
   DecodedBand band;
   int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits,
@@ -45,7 +46,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UI
 int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                   const void *bits, const BITMAPINFO *info, UINT colorUse, DWORD rop) {
   DibLayout layout;
-  if (!isLiveDC(dc) || !readDibLayout(info, layout) || w == 0 || h == 0 || sw == 0 || sh == 0)
+  if (!isLiveDC(dc) || !readDibLayout(info, layout) || w == 0 || h == 0 || sw == 0 || sh == 0 ||
+      !withinCoordinateLimit({x, y, w, h, sx, sy, sw, sh}))
     return 0;
   DecodedBand band;
   int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits, 0, layout.height,

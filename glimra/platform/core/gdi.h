@@ -195,6 +195,8 @@ constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 
 // ---- Contexts and objects ------------------------------------------------
+// Drawing calls refuse (FALSE or 0) positions and extents beyond 2^27 either
+// way; rectangles passed by address are cut to that range instead.
 
 // A memory context on the same device as dc (the screen for a null dc), with
 // a 1x1 monochrome bitmap selected; null when out of memory.

@@ -18,7 +18,7 @@ static RECT surfaceArea(HDC dc, int x, int y, int w, int h) {
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
-  if (!isLiveDC(dc) || ropUsesSource(rop)) return FALSE;
+  if (!isLiveDC(dc) || ropUsesSource(rop) || !withinCoordinateLimit({x, y, w, h})) return FALSE;
   if (ropUsesPattern(rop) && dc->brush && dc->brush->hollow) return TRUE;
   rasterOperation(dc, surfaceArea(dc, x, y, w, h), nullptr, rop);
   return TRUE;
@@ -30,14 +30,16 @@ int FillRect(HDC dc, const RECT *r, HBRUSH brush) {
   if (fill->hollow) return 1;
   BrushObject *selected = dc->brush;
   dc->brush = fill;
-  rasterOperation(dc, normalised(surfaceRectOf(dc, *r)), nullptr, PATCOPY);
+  rasterOperation(dc, normalised(surfaceRectOf(dc, clampedRect(*r))), nullptr, PATCOPY);
   dc->brush = selected;
   return 1;
 }
 
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
   if (!ropUsesSource(rop)) return PatBlt(dc, x, y, w, h, rop);
-  if (!isLiveDC(dc) || !isLiveDC(src) || !src->surface) return FALSE;
+  if (!isLiveDC(dc) || !isLiveDC(src) || !src->surface ||
+      !withinCoordinateLimit({x, y, w, h, sx, sy}))
+    return FALSE;
   if (ropUsesPattern(rop) && dc->brush && dc->brush->hollow) return TRUE;
   RECT dest = surfaceRectOf(dc, RECT{x, y, x + w, y + h});
   RECT from = normalised(surfaceRectOf(src, RECT{sx, sy, sx + w, sy + h}));

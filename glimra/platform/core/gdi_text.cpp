@@ -58,17 +58,20 @@ void fillWithBackground(HDC dc, const RECT &r) {
 
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *text, UINT count,
                 const int *dx) {
-  if (!isLiveDC(dc) || (count && !text)) return FALSE;
-  if (r && (options & ETO_OPAQUE)) fillWithBackground(dc, *r);
+  if (!isLiveDC(dc) || (count && !text) || !withinCoordinateLimit({x, y}) ||
+      count > static_cast<UINT>(kCoordinateLimit / kFontCellWidth))
+    return FALSE;
+  const RECT area = r ? clampedRect(*r) : RECT{};
+  if (r && (options & ETO_OPAQUE)) fillWithBackground(dc, area);
   if (count == 0) return TRUE;
   TextImage image = layoutText(dc, text, count, dx);
   if (image.width == 0) return TRUE;
   Region clip = dc->clip;
   if (r && (options & ETO_CLIPPED)) {
-    RECT area = surfaceRectOf(dc, *r);
-    if (area.left > area.right) std::swap(area.left, area.right);
-    if (area.top > area.bottom) std::swap(area.top, area.bottom);
-    dc->clip = clip.intersected(Region::fromRect(area));
+    RECT cut = surfaceRectOf(dc, area);
+    if (cut.left > cut.right) std::swap(cut.left, cut.right);
+    if (cut.top > cut.bottom) std::swap(cut.top, cut.bottom);
+    dc->clip = clip.intersected(Region::fromRect(cut));
   }
   PixelSource source;
   source.pixels = image.pixels.data();

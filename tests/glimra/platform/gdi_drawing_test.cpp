@@ -223,6 +223,11 @@ TEST(Drawing, ObjectsAndContextsRefuseWhatDoesNotFit) {
   EXPECT_EQ(CreateCompatibleBitmap(s.dc, 1 << 20, 1 << 20), nullptr);
   EXPECT_FALSE(PatBlt(s.dc, 0, 0, 1, 1, SRCCOPY)) << "a pattern transfer has no source";
   EXPECT_FALSE(DeleteDC(s.dc)) << "surface contexts are released by their owner";
+  EXPECT_FALSE(PatBlt(s.dc, INT32_MAX, 0, INT32_MAX, 1, DSTINVERT));
+  RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  EXPECT_TRUE(RectVisible(s.dc, &huge));
+  EXPECT_EQ(FillRect(s.dc, &huge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 1);
+  EXPECT_EQ(s.surface.pixels, std::vector<uint32_t>(16, kBlack));
   DeleteDC(first);
   DeleteDC(second);
   EXPECT_TRUE(DeleteObject(bitmap));
