@@ -308,9 +308,12 @@ UINT RealizePalette(HDC dc);
 int UpdateColors(HDC dc);
 
 // ---- Device-independent bitmap transfers -------------------------------
-// bits holds the rows bottom first, each a multiple of 32 bits; RLE data is
-// read no further than biSizeImage. colorUse tells what the colour table
-// holds. The colour table follows the header at info + biSize.
+// bits holds the rows bottom first, each a multiple of 32 bits, or RLE data.
+// Nothing is read past the memory block holding bits, nor RLE data past
+// biSizeImage (RLE data with image size 0 outside a block is refused); runs
+// past the end of a row are cut. Top-down (negative height) images are
+// refused. colorUse tells what the colour table holds; it follows the header
+// at info + biSize. Under a scaling mapping the destination is stretched.
 
 // Draws lines scans, scan startScan to startScan + lines - 1 of the image,
 // clipped to the w x h rectangle at (xSrc, ySrc) of the image (y counted from
@@ -335,7 +338,11 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const
 // the header's image size and the colour table (and completes a header whose
 // bit count is 0). Otherwise writes the colour table and the scans, mapping
 // each pixel to the nearest table entry, at most biSizeImage bytes of RLE
-// data. Answers the scans converted, 0 on failure.
+// data and never past the memory block holding bits. The table is the palette
+// selected into dc when that is not the default palette and fits, else black
+// and white, the 16 standard colours or 256 colours spread over all; with
+// DIB_PAL_COLORS it holds indices of the selected palette. Answers the scans
+// converted, 0 on failure.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info,
               UINT colorUse);
 
