@@ -193,16 +193,23 @@ TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
     std::sscanf(line.c_str(), "WIDTH=%d", &width);
     std::sscanf(line.c_str(), "HEIGHT=%d", &height);
   }
-  const std::optional<Picture> screen = screenshot();
+  // The window may show before its first paint: look again for a while.
+  std::optional<Picture> screen;
+  bool imageAtTopLeft = false;
+  for (int attempt = 0; attempt < 50 && !imageAtTopLeft; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    screen = screenshot();
+    if (!screen) continue;
+    imageAtTopLeft = x >= 0 && y >= 0 && x + sample->width <= screen->width && y + sample->height <= screen->height;
+    for (int py = 0; py < sample->height && imageAtTopLeft; ++py) {
+      for (int px = 0; px < sample->width && imageAtTopLeft; ++px) {
+        imageAtTopLeft = screen->at(x + px, y + py) == sample->at(px, py);
+      }
+    }
+  }
   ASSERT_TRUE(screen);
   EXPECT_EQ(width, screen->width);
   EXPECT_EQ(height, screen->height);
-  bool imageAtTopLeft = x >= 0 && y >= 0 && x + sample->width <= screen->width && y + sample->height <= screen->height;
-  for (int py = 0; py < sample->height && imageAtTopLeft; ++py) {
-    for (int px = 0; px < sample->width && imageAtTopLeft; ++px) {
-      imageAtTopLeft = screen->at(x + px, y + py) == sample->at(px, py);
-    }
-  }
   EXPECT_TRUE(imageAtTopLeft) << "the full-screen window does not show the image at its top-left";
   if (x >= 0 && y >= 0 && x + sample->width + 10 < screen->width && y + sample->height + 10 < screen->height) {
     EXPECT_EQ(screen->at(x + sample->width + 10, y + sample->height + 10), 0u) << "the rest is not black";
