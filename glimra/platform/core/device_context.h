@@ -35,8 +35,9 @@ void setPaletteDevice(bool enabled);
 bool isPaletteDevice();
 // Called after RealizePalette changed the system palette, with the window of
 // the realising context (null when it has none), so that the window services
-// can tell every window about the change.
-void setSystemPaletteChangedHandler(std::function<void(HWND realizer)> handler);
+// can tell every window about the change. Answers the handler it replaces.
+std::function<void(HWND realizer)> setSystemPaletteChangedHandler(
+    std::function<void(HWND realizer)> handler);
 
 }  // namespace glimra::platform
 

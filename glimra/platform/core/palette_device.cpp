@@ -85,8 +85,11 @@ void setPaletteDevice(bool enabled) {
 
 bool isPaletteDevice() { return device().enabled; }
 
-void setSystemPaletteChangedHandler(std::function<void(HWND realizer)> handler) {
+std::function<void(HWND realizer)> setSystemPaletteChangedHandler(
+    std::function<void(HWND realizer)> handler) {
+  std::function<void(HWND)> previous = std::move(device().changed);
   device().changed = std::move(handler);
+  return previous;
 }
 
 }  // namespace glimra::platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "gdi_test_helpers.h"
@@ -74,11 +75,17 @@ TEST(Palette, TrueColourDisplayChangesNothingWhenRealizing) {
 
 class PaletteDeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override { glimra::platform::setPaletteDevice(true); }
+  void SetUp() override {
+    glimra::platform::setPaletteDevice(true);
+    previous_ = glimra::platform::setSystemPaletteChangedHandler(nullptr);
+  }
   void TearDown() override {
-    glimra::platform::setSystemPaletteChangedHandler(nullptr);
+    glimra::platform::setSystemPaletteChangedHandler(previous_);
     glimra::platform::setPaletteDevice(false);
   }
+
+ private:
+  std::function<void(HWND)> previous_;
 };
 
 TEST_F(PaletteDeviceTest, RealizingNewColoursChangesTheSystemPaletteOnce) {
