@@ -13,6 +13,9 @@ namespace quor {
 
 constexpr int kTableSlots = 500;
 constexpr int kMessageBufferSize = 30000;
+// Room around an APDU of kMessageBufferSize bytes: the 25-byte header in
+// front and the zero stored after a received one.
+constexpr int kMessageFraming = 26;
 constexpr int kInitialMaxDocs = 100;
 
 // One listed title; owns its ID copy and its type string.
@@ -40,8 +43,8 @@ struct LibraryState {
   DocObj **Doc = nullptr;
   // Entries the feedback list was started with (its last one stays null).
   int32_t doc_slots = 0;
-  char request_message[kMessageBufferSize] = {};
-  char response_message[kMessageBufferSize] = {};
+  char request_message[kMessageBufferSize + kMessageFraming] = {};
+  char response_message[kMessageBufferSize + kMessageFraming] = {};
 
   // The tokenizer's remembered text and delimiter predicate (strtokf).
   char *token_text = nullptr;

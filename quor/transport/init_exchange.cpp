@@ -9,19 +9,16 @@
 #include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
 
-int32_t workingLengthLimit(int32_t bufferSize) { return bufferSize - kQuorHeaderSize - 1; }
-
 int32_t init_connection(char *inBuffer, char *outBuffer, int32_t bufferSize, int32_t connection) {
   InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, bufferSize, bufferSize, kImplementationText,
                                 defaultImplementationID(), defaultImplementationName(),
                                 defaultImplementationVersion(), nullptr, const_cast<char *>(kImplementationText));
-  int32_t space = workingLengthLimit(bufferSize);
+  int32_t space = bufferSize;
   char *written = writeInitAPDU(init, inBuffer + kQuorHeaderSize, &space);
   freeInitAPDU(init);
   if (written == nullptr) return -1;
   int32_t requestLength = static_cast<int32_t>(written - inBuffer) - kQuorHeaderSize;
-  int32_t responseLength = interpret_message(inBuffer, requestLength, outBuffer, workingLengthLimit(bufferSize),
-                                             connection, 0);
+  int32_t responseLength = interpret_message(inBuffer, requestLength, outBuffer, bufferSize, connection, 0);
   if (responseLength == 0) return -1;
   InitResponseAPDU *reply = nullptr;
   const char *apdu = outBuffer + kQuorHeaderSize;
@@ -31,5 +28,5 @@ int32_t init_connection(char *inBuffer, char *outBuffer, int32_t bufferSize, int
   freeQUORInitResponse(reply->UserInformationField);
   freeInitResponseAPDU(reply);
   if (accepted == 0 || announced <= 0) return -1;
-  return std::min(announced, workingLengthLimit(bufferSize));
+  return std::min(announced, bufferSize);
 }

@@ -8,16 +8,12 @@
 // The client's 19-character implementation text, sent with every Init.
 constexpr const char *kImplementationText = "quor search library";
 
-// Sends an Init from inBuffer (offers bufferSize as message and record
-// size) and reads the answer into outBuffer, both bufferSize bytes long.
-// The working length: the server's MaximumRecordSize, capped so that a
-// message, its header and the zero after it fit the buffers. -1 when the
-// request does not fit, the exchange fails, the answer cannot be read, the
-// server refuses, or it announces a size of 0 or less.
+// Sends an Init from inBuffer (offering bufferSize as message and record
+// size) and reads the answer into outBuffer; each buffer holds the 25-byte
+// header, bufferSize APDU bytes and a zero after them. The working length:
+// the server's MaximumRecordSize, capped at bufferSize. -1 when the request
+// does not fit, the exchange fails, the answer cannot be read, the server
+// refuses, or it announces a size of 0 or less.
 int32_t init_connection(char *inBuffer, char *outBuffer, int32_t bufferSize, int32_t connection);
-
-// The largest APDU a buffer of bufferSize bytes carries with its header and
-// the zero stored after a response.
-int32_t workingLengthLimit(int32_t bufferSize);
 
 #endif

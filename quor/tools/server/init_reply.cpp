@@ -5,21 +5,11 @@
 #include "quor/profile/docobj.h"
 #include "quor/profile/quor_init.h"
 #include "quor/tools/server/replies.h"
-#include "quor/transport/header.h"
-
-namespace {
-
-// A client may keep the message header and a terminator in the buffer of
-// the size it announces, so responses stay that much below it.
-constexpr int32_t kClientFraming = kQuorHeaderSize + 1;
-
-}  // namespace
 
 int32_t answerInit(SessionLimits &limits, const char *apdu, const char *end, char *out) {
   InitAPDU *init = nullptr;
   if (readInitAPDU(&init, apdu, end) == nullptr) return 0;
-  if (init->MaximumRecordSize > kClientFraming)
-    limits.responseLimit = std::min(init->MaximumRecordSize - kClientFraming, kServerMessageLimit);
+  if (init->MaximumRecordSize > 0) limits.responseLimit = std::min(init->MaximumRecordSize, kServerMessageLimit);
   QUORInitResponse *settings = makeQUORInitResponse(kChunkBytes, -1, nullptr, nullptr, nullptr, nullptr);
   InitResponseAPDU *reply = replyToInitAPDU(init, 1, settings);
   reply->PreferredMessageSize = limits.responseLimit;

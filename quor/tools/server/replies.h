@@ -12,9 +12,7 @@ struct SearchAPDU;
 
 // What the client's Init fixed for the rest of the session.
 struct SessionLimits {
-  // The largest response APDU the client takes; until its Init says, what a
-  // client with 30000-byte buffers holds besides header and terminator.
-  int32_t responseLimit = 30000 - 26;
+  int32_t responseLimit = 30000;  // the largest response APDU the client takes
 };
 
 // Writes the response to the request APDU of length bytes at out (room for

@@ -273,6 +273,21 @@ TEST_F(TitleSearch, ARequestBeyondTheWorkingLengthGivesThree) {
   EXPECT_TRUE(peer.requests().empty());
 }
 
+TEST_F(TitleSearch, AnAnswerOfTheWholeWorkingLengthFitsTheBuffers) {
+  // One title whose headline makes the response exactly 30000 bytes long.
+  std::string headline(29000, 'h');
+  std::string response;
+  for (int i = 0; i < 8 && response.size() != 30000; i++) {
+    response = protocol::titlesResponse({{"id", 9, 100, {"TEXT"}, headline.c_str()}});
+    headline.resize(headline.size() + 30000 - response.size(), 'h');
+  }
+  ASSERT_EQ(response.size(), 30000u);
+  ProtocolPeer peer;
+  peer.serve({{framed(response)}});
+  EXPECT_EQ(step(2, "127.0.0.1", peer.port()), QUOR_OK);
+  EXPECT_EQ(listedScores(), (std::vector<int>{9}));
+}
+
 TEST_F(TitleSearch, AnOversizedAnswerLeavesTheConnectionInStepForTheNextStep) {
   scripted::ScriptedPeer peer;
   peer.serve(1, [](scripted::PeerConnection &connection, int) {

@@ -196,8 +196,8 @@ struct RawClient {
   }
   int32_t fd;
   int32_t maxLength;
-  std::vector<char> request = std::vector<char>(30000);
-  std::vector<char> response = std::vector<char>(30000);
+  std::vector<char> request = std::vector<char>(30000 + 26);
+  std::vector<char> response = std::vector<char>(30000 + 26);
 };
 
 TEST_F(Server, NeverServesAFileOutsideItsRoot) {

@@ -26,7 +26,7 @@ int32_t initAgainst(const std::string &reply, std::string *request = nullptr) {
     if (!reply.empty()) connection.sendMessage(reply);
   });
   int32_t fd = connect_to_server("127.0.0.1", peer.port());
-  std::vector<char> in(kBufferSize), out(kBufferSize);
+  std::vector<char> in(kBufferSize + 26), out(kBufferSize + 26);
   int32_t result = init_connection(in.data(), out.data(), kBufferSize, fd);
   close_connection_to_server(fd);
   peer.finish();
@@ -55,7 +55,7 @@ TEST(InitExchange, SendsAnInitOfferingTheBufferSize) {
 }
 
 TEST(InitExchange, TheWorkingLengthIsTheServersSizeKeptWithinTheBuffers) {
-  const int32_t limit = kBufferSize - 25 - 1;
+  const int32_t limit = kBufferSize;
   struct Case {
     const char *what;
     std::string reply;
@@ -63,8 +63,8 @@ TEST(InitExchange, TheWorkingLengthIsTheServersSizeKeptWithinTheBuffers) {
   };
   const Case cases[] = {
       {"smaller size", protocol::initResponse(1, 20000), 20000},
-      {"exactly what fits", protocol::initResponse(1, limit), limit},
-      {"the buffer size", protocol::initResponse(1, kBufferSize), limit},
+      {"exactly the buffer size", protocol::initResponse(1, limit), limit},
+      {"one more than the buffer size", protocol::initResponse(1, limit + 1), limit},
       {"larger than the buffers", protocol::initResponse(1, 1000000), limit},
       {"zero", protocol::initResponse(1, 0), -1},
       {"negative", protocol::initResponse(1, -5), -1},
@@ -79,7 +79,7 @@ TEST(InitExchange, TheWorkingLengthIsTheServersSizeKeptWithinTheBuffers) {
 }
 
 TEST(InitExchange, NoConnectionFails) {
-  std::vector<char> in(kBufferSize), out(kBufferSize);
+  std::vector<char> in(kBufferSize + 26), out(kBufferSize + 26);
   EXPECT_EQ(init_connection(in.data(), out.data(), kBufferSize, -1), -1);
 }
 
