@@ -34,15 +34,6 @@ unsigned cursorId(HCURSOR cursor) {
   return 0;
 }
 
-bool iconPixels(HICON icon, int *width, int *height, const uint32_t **pixels) {
-  auto *object = static_cast<IconObject *>(icon);
-  if (object == nullptr || object->pixels.empty()) return false;
-  *width = object->width;
-  *height = object->height;
-  *pixels = object->pixels.data();
-  return true;
-}
-
 }  // namespace glimra::platform
 
 using namespace glimra::platform;

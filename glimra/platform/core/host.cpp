@@ -7,8 +7,6 @@ namespace glimra::platform {
 
 void installHost(const HostHooks *hooks) { windowSystem().host = hooks; }
 
-const HostHooks *installedHost() { return windowSystem().host; }
-
 void resetWindowSystem() {
   WindowSystem &ws = windowSystem();
   while (!ws.topLevels.empty()) DestroyWindow(ws.topLevels.back());

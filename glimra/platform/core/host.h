@@ -46,7 +46,6 @@ struct HostHooks {
 
 // Installs the host (null: none); the table must outlive its use.
 void installHost(const HostHooks *hooks);
-const HostHooks *installedHost();
 
 // Destroys every window, menu, class and instance, empties the queue and the
 // input state, and forgets the host: a fresh start for the next test.
@@ -72,8 +71,6 @@ std::vector<HWND> childWindows(HWND window);
 // The class name of a window ("" when it does not exist).
 const char *windowClassName(HWND window);
 
-// Icon pixels for hosts (true when the icon has them).
-bool iconPixels(HICON icon, int *width, int *height, const uint32_t **pixels);
 // The system cursor a handle stands for (the IDC_* number), 0 for none.
 unsigned cursorId(HCURSOR cursor);
 

@@ -365,8 +365,9 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
 // the update area with the class brush and answers 1; WM_SYSCOMMAND
 // carries out SC_CLOSE (as WM_CLOSE), SC_MINIMIZE, SC_MAXIMIZE and
 // SC_RESTORE; WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH work on the
-// title; WM_ACTIVATE gives the focus to the window; WM_SYSKEYDOWN with
-// Alt+F4 requests closing. Everything else answers 0.
+// title; WM_PAINT validates the update region; WM_ACTIVATE gives the focus
+// to the window; WM_SYSKEYDOWN with Alt+F4 requests closing. Everything else
+// answers 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The time and screen position of the last message taken from the queue.
 DWORD GetMessageTime();

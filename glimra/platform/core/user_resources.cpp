@@ -94,7 +94,6 @@ BOOL registerIconResource(HINSTANCE instance, const char *name, int width, int h
     return FALSE;
   }
   entry.icon = std::make_unique<IconObject>();
-  entry.icon->name = entry.name;
   entry.icon->width = width;
   entry.icon->height = height;
   entry.icon->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);

@@ -39,7 +39,6 @@ struct DialogState {
   DLGPROC proc = nullptr;
   int baseUnitX = 0;
   int baseUnitY = 0;
-  bool modal = false;
   bool ended = false;
   int result = 0;
   UINT messageBoxType = 0;
@@ -91,7 +90,6 @@ struct AcceleratorObject {
 };
 
 struct IconObject {
-  std::string name;
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
@@ -226,7 +224,7 @@ void measureFontUnits(int *baseUnitX, int *baseUnitY);
 // Built-in classes (buttons, statics, dialogs).
 void registerBuiltinClasses();
 void registerControlClasses();
-// Buttons and statics of a window's children, by control kind.
+// Whether the window is a push button, plain or default.
 bool isPushButton(HWND window);
 extern const char *const DIALOG_CLASS;
 

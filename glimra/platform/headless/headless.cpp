@@ -3,6 +3,8 @@
 #include "glimra/platform/headless/headless.h"
 
 #include <deque>
+#include <map>
+#include <set>
 
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/host.h"
@@ -22,6 +24,9 @@ struct HeadlessState {
   std::vector<ShownModal> modals;
   std::vector<std::pair<HWND, size_t>> openModals;  // dialog, index in modals
   int beeps = 0;
+  std::set<UINT> keysHeld;
+  std::map<UINT, HWND> buttonsHeld;  // release message, window pressed in
+  POINT pointer{};                     // where the pointer was last
 };
 
 HeadlessState &state() {
@@ -35,10 +40,21 @@ std::string windowText(HWND window) {
   return buffer;
 }
 
+// When the script is done, whatever it still holds down is let go, so that
+// loops waiting for a release end.
+bool releaseHeldInput() {
+  HeadlessState &s = state();
+  if (s.keysHeld.empty() && s.buttonsHeld.empty()) return false;
+  for (UINT key : std::set<UINT>(s.keysHeld)) keyUp(key);
+  auto buttons = s.buttonsHeld;
+  for (auto &[release, window] : buttons) mouse(window, release, s.pointer.x, s.pointer.y);
+  return true;
+}
+
 bool processEvents(bool wait) {
   HeadlessState &s = state();
   if (!wait) return true;
-  if (s.steps.empty()) return false;
+  if (s.steps.empty()) return releaseHeldInput();
   auto step = std::move(s.steps.front());
   s.steps.pop_front();
   step();
@@ -132,8 +148,15 @@ int runProgram(int (*programMain)(HINSTANCE instance, const char *cmdLine), cons
 
 void later(std::function<void()> step) { state().steps.push_back(std::move(step)); }
 
-void keyDown(UINT virtualKey) { reportKey(virtualKey, true, tick()); }
-void keyUp(UINT virtualKey) { reportKey(virtualKey, false, tick()); }
+void keyDown(UINT virtualKey) {
+  state().keysHeld.insert(virtualKey);
+  reportKey(virtualKey, true, tick());
+}
+
+void keyUp(UINT virtualKey) {
+  state().keysHeld.erase(virtualKey);
+  reportKey(virtualKey, false, tick());
+}
 
 void pressKey(UINT virtualKey, bool alt) {
   if (alt) keyDown(VK_MENU);
@@ -143,6 +166,13 @@ void pressKey(UINT virtualKey, bool alt) {
 }
 
 void mouse(HWND topLevel, UINT message, int x, int y, WPARAM buttons) {
+  HeadlessState &s = state();
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+    s.buttonsHeld[message + 1] = topLevel;  // each button's release follows its press
+  } else {
+    s.buttonsHeld.erase(message);
+  }
+  s.pointer = {x, y};
   reportMouse(topLevel, message, {x, y}, buttons, tick());
 }
 

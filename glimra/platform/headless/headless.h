@@ -28,7 +28,10 @@ int runUntilIdle(int maxMessages = 100000);
 std::optional<int> quitCode();
 
 // Runs programMain with a new instance and the command line; scripted input
-// queued with later() is fed whenever the program waits. Answers its result.
+// queued with later() is fed whenever the program waits. When the steps are
+// used up, keys and buttons still held are released, and after that a wait
+// ends the program's loop (GetMessage answers WM_QUIT with 0). Answers
+// programMain's result.
 int runProgram(int (*programMain)(HINSTANCE instance, const char *cmdLine), const char *cmdLine);
 // Queues a step that runs when the program next waits for a message with an
 // empty queue.
@@ -63,7 +66,7 @@ struct ScrollState {
   int pos;
 };
 ScrollState scrollState(HWND window, int bar);
-// Texts of the window's menu bar and states of an item (MF_* flags).
+// The MF_* state of an item of the window's menu bar, -1 as UINT for none.
 UINT menuState(HWND topLevel, UINT id);
 
 // A modal dialog or message box as it was shown.

@@ -91,6 +91,34 @@ TEST_F(HeadlessProgramTest, ProgramWithNothingLeftToDoEndsWithZero) {
   EXPECT_EQ(events.size(), 1u);
 }
 
+// A drag loop as selection tracking runs it: only mouse messages, until
+// the button is released, which the script never does itself.
+TEST_F(HeadlessProgramTest, ButtonsStillHeldWhenTheScriptEndsAreReleased) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "Drag";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND w = CreateWindow("Drag", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr,
+                        nullptr);
+  glimra::headless::runUntilIdle();
+  glimra::headless::mouse(w, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+  glimra::headless::later([w] { glimra::headless::mouse(w, WM_MOUSEMOVE, 30, 40, MK_LBUTTON); });
+  SetCapture(w);
+  std::vector<std::string> seen;
+  MSG msg;
+  for (bool done = false; !done;) {
+    WaitMessage();
+    while (PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+      seen.push_back(std::to_string(msg.message) + "@" + std::to_string(LOWORD(static_cast<uintptr_t>(msg.lParam))));
+      done = done || msg.message == WM_LBUTTONUP;
+    }
+  }
+  ReleaseCapture();
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(WM_LBUTTONDOWN) + "@10",
+                                            std::to_string(WM_MOUSEMOVE) + "@30",
+                                            std::to_string(WM_LBUTTONUP) + "@30"}));
+}
+
 TEST_F(HeadlessProgramTest, QuitIsReportedAfterThePostedMessages) {
   WNDCLASS wc{};
   wc.lpfnWndProc = programProc;
