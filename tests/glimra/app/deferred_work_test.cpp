@@ -64,6 +64,7 @@ class DeferredWork : public ViewerSession {
   // Records the client, and whether the busy menu was shown, at every
   // progress title ("Glimra (N%)").
   void recordProgress(int width, int height) {
+    recordTitles();
     onTitle = [this, width, height](const std::string &title) {
       int percent = 0;
       if (std::sscanf(title.c_str(), "Glimra (%d%%)", &percent) != 1) return;
@@ -92,10 +93,15 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
               headless::closeWindow(mainWindow);
             }});
 
-  recordProgress(kSampleWidth, kSampleHeight);
   std::string finalTitle;
   Rows finished;
-  runViewer(kSampleGif, {[&] {
+  runViewer("", {[&] {
+              recordProgress(kSampleWidth, kSampleHeight);
+              setFileName(kSampleGif.c_str());
+              ASSERT_TRUE(openImage(mainWindow));
+              EXPECT_TRUE(gifDecodePending);
+              UpdateWindow(mainWindow);  // decodes onto the window
+              UpdateWindow(mainWindow);  // the normal paint that follows
               finalTitle = headless::title(mainWindow);
               finished = clientRows(kSampleWidth, kSampleHeight);
               EXPECT_FALSE(gifDecodePending);
@@ -123,27 +129,26 @@ TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUpOverTheOldPi
   const std::string file = bmpFile("dither.bmp", picture);
   Rows before, finished;
   runViewer(file, {[&] {
-                     before = clientRows(40, 30);
-                     recordProgress(40, 30);
-                     command(mainWindow, IDM_MONO_DITHER);
-                     BITMAPINFOHEADER info{};
-                     readDibInfo(imageDib, &info);
-                     EXPECT_EQ(pendingDither.colourCount, 2);
-                     EXPECT_EQ(info.biBitCount, 24);
-                   },
-                   [&] {
-                     BITMAPINFOHEADER info{};
-                     readDibInfo(imageDib, &info);
-                     EXPECT_EQ(info.biBitCount, 1);
-                     EXPECT_EQ(pendingDither.colourCount, 0);
-                     finished = clientRows(40, 30);
-                     EXPECT_FALSE(busy);
-                     EXPECT_NE(GetMenu(mainWindow), busyMenu);
-                     char first[16] = "";
-                     GetMenuString(GetMenu(mainWindow), 0, first, sizeof first, MF_BYPOSITION);
-                     EXPECT_STREQ(first, "&File");
-                     headless::closeWindow(mainWindow);
-                   }});
+    before = clientRows(40, 30);
+    recordProgress(40, 30);
+    command(mainWindow, IDM_MONO_DITHER);
+    BITMAPINFOHEADER info{};
+    readDibInfo(imageDib, &info);
+    EXPECT_EQ(pendingDither.colourCount, 2);
+    EXPECT_EQ(info.biBitCount, 24);
+    UpdateWindow(mainWindow);  // runs the dither
+    UpdateWindow(mainWindow);  // the normal paint that follows
+    readDibInfo(imageDib, &info);
+    EXPECT_EQ(info.biBitCount, 1);
+    EXPECT_EQ(pendingDither.colourCount, 0);
+    finished = clientRows(40, 30);
+    EXPECT_FALSE(busy);
+    EXPECT_NE(GetMenu(mainWindow), busyMenu);
+    char first[16] = "";
+    GetMenuString(GetMenu(mainWindow), 0, first, sizeof first, MF_BYPOSITION);
+    EXPECT_STREQ(first, "&File");
+    headless::closeWindow(mainWindow);
+  }});
   EXPECT_TRUE(busyMenuShown);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back().percent, 100);

@@ -114,8 +114,9 @@ TEST_F(Paint, GifDrawnFromItsFileShowsLikeTheDecodedImage) {
                     [&] {
                       expectWayHolds(way);
                       const auto &surface = headless::clientPixels(mainWindow);
+                      std::vector<uint32_t> &into = shown[way == Way::fromFile];
                       for (int y = 0; y < 200; ++y) {
-                        for (int x = 0; x < 320; ++x) shown[way == Way::fromFile].push_back(surface.at(x, y) & 0xFFFFFF);
+                        for (int x = 0; x < 320; ++x) into.push_back(surface.at(x, y) & 0xFFFFFF);
                       }
                       headless::closeWindow(mainWindow);
                     }});
@@ -125,7 +126,8 @@ TEST_F(Paint, GifDrawnFromItsFileShowsLikeTheDecodedImage) {
 }
 
 TEST_F(Paint, RunLengthFileShowsLikeItsPlainTwin) {
-  const std::filesystem::path suite = std::filesystem::path(PROJECT_SOURCE_DIR) / "../shared/corpus/files/bmp/bmpsuite/g";
+  const std::filesystem::path suite =
+      std::filesystem::path(PROJECT_SOURCE_DIR) / "../shared/corpus/files/bmp/bmpsuite/g";
   if (!std::filesystem::exists(suite / "pal8rle.bmp") || !std::filesystem::exists(suite / "pal8-0.bmp")) {
     GTEST_SKIP() << "test corpus not present";
   }

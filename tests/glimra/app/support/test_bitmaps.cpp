@@ -79,9 +79,8 @@ TestPicture patternPicture(int width, int height, int bitCount) {
   if (bitCount == 1) p.palette = {0x102030, 0xE0D0C0};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint32_t v = bitCount == 24 ? static_cast<uint32_t>((x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) * 3 % 256))
-                                        : static_cast<uint32_t>((x / 3 + y / 2) % colours);
-      p.pixels.push_back(v);
+      const int rgb = (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) * 3 % 256);
+      p.pixels.push_back(static_cast<uint32_t>(bitCount == 24 ? rgb : (x / 3 + y / 2) % colours));
     }
   }
   return p;

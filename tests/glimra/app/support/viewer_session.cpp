@@ -17,19 +17,20 @@ namespace viewer_test {
 
 namespace {
 
-// The headless host's hooks with the change report wrapped to record the
-// main window's titles.
-glimra::platform::HostHooks recordingHooks;
-const glimra::platform::HostHooks *headlessHooks;
+// A host that only records the main window's titles; it stands in for the
+// headless host from recordTitles() on, when no more scripted input is due.
+glimra::platform::HostHooks titleHooks;
 ViewerSession *recording;
 
 void recordChange(HWND window, unsigned changes) {
   if ((changes & glimra::platform::HOST_TITLE) && recording &&
-      std::strcmp(glimra::platform::windowClassName(window), "Glimra") == 0) {
+      strcasecmp(glimra::platform::windowClassName(window), "Glimra") == 0) {
     recording->titleChanged(glimra::headless::title(window));
   }
-  if (headlessHooks->windowChanged) headlessHooks->windowChanged(window, changes);
 }
+
+// Nothing arrives from outside; a wait ends the program's loop.
+bool nothingArrives(bool wait) { return !wait; }
 
 }  // namespace
 
@@ -40,11 +41,14 @@ void ViewerSession::SetUp() {
   iniPath = folder_ + "/win.ini";
   setenv("GLIMRA_INI", iniPath.c_str(), 1);
   glimra::headless::start(1024, 768);
-  headlessHooks = glimra::platform::installedHost();
-  recordingHooks = *headlessHooks;
-  recordingHooks.windowChanged = recordChange;
-  glimra::platform::installHost(&recordingHooks);
+}
+
+void ViewerSession::recordTitles() {
+  titleHooks = {};
+  titleHooks.windowChanged = recordChange;
+  titleHooks.processEvents = nothingArrives;
   recording = this;
+  glimra::platform::installHost(&titleHooks);
 }
 
 void ViewerSession::titleChanged(const std::string &title) {
@@ -54,7 +58,6 @@ void ViewerSession::titleChanged(const std::string &title) {
 
 void ViewerSession::TearDown() {
   recording = nullptr;
-  glimra::platform::installHost(headlessHooks);
   glimra::headless::stop();
   std::filesystem::remove_all(folder_);
   unsetenv("GLIMRA_INI");

@@ -29,8 +29,11 @@ class ViewerSession : public ::testing::Test {
   // for input with nothing queued. Answers the exit code.
   int runViewer(const std::string &commandLine, std::vector<std::function<void()>> steps);
 
-  // The titles the main window had, in order; onTitle, when set, sees each
-  // new title as it is set (in the middle of long work too).
+  // From now on records every title of the main window in titles, and calls
+  // onTitle, when set, as each is set (in the middle of long work too). The
+  // recording host replaces the headless one: no scripted step or answer
+  // runs afterwards, and once the viewer waits for input its loop ends.
+  void recordTitles();
   std::vector<std::string> titles;
   std::function<void(const std::string &)> onTitle;
 
