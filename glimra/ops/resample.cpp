@@ -131,7 +131,7 @@ struct RowPlan {
 
 HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
                     int colorCount, HDC drawContext, const BITMAPINFO *drawHeader) {
-  if (newWidth < 1 || newHeight < 1 || (palette && colorCount < 1)) return nullptr;
+  if (newWidth < 1 || newHeight < 1 || (palette && (colorCount < 1 || colorCount > 256))) return nullptr;
   BITMAPINFOHEADER info;
   uint32_t rowLength;
   if (!preparePlainRows(source, &info, &rowLength)) return nullptr;
@@ -168,7 +168,8 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
 
   RowPlan plan{info.biHeight, newHeight / info.biHeight, newHeight % info.biHeight, 0};
   int32_t written = 0;
-  for (int32_t r = 0; r < info.biHeight && written < newHeight && !quitRequested; ++r) {
+  // Only a dither lets messages run, so only a dither can be cut short.
+  for (int32_t r = 0; r < info.biHeight && written < newHeight && !(palette && quitRequested); ++r) {
     const int32_t n = std::min(plan.next(), newHeight - written);
     if (n == 0) continue;
     const BYTE *sourceRow = sourcePixels + static_cast<size_t>(r) * rowLength;

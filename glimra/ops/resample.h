@@ -13,8 +13,9 @@
 // context is given; the work stops after the current row when quitRequested
 // is set, and the partly built block is returned. Without a palette the
 // image keeps its bit count and colours. Run-length encoded source data is
-// decoded in place first. None when memory runs out, a size is below 1, or
-// the source is not an image the viewer can hold.
+// decoded in place first. None when memory runs out, a size is below 1, the
+// palette has no entry or more than 256, or the source is not an image the
+// viewer can hold.
 HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
                     int colorCount, HDC drawContext, const BITMAPINFO *drawHeader);
 

@@ -2,10 +2,13 @@
 
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/dither_palettes.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/platform/headless/headless.h"
 #include "support/test_dib.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -161,6 +164,38 @@ TEST(ResampleDibTest, PixelValuesPastTheColourTableDitherAsBlack) {
   EXPECT_EQ(testDibPixels(out), (std::vector<uint32_t>{0, 0, 0, 0}));
   GlobalFree(out);
   GlobalFree(dib);
+}
+
+TEST(ResampleDibTest, AQuitDuringADitherStopsAtTheNextMessagePump) {
+  // Messages run after every 81st pixel of a colour dither and every 321st
+  // of a monochrome one; a quit found there ends the work at that pixel.
+  const struct {
+    const char *name;
+    const RGBQUAD *palette;
+    int count;
+    size_t pixelsWritten;
+  } cases[] = {{"colour", vgaDitherPalette, 16, 81}, {"monochrome", monoDitherPalette, 2, 321}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    glimra::headless::start();
+    resetViewerState();
+    HGLOBAL dib = makeTestDib(400, 3, 24, {}, std::vector<uint32_t>(1200, rgb(255, 255, 255)));
+    PostQuitMessage(0);
+    HGLOBAL out = resampleDib(dib, 400, 3, c.palette, c.count, nullptr, nullptr);
+    EXPECT_TRUE(quitRequested);
+    ASSERT_NE(out, nullptr);
+    // The bottom row is dithered first; white is entry 1 of both palettes.
+    // The row was left unfinished, so its last packed byte may still hold
+    // its pixels at the low end: count the white ones.
+    const std::vector<uint32_t> pixels = testDibPixels(out);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.begin() + 800, 1u), 0);
+    EXPECT_EQ(static_cast<size_t>(std::count(pixels.begin() + 800, pixels.end(), 1u)), c.pixelsWritten);
+    EXPECT_EQ(pixels[800], 1u);
+    GlobalFree(out);
+    GlobalFree(dib);
+    resetViewerState();
+    glimra::headless::stop();
+  }
 }
 
 }  // namespace
