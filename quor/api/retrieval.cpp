@@ -2,6 +2,7 @@
 // chunks over a connection of its own into "quor.$$$".
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "quor.h"
 #include "quor/api/search.h"
@@ -101,9 +102,7 @@ extern "C" int16_t GET_DOCUMENT(int16_t docno, char *dtype) {
       if (std::fclose(output) != 0 || !written) result = QUOR_EXCHANGE_FAILED;
     }
   }
-  library.oldserver[0] = '-';
-  library.oldserver[1] = '-';
-  library.oldserver[2] = '\0';
+  std::strcpy(library.oldserver, "--");
   closeOpenConnection();
   return result;
 }

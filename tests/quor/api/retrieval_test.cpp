@@ -222,6 +222,17 @@ TEST_F(Retrieval, AnOutputFileThatCannotBeCreatedGivesFour) {
   EXPECT_EQ(quor::state().connection, -1);
 }
 
+TEST_F(Retrieval, AnOutputFileThatCannotBeWrittenGivesFour) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", "quor.$$$");
+  RetrievalPeer peer;
+  peer.serve(10, fullChunk);
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  peer.finish();
+  EXPECT_EQ(quor::state().connection, -1);
+}
+
 TEST_F(Retrieval, ASearchAfterARetrievalConnectsAfresh) {
   RetrievalPeer peer;
   peer.serve(10, fullChunk);
