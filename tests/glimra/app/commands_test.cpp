@@ -9,6 +9,7 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/current_image.h"
 #include "glimra/image/dib_model.h"
+#include "glimra/image/open_image.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/headless/headless.h"
@@ -67,6 +68,26 @@ TEST_F(Commands, MenuShowsOptionsAndGreysWhatCannotRun) {
               expectStates({{IDM_TRIM, false, false}});
               headless::closeWindow(mainWindow);
             }});
+}
+
+TEST_F(Commands, ImageDrawnFromItsFileCannotBeChanged) {
+  const std::string file = bmpFile("file.bmp", patternPicture(40, 30, 8));
+  std::string shown;
+  runViewer(file, {[&] {
+              optMemoryImage = false;
+              ASSERT_TRUE(openImage(mainWindow));
+              ASSERT_EQ(imageDib, nullptr);
+              expectStates({{IDM_RESIZE_X2, false, true}, {IDM_MIRROR, false, true}, {IDM_VGA_DITHER, false, true},
+                            {IDM_SAVE, false, false}, {IDM_MEMORY_IMAGE, false, false}});
+              for (UINT id : {IDM_RESIZE_X2, IDM_RESIZE_VGA, IDM_MIRROR, IDM_FLIP, IDM_MONO_DITHER, IDM_TRIM}) {
+                command(mainWindow, id);
+              }
+              EXPECT_EQ(imageDib, nullptr);
+              EXPECT_EQ(pendingDither.colourCount, 0);
+              shown = headless::title(mainWindow);
+              headless::closeWindow(mainWindow);
+            }});
+  EXPECT_EQ(shown, "Glimra (file.bmp 40x30x8 RGB)");
 }
 
 TEST_F(Commands, ResizeCommandsGiveTheNewSize) {
