@@ -83,6 +83,10 @@ HWND firstFocusControl(HWND dialog) {
   return nullptr;
 }
 
+void focusFirstControl(HWND dialog) {
+  if (HWND control = firstFocusControl(dialog)) SetFocus(control);
+}
+
 bool modalEnded(HWND dialog) {
   DialogState *st = dialogOf(dialog);
   return st == nullptr || st->ended;
@@ -240,6 +244,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(child, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
       }
       return TRUE;
+    case WM_ACTIVATE:
+      // Keys go to a control of an active dialog, never to the dialog itself.
+      if (LOWORD(wParam) != WA_INACTIVE && !isSameOrDescendant(GetFocus(), dialog)) focusFirstControl(dialog);
+      return 0;
+    case WM_SETFOCUS:
+      focusFirstControl(dialog);
+      return 0;
     case WM_COMMAND:
     case WM_INITDIALOG:
       return 0;

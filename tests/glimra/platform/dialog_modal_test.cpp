@@ -90,6 +90,23 @@ TEST_F(DialogModalTest, KeysAndClicksReachTheProcedureAsCommands) {
   }
 }
 
+// A procedure that sets no focus at WM_INITDIALOG still gets Enter: an
+// active dialog keeps the focus on one of its controls.
+BOOL silentProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && wParam == IDOK) EndDialog(dialog, 77);
+  return message == WM_COMMAND ? TRUE : FALSE;
+}
+
+TEST_F(DialogModalTest, ActiveDialogGivesTheFocusToAControl) {
+  int focused = 0;
+  glimra::headless::answerModal([&](HWND) {
+    focused = GetDlgCtrlID(GetFocus());
+    glimra::headless::pressKey(VK_RETURN);
+  });
+  EXPECT_EQ(DialogBox(instance, MAKEINTRESOURCE(100), owner, silentProc), 77);
+  EXPECT_EQ(focused, 1);
+}
+
 TEST_F(DialogModalTest, OwnerIsDisabledMeanwhileAndPaintsGoOn) {
   InvalidateRect(owner, nullptr, TRUE);
   bool ownerPaintedInside = false;
