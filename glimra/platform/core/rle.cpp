@@ -22,9 +22,10 @@ class RleWriter {
     ++y_;
   }
 
-  // Moves right dx and up dy; false when that leaves the bitmap.
+  // Moves right dx and up dy; false when that leaves the bitmap (moving up
+  // just past the last row ends it, as writers do before end of bitmap).
   bool delta(int dx, int dy) {
-    if (x_ + dx > image_.width || y_ + dy >= image_.height) return false;
+    if (x_ + dx > image_.width || y_ + dy > image_.height) return false;
     x_ += dx;
     y_ += dy;
     return true;

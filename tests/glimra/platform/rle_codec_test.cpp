@@ -120,6 +120,7 @@ TEST(Rle, MalformedDataStaysInsideTheBitmap) {
       {"absolute run past the row end is cut", 8, 2, 2, {0, 4, 1, 2, 3, 4, 0, 1}, 2, "12.."},
       {"delta past the right edge", 8, 3, 2, {1, 1, 0, 2, 5, 0, 1, 2}, 0, "1....."},
       {"delta past the top", 8, 2, 2, {0, 2, 0, 9, 1, 3}, 0, "...."},
+      {"delta just past the last row ends it", 8, 2, 2, {2, 1, 0, 2, 0, 2, 1, 3}, 2, "11.."},
       {"data ends inside an absolute run", 8, 4, 1, {0, 4, 7, 8}, 0, "78.."},
       {"data ends without end of bitmap", 8, 2, 3, {2, 4, 0, 0, 1, 5}, 1, "445..."},
       {"odd byte at the end", 8, 2, 1, {2, 4, 0}, 0, "44"},
