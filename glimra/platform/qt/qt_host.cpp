@@ -59,7 +59,7 @@ bool processEvents(bool wait) {
     sinceLast.restart();
     return true;
   }
-  if (sinceLast.isValid() && sinceLast.elapsed() < 5) return true;
+  if (sinceLast.isValid() && sinceLast.elapsed() < 10) return true;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceLast.restart();
   return true;
