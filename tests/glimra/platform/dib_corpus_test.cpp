@@ -20,11 +20,11 @@ const fs::path kCorpus = fs::path(PROJECT_SOURCE_DIR) / ".." / "shared" / "corpu
 const std::string kScripts = std::string(PROJECT_SOURCE_DIR) + "/tests/glimra/platform/data/";
 
 struct CorpusFile {
-  std::string path, expect, ref, refMadeBy;
+  std::string path, expect, ref;
 };
 
-// The run-length encoded BMP files of the manifest.
-std::vector<CorpusFile> rleFiles() {
+// The BMP files of the manifest that are run-length encoded or to be decoded.
+std::vector<CorpusFile> corpusFiles() {
   std::ifstream manifest(kCorpus / "MANIFEST.tsv");
   std::vector<CorpusFile> files;
   std::string line;
@@ -34,9 +34,10 @@ std::vector<CorpusFile> rleFiles() {
     std::stringstream fields(line);
     for (std::string field; std::getline(fields, field, '\t');) column.push_back(field);
     if (column.size() < 18 || column[2] != "bmp") continue;
-    if (column[4].find("rle4") == std::string::npos && column[4].find("rle8") == std::string::npos)
-      continue;
-    files.push_back(CorpusFile{column[0], column[5], column[15], column[17]});
+    bool rle = column[4].find("rle4") != std::string::npos ||
+               column[4].find("rle8") != std::string::npos;
+    if (!rle && column[5] != "decode") continue;
+    files.push_back(CorpusFile{column[0], column[5], column[15]});
   }
   return files;
 }
@@ -70,12 +71,13 @@ std::vector<std::vector<uint8_t>> referencePixels(const std::vector<CorpusFile> 
   return pixels;
 }
 
-// Real run-length encoded files: every one is drawn without reading past the
-// file (held in a block of its exact size), and those in scope look as
-// ImageMagick decodes them, pixels that the data skips showing colour 0.
-TEST(RleCorpus, FilesDrawAsImageMagickDecodesThem) {
+// Real files, plain and run-length encoded: every one is drawn without
+// reading past the file (held in a block of its exact size), and those to be
+// decoded look as their reference decode (by ImageMagick or Pillow), pixels
+// that RLE data skips showing colour 0.
+TEST(DibCorpus, FilesDrawAsTheirReferenceDecodes) {
   if (!fs::exists(kCorpus / "MANIFEST.tsv")) GTEST_SKIP() << "test corpus not present";
-  std::vector<CorpusFile> files = rleFiles();
+  std::vector<CorpusFile> files = corpusFiles();
   ASSERT_FALSE(files.empty());
   std::vector<std::vector<uint8_t>> references = referencePixels(files);
   int compared = 0;
@@ -91,21 +93,32 @@ TEST(RleCorpus, FilesDrawAsImageMagickDecodesThem) {
     const BITMAPINFOHEADER h = info->bmiHeader;
     const uint32_t offset = le32(file, 10);
     const uint8_t *bits = offset >= 14 && offset < file.size() ? dib + (offset - 14) : nullptr;
-    const bool inScope = f.expect == "decode" && h.biSize == 40 && h.biHeight > 0 &&
-                         f.refMadeBy.rfind("imagemagick", 0) == 0 && !references[i].empty();
-    const int w = inScope ? h.biWidth : 64, height = inScope ? h.biHeight : 64;
+    BITMAPCOREHEADER core;
+    std::memcpy(&core, dib, sizeof core);
+    const bool coreHeader = h.biSize == sizeof core;
+    const int width = coreHeader ? core.bcWidth : h.biWidth;
+    const int height = coreHeader ? core.bcHeight : h.biHeight;
+    const int bitCount = coreHeader ? core.bcBitCount : h.biBitCount;
+    const size_t tableBytes = bitCount > 8 ? 0
+                              : coreHeader ? 3u << bitCount
+                                           : 4 * (h.biClrUsed ? h.biClrUsed : 1u << bitCount);
+    // Pixel data overlapping the colour table is the file reader's matter.
+    const bool dataAfterTable = offset >= 14 + h.biSize + tableBytes;
+    const bool inScope = f.expect == "decode" && (h.biSize == 40 || coreHeader) && height > 0 &&
+                         dataAfterTable && !references[i].empty();
+    const int w = inScope ? width : 64, rows = inScope ? height : 64;
     const uint8_t *table = dib + h.biSize;
-    const uint32_t colourZero = h.biSize == 40 ? (table[2] << 16 | table[1] << 8 | table[0]) : 0;
-    gdi_test::SurfaceContext s(w, height, colourZero);
-    int drawn = SetDIBitsToDevice(s.dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, h.biHeight, bits,
-                                  info, DIB_RGB_COLORS);
+    const uint32_t colourZero = table[2] << 16 | table[1] << 8 | table[0];
+    gdi_test::SurfaceContext s(w, rows, colourZero);
+    int drawn = SetDIBitsToDevice(s.dc, 0, 0, width, height, 0, 0, 0, height, bits, info,
+                                  DIB_RGB_COLORS);
     if (inScope) {
       ++compared;
-      EXPECT_EQ(drawn, h.biHeight);
+      EXPECT_EQ(drawn, height);
       const std::vector<uint8_t> &ref = references[i];
-      ASSERT_EQ(ref.size(), 8 + 3 * static_cast<size_t>(w) * height);
+      ASSERT_EQ(ref.size(), 8 + 3 * static_cast<size_t>(w) * rows);
       int differing = 0;
-      for (int y = 0; y < height; ++y)
+      for (int y = 0; y < rows; ++y)
         for (int x = 0; x < w; ++x) {
           const uint8_t *p = ref.data() + 8 + 3 * (static_cast<size_t>(y) * w + x);
           differing += s.at(x, y) != static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
