@@ -1,0 +1,19 @@
+// Opens arbitrary bytes as the viewer's current image, as the Open command
+// does: header, palette, the whole image in memory and its device bitmap.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/support/input_file.h"
+#include "fuzz/support/viewer_host.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/open_image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const char *path = writeInputFile(data, size);
+  if (path == nullptr) return 0;
+  startFuzzViewer();
+  setFileName(path);
+  openImage(nullptr);
+  endFuzzViewer();
+  return 0;
+}

@@ -1,0 +1,40 @@
+#include "fuzz/support/viewer_host.h"
+
+#include "glimra/app/image_release.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/platform.h"
+
+namespace {
+
+void closeWarning(HWND box) {
+  if (glimra::platform::messageBoxType(box) != 0) EndDialog(box, IDOK);
+}
+
+const glimra::platform::HostHooks kFuzzHooks = {
+    .windowCreated = nullptr,
+    .windowDestroyed = nullptr,
+    .windowChanged = nullptr,
+    .present = nullptr,
+    .processEvents = nullptr,
+    .modalIdle = nullptr,
+    .modalStarted = closeWarning,
+    .modalEnded = nullptr,
+    .cursorChanged = nullptr,
+    .beep = nullptr,
+};
+
+}  // namespace
+
+void startFuzzViewer() {
+  glimra::platform::installHost(&kFuzzHooks);
+  resetViewerState();
+  optMemoryImage = true;
+  optMemoryDibsOnly = false;
+  optDecodeToScreen = false;
+}
+
+void endFuzzViewer() {
+  releaseImage();
+  glimra::platform::resetWindowSystem();
+}
