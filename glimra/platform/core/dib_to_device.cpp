@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdlib>
 
 #include "glimra/platform/core/device_context_state.h"
 #include "glimra/platform/core/dib_decode.h"

@@ -212,6 +212,26 @@ TEST(Drawing, AnisotropicMappingScalesTheRectangle) {
     }
 }
 
+TEST(Drawing, RasterOperationsCombinePatternSourceAndDestination) {
+  // With pattern bits 0xF0, source 0xCC and destination 0xAA in every byte,
+  // each operation gives its own code (bits 16 to 23 of the value) back.
+  const DWORD operations[] = {SRCCOPY,    SRCPAINT,   SRCAND,     SRCINVERT, SRCERASE,
+                              NOTSRCCOPY, NOTSRCERASE, MERGECOPY, MERGEPAINT, PATCOPY,
+                              PATPAINT,   PATINVERT,  DSTINVERT,  BLACKNESS, WHITENESS};
+  SurfaceContext source(1, 1, 0xCCCCCC);
+  HBRUSH pattern = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
+  for (DWORD rop : operations) {
+    SCOPED_TRACE(rop);
+    SurfaceContext s(1, 1, 0xAAAAAA);
+    HGDIOBJ old = SelectObject(s.dc, pattern);
+    EXPECT_TRUE(BitBlt(s.dc, 0, 0, 1, 1, source.dc, 0, 0, rop));
+    SelectObject(s.dc, old);
+    const uint32_t code = (rop >> 16) & 0xFF;
+    EXPECT_EQ(s.at(0, 0), code << 16 | code << 8 | code);
+  }
+  DeleteObject(pattern);
+}
+
 TEST(Drawing, ObjectsAndContextsRefuseWhatDoesNotFit) {
   SurfaceContext s(4, 4);
   HBITMAP bitmap = CreateCompatibleBitmap(s.dc, 2, 2);
