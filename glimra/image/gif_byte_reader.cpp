@@ -27,7 +27,7 @@ uint8_t refillByteReader(GifByteReader &reader) {
   return reader.buffer[0];
 }
 
-bool readDataByte(GifByteReader &reader, uint8_t &out) {
+bool nextDataByte(GifByteReader &reader, uint8_t &out) {
   if (reader.subBlockLeft == 0) {
     const uint8_t length = readGifByte(reader);
     if (reader.endOfFile) return false;
@@ -40,6 +40,16 @@ bool readDataByte(GifByteReader &reader, uint8_t &out) {
   out = readGifByte(reader);
   if (reader.endOfFile) return false;
   --reader.subBlockLeft;
+  return true;
+}
+
+bool fillBits(GifByteReader &reader, int width) {
+  while (reader.bitCount < width) {
+    uint8_t byte;
+    if (!readDataByte(reader, byte)) return false;
+    reader.bitBuffer |= static_cast<uint64_t>(byte) << reader.bitCount;
+    reader.bitCount += 8;
+  }
   return true;
 }
 

@@ -39,7 +39,7 @@ static void endImageRow(GifCanvas &canvas) {
   --canvas.rowsLeft;
 }
 
-bool putImagePixels(GifCanvas &canvas, const uint8_t *values, int count) {
+bool placeImagePixels(GifCanvas &canvas, const uint8_t *values, int count) {
   while (count > 0) {
     if (canvas.rowsLeft == 0) return false;
     if (canvas.column == 0) beginImageRow(canvas);

@@ -24,6 +24,28 @@ void startGifImage(GifCanvas &canvas, RowWriter &writer);
 
 // Appends count image pixels; false when they run past the image's last row
 // (the pixels past it are dropped).
-bool putImagePixels(GifCanvas &canvas, const uint8_t *values, int count);
+bool placeImagePixels(GifCanvas &canvas, const uint8_t *values, int count);
+
+// Room for count 8-bit image pixels inside a row of the image that has
+// begun and goes on after them (see reserveRowPixels); null otherwise.
+inline uint8_t *reserveImagePixels(GifCanvas &canvas, int count) {
+  const int end = canvas.column + count;
+  if (!canvas.rowOnScreen || canvas.column == 0 || end >= canvas.width || end > canvas.visibleWidth) return nullptr;
+  uint8_t *at = reserveRowPixels(*canvas.writer, count);
+  if (at) canvas.column = end;
+  return at;
+}
+
+// placeImagePixels, without a call for pixels inside a row of the image
+// that has begun and goes on after them.
+inline bool putImagePixels(GifCanvas &canvas, const uint8_t *values, int count) {
+  const int end = canvas.column + count;
+  if (canvas.rowOnScreen && canvas.column > 0 && end < canvas.width && end <= canvas.visibleWidth &&
+      putPixelsInRow(*canvas.writer, values, count)) {
+    canvas.column = end;
+    return true;
+  }
+  return placeImagePixels(canvas, values, count);
+}
 
 #endif

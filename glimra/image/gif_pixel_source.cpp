@@ -14,19 +14,15 @@ void startPixelSource(GifPixelSource &s, const uint8_t *base, int width, int hei
   s.height = height;
   s.interlaced = interlaced;
   s.rowsLeft = height;
-  s.pixelsLeft = 0;
   s.y = 0;
   s.pass = 0;
   s.cursor = base;
-  s.bitsLeft = 8;
 }
 
 bool nextSourceRow(GifPixelSource &s) {
   if (s.rowsLeft == 0) return false;
   --s.rowsLeft;
   s.cursor = s.base + static_cast<size_t>(s.height - s.y - 1) * s.stride;
-  s.bitsLeft = 8;
-  s.pixelsLeft = s.width;
   if (s.interlaced) {
     s.y += kInterlaceStep[s.pass];
     while (s.y >= s.height && s.pass < 3) {

@@ -2,22 +2,26 @@
 
 #include "glimra/app/viewer_state.h"
 
-static void resetRoots(LzwTables &t, int clear) {
-  for (int code = 0; code < clear; ++code) {
-    t.prefix[code] = -1;
-    t.suffix[code] = static_cast<uint8_t>(code);
-    t.first[code] = static_cast<uint8_t>(code);
-  }
+static uint32_t makeEntry(int last, int prefix, int lengthLess1) {
+  return static_cast<uint32_t>(last) | (static_cast<uint32_t>(prefix) << 8) |
+         (static_cast<uint32_t>(lengthLess1) << 20);
 }
 
-// Unwinds code's string onto the end of the stack; answers where it starts.
-static int unwind(LzwTables &t, int code) {
-  int top = kLzwCodes;
-  do {
-    t.stack[--top] = t.suffix[code];
-    code = t.prefix[code];
-  } while (code >= 0);
-  return top;
+static int lengthOf(uint32_t entry) { return static_cast<int>(entry >> 20) + 1; }
+
+static void resetRoots(LzwTables &t, int clear) {
+  for (int code = 0; code < clear; ++code) t.entry[code] = makeEntry(code, 0, 0);
+}
+
+// Writes the length characters of entry's string backwards so that they
+// end at end; answers the first character.
+static uint8_t spell(const uint32_t *entries, uint32_t entry, uint8_t *end, int length) {
+  uint8_t *at = end;
+  for (int i = 0; i < length; ++i) {
+    *--at = static_cast<uint8_t>(entry);
+    entry = entries[(entry >> 8) & 0xFFF];
+  }
+  return *at;
 }
 
 LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas,
@@ -30,6 +34,7 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
   int nextFree = clear + 2;
   int threshold = 2 * clear;
   int previous = -1;
+  uint8_t previousFirst = 0;
   resetRoots(t, clear);
   for (;;) {
     const int code = readGifCode(reader, width);
@@ -43,22 +48,29 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       skipSubBlocks(reader);
       return kLzwEndCode;
     } else {
-      if (code > nextFree || (code == nextFree && previous < 0)) return kLzwMalformed;
+      const bool repeat = code == nextFree;  // the previous string and its first character
+      if (code > nextFree || (repeat && previous < 0)) return kLzwMalformed;
       if (code < clear && code >= rootLimit) return kLzwMalformed;
+      if (repeat) t.entry[code] = makeEntry(previousFirst, previous, lengthOf(t.entry[previous]));
+      const uint32_t entry = t.entry[code];
+      const int length = lengthOf(entry);
+      uint8_t first;
+      if (uint8_t *direct = reserveImagePixels(canvas, length)) {
+        first = spell(t.entry, entry, direct + length, length);
+      } else {
+        first = spell(t.entry, entry, t.stack + kLzwCodes, length);
+        if (!putImagePixels(canvas, t.stack + kLzwCodes - length, length)) return kLzwImageFull;
+      }
       if (previous >= 0 && nextFree < kLzwCodes) {
-        const int tail = code == nextFree ? previous : code;
-        t.suffix[nextFree] = t.first[tail];
-        t.prefix[nextFree] = static_cast<int16_t>(previous);
-        t.first[nextFree] = t.first[previous];
+        if (!repeat) t.entry[nextFree] = makeEntry(first, previous, lengthOf(t.entry[previous]));
         ++nextFree;
         if (nextFree >= threshold && width < 12) {
           ++width;
           threshold *= 2;
         }
       }
-      const int top = unwind(t, code);
-      if (!putImagePixels(canvas, t.stack + top, kLzwCodes - top)) return kLzwImageFull;
       previous = code;
+      previousFirst = first;
     }
     if (quitRequested) return kLzwQuit;
   }

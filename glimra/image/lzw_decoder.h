@@ -9,12 +9,12 @@
 
 constexpr int kLzwCodes = 4096;
 
-// The string table: each code is its prefix code plus one last character.
+// The string table, 20 KB. Each code's string is its prefix code's string
+// plus one last character; an entry packs the last character (bits 0-7),
+// the prefix code (bits 8-19) and the string's length - 1 (bits 20-31).
 struct LzwTables {
-  int16_t prefix[kLzwCodes];  // -1 for a root code
-  uint8_t suffix[kLzwCodes];
-  uint8_t first[kLzwCodes];   // first character of the code's string
-  uint8_t stack[kLzwCodes];   // a string while it is unwound
+  uint32_t entry[kLzwCodes];
+  uint8_t stack[kLzwCodes];  // a string while it is unwound
 };
 
 enum LzwOutcome {

@@ -1,15 +1,19 @@
 #include "glimra/image/lzw_encoder.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// 25015 bytes: code 0 marks an empty slot.
+// One slot of the string table: the string's prefix code and last pixel
+// (bits 12-31) and its code (bits 0-11); 0 marks an empty slot, as no
+// string ever gets a code below 4. Where a string is kept never changes
+// which codes are written.
+using Slot = uint32_t;
+
 struct HashTable {
-  uint16_t prefix[kLzwHashSlots];
-  uint16_t code[kLzwHashSlots];
-  uint8_t suffix[kLzwHashSlots];
+  Slot slots[kLzwHashSlots];
 };
 
 // Codes waiting to be written, least significant bit first; written out as
@@ -38,20 +42,26 @@ static void writeSubBlock(GifOutput &out, const uint8_t *bytes, int count) {
   putGifBytes(out, bytes, count);
 }
 
-static void emitCode(Compressor &c, int code) {
+// Writes the packer's whole bytes (254 or 255) as one sub-block and keeps
+// the bits left over.
+[[gnu::noinline]] static void writeWholeBytes(Compressor &c) {
   BitPacker &p = c.packer;
-  if (p.bits >= 2032) {
-    const int whole = p.bits >> 3;
-    writeSubBlock(*c.out, p.bytes, whole);
-    p.bytes[0] = p.bytes[whole];
-    std::memset(p.bytes + 1, 0, static_cast<size_t>(whole));
-    p.bits &= 7;
-  }
-  const uint32_t shifted = static_cast<uint32_t>(code) << (p.bits & 7);
+  const int whole = p.bits >> 3;
+  writeSubBlock(*c.out, p.bytes, whole);
+  p.bytes[0] = p.bytes[whole];
+  std::memset(p.bytes + 1, 0, static_cast<size_t>(whole));
+  p.bits &= 7;
+}
+
+static inline void emitCode(Compressor &c, int code) {
+  BitPacker &p = c.packer;
+  if (p.bits >= 2032) writeWholeBytes(c);
+  // The bytes past the held bits are zero, so a code is or-ed in whole.
   uint8_t *at = p.bytes + (p.bits >> 3);
-  at[0] |= static_cast<uint8_t>(shifted);
-  at[1] |= static_cast<uint8_t>(shifted >> 8);
-  at[2] |= static_cast<uint8_t>(shifted >> 16);
+  uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  word |= static_cast<uint32_t>(code) << (p.bits & 7);
+  std::memcpy(at, &word, sizeof word);
   p.bits += c.width;
 }
 
@@ -71,20 +81,46 @@ static void resetTable(Compressor &c) {
   c.nextFree = c.clear + 2;
   c.width = c.initialWidth;
   c.limit = 1 << c.width;
-  std::memset(c.table->code, 0, sizeof c.table->code);
+  std::memset(c.table->slots, 0, sizeof c.table->slots);
 }
 
-// After a miss: a new string gets the next code, and the width grows (or the
-// table starts over) when the codes reach the limit.
-static void addString(Compressor &c, int slot, int current, int pixel) {
+static inline uint32_t stringKey(int current, int pixel) {
+  return (static_cast<uint32_t>(current) << 8) | static_cast<uint32_t>(pixel);
+}
+
+// Scattered 13-bit values, one per pixel value.
+static constexpr auto kPixelScatter = [] {
+  std::array<uint16_t, 256> scatter = {};
+  uint32_t state = 0x9E3779B9u;
+  for (uint16_t &value : scatter) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    value = static_cast<uint16_t>(state & (kLzwHashSlots - 1));
+  }
+  return scatter;
+}();
+
+// The slot holding key, or the empty slot where it goes. A prefix code
+// doubled takes a slot of its own for each pixel value; the scatter keeps
+// strings of different pixels apart, in few operations for the next look-up
+// to wait for.
+static inline int findSlot(const HashTable &t, int current, int pixel, uint32_t key) {
+  int h = (current << 1) ^ kPixelScatter[pixel];
+  for (;;) {
+    const Slot slot = t.slots[h];
+    if (slot == 0 || (slot >> 12) == key) return h;
+    h = (h + 1) & (kLzwHashSlots - 1);
+  }
+}
+
+// After a miss: the string gets the next code while there is one, and the
+// width grows (or the table starts over) when the codes reach the limit.
+static void addString(Compressor &c, int slot, uint32_t key) {
   int given = 4096;
-  if (slot >= 0 && c.nextFree <= 4095) {
+  if (c.nextFree <= 4095) {
     given = c.nextFree++;
-    c.table->prefix[slot] = static_cast<uint16_t>(current);
-    c.table->code[slot] = static_cast<uint16_t>(given);
-    c.table->suffix[slot] = static_cast<uint8_t>(pixel);
-  } else if (slot < 0) {
-    return;
+    c.table->slots[slot] = (key << 12) | static_cast<uint32_t>(given);
   }
   if (given != c.limit) return;
   if (c.width < 12) {
@@ -96,20 +132,35 @@ static void addString(Compressor &c, int slot, int current, int pixel) {
   }
 }
 
-// The slot of (current, pixel) when the table holds it, else the empty slot
-// where it goes (as -1 - slot); -1 - kLzwHashSlots when every slot its probe
-// sequence reaches is taken by other strings.
-static int findString(const HashTable &t, int current, int pixel) {
-  int h = ((pixel << 5) ^ current) % kLzwHashSlots;
-  int step = 1;
-  for (int probes = 0; probes < kLzwHashSlots; ++probes) {
-    if (t.code[h] == 0) return -1 - h;
-    if (t.prefix[h] == current && t.suffix[h] == pixel) return h;
-    h += step;
-    step += 2;
-    if (h >= kLzwHashSlots) h %= kLzwHashSlots;
+template <int kBits>
+static inline int pixelAt(const uint8_t *row, int x) {
+  if (kBits == 8) return row[x];
+  if (kBits == 4) return (row[x >> 1] >> ((~x & 1) << 2)) & 15;
+  return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+// Compresses the rows of source in file order; current is the string
+// matched so far (-1 before the first pixel).
+template <int kBits>
+static void compressRows(Compressor &c, GifPixelSource &source, int &current) {
+  const HashTable &table = *c.table;
+  while (nextSourceRow(source)) {
+    const uint8_t *row = source.cursor;
+    int x = 0;
+    if (current < 0) current = pixelAt<kBits>(row, x++);
+    for (; x < source.width; ++x) {
+      const int pixel = pixelAt<kBits>(row, x);
+      const uint32_t key = stringKey(current, pixel);
+      const int slot = findSlot(table, current, pixel, key);
+      if (table.slots[slot] != 0) {
+        current = static_cast<int>(table.slots[slot] & 0xFFF);
+        continue;
+      }
+      emitCode(c, current);
+      addString(c, slot, key);
+      current = pixel;
+    }
   }
-  return -1 - kLzwHashSlots;
 }
 
 int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out) {
@@ -127,25 +178,11 @@ int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out) {
   resetTable(c);
   emitCode(c, c.clear);
 
-  int current = nextGifPixel(source);
-  if (current >= 0) {
-    for (;;) {
-      const int pixel = nextGifPixel(source);
-      if (pixel < 0) {
-        emitCode(c, current);
-        break;
-      }
-      const int found = findString(*table, current, pixel);
-      if (found >= 0) {
-        current = table->code[found];
-        continue;
-      }
-      emitCode(c, current);
-      const int slot = -1 - found;
-      addString(c, slot < kLzwHashSlots ? slot : -1, current, pixel);
-      current = pixel;
-    }
-  }
+  int current = -1;
+  if (source.bitCount == 8) compressRows<8>(c, source, current);
+  else if (source.bitCount == 4) compressRows<4>(c, source, current);
+  else compressRows<1>(c, source, current);
+  if (current >= 0) emitCode(c, current);
   emitCode(c, c.end);
   flushPacker(c);
   putGifByte(out, 0);

@@ -1,17 +1,19 @@
-// Variable-width LZW compression of GIF raster data: a 5003-slot hash table
-// of strings, codes packed least significant bit first into data sub-blocks.
+// Variable-width LZW compression of GIF raster data: an open-addressing
+// table of strings, codes packed least significant bit first into data
+// sub-blocks.
 #ifndef GLIMRA_IMAGE_LZW_ENCODER_H
 #define GLIMRA_IMAGE_LZW_ENCODER_H
 
 #include "glimra/image/gif_output.h"
 #include "glimra/image/gif_pixel_source.h"
 
-constexpr int kLzwHashSlots = 5003;
+// Slots of the string table: a power of two, twice the 4096 codes.
+constexpr int kLzwHashSlots = 8192;
 
 // Compresses every pixel of source with minimum code size minCodeSize (1 is
 // taken as 2) and writes the code-size byte, the data sub-blocks and the
-// zero-length sub-block to out. Answers 0, -2 when the hash table cannot be
-// allocated, -3 for a minimum code size outside 1 to 9.
+// zero-length sub-block to out. Answers 0, -2 when the string table cannot
+// be allocated, -3 for a minimum code size outside 1 to 9.
 int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out);
 
 #endif

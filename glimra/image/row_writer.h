@@ -77,4 +77,46 @@ void putPixels(RowWriter &writer, const uint8_t *values, int count);
 // Appends count pixels of one value.
 void putRepeated(RowWriter &writer, uint8_t value, int count);
 
+// Room for count 8-bit pixels in a row already begun, when they end inside
+// it before the next message pump: where to write them, the writer already
+// counting them; null, having done nothing, in every other case.
+inline uint8_t *reserveRowPixels(RowWriter &w, int count) {
+  if (w.bitCount != 8 || count >= w.remaining || w.x == 0 || !w.row || w.pixelCounter + count > w.pumpInterval) {
+    return nullptr;
+  }
+  uint8_t *at = w.row + w.x;
+  w.x += count;
+  w.remaining -= count;
+  w.pixelCounter += count;
+  return at;
+}
+
+// The common case of putPixels, without a call: count pixels that end
+// inside a row already begun, before the next message pump. False, having
+// done nothing, in every other case.
+inline bool putPixelsInRow(RowWriter &w, const uint8_t *values, int count) {
+  if (count >= w.remaining || w.x == 0 || !w.row || w.pixelCounter + count > w.pumpInterval) return false;
+  uint8_t *row = w.row;
+  if (w.bitCount == 8) {
+    uint8_t *to = row + w.x;
+    for (int i = 0; i < count; ++i) to[i] = values[i];
+    w.x += count;
+  } else {
+    const int bits = w.bitCount;
+    const uint8_t valueMask = static_cast<uint8_t>((1u << bits) - 1);
+    int x = w.x;
+    int byteIndex = w.byteIndex;
+    for (int i = 0; i < count; ++i) {
+      row[byteIndex] = static_cast<uint8_t>((row[byteIndex] << bits) | (values[i] & valueMask));
+      ++x;
+      if ((x & w.mask) == 0) ++byteIndex;
+    }
+    w.x = x;
+    w.byteIndex = byteIndex;
+  }
+  w.remaining -= count;
+  w.pixelCounter += count;
+  return true;
+}
+
 #endif

@@ -100,7 +100,9 @@ TEST_F(BmpWriterTest, RunLengthFilesMadeThroughTheDeviceBitmapReadBackEverywhere
     const std::string path = dir_.path("rle" + std::to_string(c.bits) + ".bmp");
     ASSERT_TRUE(writeBmp(path.c_str(), encoded));
     const Bytes expected = flatten(rgbPixels(source));
-    if (haveImageMagick()) EXPECT_TRUE(magickRgb(path) == expected);
+    if (haveImageMagick()) {
+      EXPECT_TRUE(magickRgb(path) == expected);
+    }
     HGLOBAL reread = keep(loadImage(path.c_str()));
     ASSERT_NE(reread, nullptr);
     HBITMAP again = dibToBitmap(reread, nullptr);

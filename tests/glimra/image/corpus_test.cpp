@@ -125,8 +125,12 @@ TEST_F(CorpusTest, FilesOpenAsTheirReferencesSay) {
     SCOPED_TRACE(file.path + " (" + file.expect + ")");
     setFileName((corpus_ + "/" + file.path).c_str());
     const bool opened = openImage(nullptr);
-    if (file.expect == "reject") EXPECT_FALSE(opened);
-    if (file.expect == "decode") ASSERT_TRUE(opened);
+    if (file.expect == "reject") {
+      EXPECT_FALSE(opened);
+    }
+    if (file.expect == "decode") {
+      ASSERT_TRUE(opened);
+    }
     const auto ref = references.find(file.row);
     if (opened && file.expect == "decode" && ref != references.end()) {
       const BITMAPINFOHEADER header = headerOf(imageDib);
