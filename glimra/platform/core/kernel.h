@@ -93,7 +93,9 @@ HFILE _lclose(HFILE file);
 int GetProfileString(const char *section, const char *key, const char *def, char *out, int size);
 // Sets key in section to value (a null value removes the key, a null key the
 // section), creating the file, its folder and the section as needed and
-// keeping every other line. FALSE when the file cannot be written.
+// keeping every other line. FALSE when the file cannot be written, or for
+// names and values that would not stay on their line (line breaks, "]" in a
+// section, "=" in a key, a key that is empty or starts with "[" or ";").
 BOOL WriteProfileString(const char *section, const char *key, const char *value);
 
 // ---- Text formatting -----------------------------------------------------

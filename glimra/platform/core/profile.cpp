@@ -85,9 +85,18 @@ int GetProfileString(const char *section, const char *key, const char *def, char
   return static_cast<int>(n);
 }
 
+// True when text can stand in its place on one line of the file: no line
+// break, and for names nothing that would end or start another element.
+static bool fitsOnTheLine(const char *text, const char *forbidden) {
+  return !text || std::strpbrk(text, forbidden) == nullptr;
+}
+
 BOOL WriteProfileString(const char *section, const char *key, const char *value) {
   std::string path = profilePath();
-  if (!section || path.empty()) return FALSE;
+  if (!section || !*section || path.empty()) return FALSE;
+  if (!fitsOnTheLine(section, "]\r\n") || !fitsOnTheLine(key, "=\r\n") ||
+      !fitsOnTheLine(value, "\r\n") || (key && (!*key || *key == '[' || *key == ';')))
+    return FALSE;
   ProfileFile file = ProfileFile::parse(glimra::platform::readText(path));
   if (!key) file.removeSection(section);
   else if (!value) file.removeKey(section, key);

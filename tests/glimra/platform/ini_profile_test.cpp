@@ -118,6 +118,23 @@ TEST_F(ProfileTest, NullValueRemovesTheKeyAndNullKeyTheSection) {
   EXPECT_EQ(fileText(), "[a]\ny=2\n");
 }
 
+TEST_F(ProfileTest, EntriesThatWouldBreakTheFileAreRefused) {
+  writeFile("[a]\nx=1\n");
+  struct Case {
+    const char *section, *key, *value;
+  };
+  const Case cases[] = {
+      {"a", "x", "1\n[b]"}, {"a", "x", "1\r"},  {"a]", "x", "1"}, {"a\nb", "x", "1"},
+      {"a", "x=y", "1"},    {"a", "[b]", "1"},   {"a", ";x", "1"}, {"a", "", "1"},
+      {"", "x", "1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "|" + c.key + "|" + c.value);
+    EXPECT_FALSE(WriteProfileString(c.section, c.key, c.value));
+  }
+  EXPECT_EQ(fileText(), "[a]\nx=1\n");
+}
+
 TEST_F(ProfileTest, WriteThatCannotReachTheFileReportsFailure) {
   std::ofstream(folder_ / "plain") << "not a folder";
   ScopedEnv blocked("GLIMRA_INI", (folder_ / "plain" / "win.ini").string());
