@@ -10,6 +10,7 @@
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
+#include "glimra/image/support/reference_lzw.h"
 
 using namespace imagetest;
 
@@ -133,7 +134,40 @@ TEST_F(GifWriterTest, FullTableIsClearedRightAfterTheCodeThatFindsItFull) {
   ASSERT_FALSE(raster.nextFreeAtClear.empty());
   for (int nextFree : raster.nextFreeAtClear) EXPECT_EQ(nextFree, 4096);
   for (size_t i = 1; i < raster.codes.size(); ++i) {
-    if (raster.codes[i].value == 256) EXPECT_EQ(raster.codes[i + 1].width, 9);
+    if (raster.codes[i].value == 256) {
+      EXPECT_EQ(raster.codes[i + 1].width, 9);
+    }
+  }
+}
+
+TEST_F(GifWriterTest, RasterDataIsWhatThePlainAlgorithmWrites) {
+  struct Case {
+    int width;
+    int height;
+    int bits;
+    int colours;
+    bool interlaced;
+  } cases[] = {{1, 1, 1, 2, false}, {40, 30, 1, 2, true},  {77, 41, 4, 16, false},
+               {300, 200, 8, 256, false}, {187, 37, 8, 256, false}, {250, 250, 8, 7, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits);
+    std::vector<uint8_t> pixels = noise(c.width, c.height, c.colours, 12);
+    // Runs make long strings as well as short ones.
+    for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = pixels[i / 3 % 97];
+    const Bytes file = write(keep(makePackedDib(c.width, c.height, c.bits, distinctColours(c.colours), pixels)),
+                             c.interlaced);
+    GifRaster raster;
+    ASSERT_TRUE(parseGifRaster(file, &raster));
+    std::vector<uint8_t> fileOrder;
+    const int first[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (c.interlaced ? 4 : 1); ++pass) {
+      for (int y = c.interlaced ? first[pass] : 0; y < c.height; y += c.interlaced ? step[pass] : 1) {
+        fileOrder.insert(fileOrder.end(), pixels.begin() + y * c.width, pixels.begin() + (y + 1) * c.width);
+      }
+    }
+    const Bytes expected = referenceRaster(c.bits, fileOrder);
+    const Bytes actual(file.begin() + static_cast<long>(raster.descriptorAt + 10), file.end() - 1);
+    EXPECT_TRUE(actual == expected) << "sizes " << actual.size() << " and " << expected.size();
   }
 }
 
