@@ -77,6 +77,33 @@ TEST(DibRoundTrip, ConversionPicksTheNearestEntryOfTheTableItWrites) {
   DeleteObject(bitmap);
 }
 
+TEST(DibRoundTrip, PaletteRelativeConversionWritesIndicesOfTheSelectedPalette) {
+  const std::vector<uint32_t> colours = {0x102030, 0xF0E0D0, 0x00FF00};
+  HPALETTE palette = makePalette(colours);
+  SurfaceContext screen(3, 1);
+  screen.surface.pixels = {0x00FF00, 0x102030, 0xF0E0D0};
+  HDC memory = CreateCompatibleDC(screen.dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen.dc, 3, 1);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, 3, 1, screen.dc, 0, 0, SRCCOPY);
+  SelectObject(memory, oldBitmap);
+  DeleteDC(memory);
+  HPALETTE old = SelectPalette(screen.dc, palette, FALSE);
+  Dib out = makeDib(3, 1, 8, std::vector<uint32_t>(256), [](int, int) { return 0u; });
+  out.header().biClrUsed = 0;
+  ASSERT_EQ(GetDIBits(screen.dc, bitmap, 0, 1, out.bits(), out.info(), DIB_PAL_COLORS), 1);
+  const auto *indices = reinterpret_cast<const uint16_t *>(out.bytes.data() + 40);
+  EXPECT_EQ(indices[0], 0);
+  EXPECT_EQ(indices[2], 2);
+  const uint8_t *pixels = out.bits();
+  EXPECT_EQ(pixels[0], 2);
+  EXPECT_EQ(pixels[1], 0);
+  EXPECT_EQ(pixels[2], 1);
+  SelectPalette(screen.dc, old, FALSE);
+  DeleteObject(palette);
+  DeleteObject(bitmap);
+}
+
 TEST(DibRoundTrip, ZeroBitCountIsCompletedFromTheBitmap) {
   SurfaceContext screen(1, 1);
   HBITMAP colour = CreateCompatibleBitmap(screen.dc, 5, 3);

@@ -158,4 +158,27 @@ TEST(DibTransfer, ScaledMappingEnlargesRowsDrawnToTheDevice) {
     }
 }
 
+TEST(DibTransfer, SixteenAndThirtyTwoBitPixels) {
+  struct Case {
+    int bits;
+    std::vector<uint8_t> row;  // one row of three pixels, padded to 32 bits
+    std::vector<uint32_t> expected;
+  };
+  const Case cases[] = {
+      // 5-5-5: white, pure red, the smallest blue.
+      {16, {0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0}, {0xFFFFFF, 0xFF0000, 0x000008}},
+      // blue, green, red and an unused byte.
+      {32, {1, 2, 3, 99, 0xFF, 0, 0, 0, 0, 0x80, 0x40, 7}, {0x030201, 0x0000FF, 0x408000}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.bits);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, 3, 1, 1, static_cast<WORD>(c.bits), BI_RGB, 0, 0, 0, 0, 0};
+    SurfaceContext s(3, 1);
+    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 1, 0, 0, 0, 1, c.row.data(), &info, DIB_RGB_COLORS),
+              1);
+    EXPECT_EQ(s.surface.pixels, c.expected);
+  }
+}
+
 }  // namespace
