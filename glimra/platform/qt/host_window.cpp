@@ -95,8 +95,8 @@ void ClientView::keyReleaseEvent(QKeyEvent *event) {
 // Tab belongs to the window's procedure, not to Qt's focus chain.
 bool ClientView::focusNextPrevChild(bool) { return false; }
 
-HostWindow::HostWindow(HWND window, QWidget *owner)
-    : QWidget(owner, isDialogWindow(window) ? Qt::Dialog : Qt::Window),
+HostWindow::HostWindow(HWND window)
+    : QWidget(nullptr, isDialogWindow(window) ? Qt::Dialog : Qt::Window),
       window_(window),
       client_(new ClientView(window, this)),
       hbar_(new QScrollBar(Qt::Horizontal, this)),

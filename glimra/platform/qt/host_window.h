@@ -39,7 +39,7 @@ class HostWindow : public QWidget {
   Q_OBJECT
 
  public:
-  HostWindow(HWND window, QWidget *owner);
+  explicit HostWindow(HWND window);
 
   HWND window() const { return window_; }
   ClientView *client() const { return client_; }

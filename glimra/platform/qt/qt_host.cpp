@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QWindow>
 
 #include <map>
 #include <string>
@@ -29,9 +30,16 @@ HostWindow *find(HWND window) {
   return it == windows().end() ? nullptr : it->second;
 }
 
+// An owned window stays above its owner but is no Qt child of it: a
+// disabled owner must not disable the dialog that it waits for.
 void windowCreated(HWND window) {
-  HostWindow *owner = find(GetParent(window));
-  windows()[window] = new HostWindow(window, owner);
+  auto *w = new HostWindow(window);
+  windows()[window] = w;
+  if (HostWindow *owner = find(GetParent(window))) {
+    w->winId();
+    owner->winId();
+    w->windowHandle()->setTransientParent(owner->windowHandle());
+  }
 }
 
 void windowDestroyed(HWND window) {

@@ -1,7 +1,8 @@
 // A small program on the desktop host: a window with a menu and known pixels
 // appears with its title; a menu command, a key and a click reach its
-// procedure; closing it ends the program with the exit code its procedure
-// chose. Exit code 0 means everything arrived as expected.
+// procedure; closing it asks with a message box, shown as a desktop window of
+// its own and answered with Enter, and then ends the program with the exit
+// code its procedure chose. Exit code 0 means everything arrived as expected.
 #include <QAction>
 #include <QImage>
 #include <QMenu>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 
+#include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"
 #include "glimra/platform/qt/qt_host.h"
 
@@ -37,9 +39,10 @@ enum Missing : int {
   kWrongPixels = 16,
   kNoCheckMark = 32,
   kNoInitMenu = 64,
+  kNoBox = 128,
 };
 
-int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu;
+int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu | kNoBox;
 bool painted = false;
 HWND mainWindow = nullptr;
 
@@ -73,6 +76,11 @@ LRESULT smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       if (LOWORD(static_cast<uintptr_t>(lParam)) == 30 && HIWORD(static_cast<uintptr_t>(lParam)) == 40) {
         missing &= ~kNoClick;
+      }
+      return 0;
+    case WM_CLOSE:
+      if (MessageBox(window, "Close the window?", "Smoke", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+        DestroyWindow(window);
       }
       return 0;
     case WM_DESTROY:
@@ -114,6 +122,20 @@ void workTheMenu() {
   if (QAction *hello = actionNamed(test, "&Hello")) hello->trigger();
 }
 
+// Runs inside the message box's own loop: Enter on its desktop window.
+void answerTheBox() {
+  for (HWND w : glimra::platform::topLevelWindows()) {
+    if (!glimra::platform::isDialogWindow(w)) continue;
+    QWidget *box = glimra::qt::desktopWindowOf(w);
+    if (box != nullptr && box->isVisible() && box->windowTitle() == "Smoke") {
+      missing &= ~kNoBox;
+      QTest::keyClick(glimra::qt::clientWidgetOf(w), Qt::Key_Return);
+      return;
+    }
+  }
+  QTimer::singleShot(20, answerTheBox);
+}
+
 // Runs inside the program's message loop once the window has painted.
 void script() {
   if (!painted) {
@@ -126,6 +148,7 @@ void script() {
   QTest::keyClick(client, Qt::Key_A);
   QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
   glimra::qt::desktopWindowOf(mainWindow)->close();
+  QTimer::singleShot(20, answerTheBox);
 }
 
 int programMain(HINSTANCE instance, const char *) {
