@@ -18,23 +18,24 @@ namespace headless = glimra::headless;
 
 class Paint : public ViewerSession {};
 
-enum class Way { deviceBitmap, directDib, memoryDibsOnly, fromFile };
+enum class Way { deviceBitmap, directDib, memoryDibsOnly, fromFile, directFromFile };
 
 const char *wayName(Way way) {
   switch (way) {
     case Way::deviceBitmap: return "device bitmap";
     case Way::directDib: return "direct DIB";
     case Way::memoryDibsOnly: return "memory DIBs only";
-    default: return "from file";
+    case Way::fromFile: return "from file through band bitmaps";
+    default: return "from file straight to the window";
   }
 }
 
 // Reopens the command-line file with the options of the way, as Open does.
 void chooseWay(Way way) {
-  if (way == Way::directDib) command(mainWindow, IDM_DIRECT_DIB);
+  if (way == Way::directDib || way == Way::directFromFile) command(mainWindow, IDM_DIRECT_DIB);
   if (way == Way::memoryDibsOnly) optMemoryDibsOnly = true;
-  if (way == Way::fromFile) optMemoryImage = false;
-  if (way == Way::memoryDibsOnly || way == Way::fromFile) {
+  if (way == Way::fromFile || way == Way::directFromFile) optMemoryImage = false;
+  if (way != Way::deviceBitmap && way != Way::directDib) {
     ASSERT_TRUE(openImage(mainWindow));
     InvalidateRect(mainWindow, nullptr, TRUE);
   }
@@ -49,6 +50,10 @@ void expectWayHolds(Way way) {
       EXPECT_NE(imageDib, nullptr);
       break;
     case Way::fromFile: EXPECT_EQ(imageDib, nullptr); break;
+    case Way::directFromFile:
+      EXPECT_EQ(imageDib, nullptr);
+      EXPECT_TRUE(optDirectDib);
+      break;
   }
 }
 
@@ -60,7 +65,7 @@ TEST_F(Paint, ClientShowsTheImagePixelsEveryWayAtEveryDepth) {
   };
   std::vector<Case> cases;
   for (int bits : {1, 4, 8, 24}) {
-    for (Way way : {Way::deviceBitmap, Way::directDib, Way::memoryDibsOnly, Way::fromFile}) {
+    for (Way way : {Way::deviceBitmap, Way::directDib, Way::memoryDibsOnly, Way::fromFile, Way::directFromFile}) {
       cases.push_back({bits, BmpCompression::none, way});
     }
   }
@@ -87,22 +92,25 @@ TEST_F(Paint, ClientShowsTheImagePixelsEveryWayAtEveryDepth) {
 TEST_F(Paint, ScrolledImageFromFileShowsTheScrolledPart) {
   const TestPicture picture = patternPicture(300, 260, 8);
   const std::string file = bmpFile("scroll.bmp", picture);
-  std::string mismatches = "not painted";
-  runViewer(file, {[&] {
-                     chooseWay(Way::fromFile);
-                     headless::resizeClient(mainWindow, 120, 100);
-                   },
-                   [&] {
-                     SendMessage(mainWindow, WM_HSCROLL, SB_THUMBPOSITION, 50);
-                     SendMessage(mainWindow, WM_VSCROLL, SB_THUMBPOSITION, 70);
-                   },
-                   [&] {
-                     EXPECT_EQ(GetScrollPos(mainWindow, SB_HORZ), 50);
-                     EXPECT_EQ(GetScrollPos(mainWindow, SB_VERT), 70);
-                     mismatches = clientMismatches(mainWindow, picture, 50, 70);
-                     headless::closeWindow(mainWindow);
-                   }});
-  EXPECT_EQ(mismatches, "");
+  for (Way way : {Way::fromFile, Way::directFromFile}) {
+    SCOPED_TRACE(wayName(way));
+    std::string mismatches = "not painted";
+    runViewer(file, {[&] {
+                       chooseWay(way);
+                       headless::resizeClient(mainWindow, 120, 100);
+                     },
+                     [&] {
+                       SendMessage(mainWindow, WM_HSCROLL, SB_THUMBPOSITION, 50);
+                       SendMessage(mainWindow, WM_VSCROLL, SB_THUMBPOSITION, 70);
+                     },
+                     [&] {
+                       EXPECT_EQ(GetScrollPos(mainWindow, SB_HORZ), 50);
+                       EXPECT_EQ(GetScrollPos(mainWindow, SB_VERT), 70);
+                       mismatches = clientMismatches(mainWindow, picture, 50, 70);
+                       headless::closeWindow(mainWindow);
+                     }});
+    EXPECT_EQ(mismatches, "");
+  }
 }
 
 TEST_F(Paint, GifDrawnFromItsFileShowsLikeTheDecodedImage) {
