@@ -10,14 +10,45 @@
 
 namespace {
 
-// Pixels are dithered in runs that end where the row writer lets messages
-// run, so handing a run to putPixels and looking at quitRequested after it
-// stops the row at the same pixel as a putPixel per pixel would.
+// Pixels are handed to the row writer in runs that end where it lets
+// messages run, so that looking at quitRequested after each run stops the
+// row at the same pixel as a putPixel per pixel would.
 constexpr int32_t maxRun = 512;
 
 int32_t nextRunLength(int32_t left) {
   const int untilPump = rowWriter.pumpInterval + 1 - rowWriter.pixelCounter;
   return std::min({left, maxRun, static_cast<int32_t>(std::max(untilPump, 1))});
+}
+
+// Colours channel by channel, so that the shadow adjustment runs on many
+// pixels at once.
+struct Planes {
+  BYTE *blue;
+  BYTE *green;
+  BYTE *red;
+};
+
+// Fills planes 0 ... n - 1 with pixels first ... first + n - 1, shadow
+// adjusted when optShadowDither is on.
+void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
+                   const Planes &c) {
+  for (int32_t k = 0; k < n; ++k) {
+    if (sourceColorTable) {
+      const RGBQUAD &entry = sourceColorTable[rowBuffer[first + k]];
+      c.blue[k] = entry.rgbBlue;
+      c.green[k] = entry.rgbGreen;
+      c.red[k] = entry.rgbRed;
+    } else {
+      const BYTE *p = rowBuffer + 3 * (first + k);
+      c.blue[k] = p[0];
+      c.green[k] = p[1];
+      c.red[k] = p[2];
+    }
+  }
+  if (!optShadowDither) return;
+  int32_t k = 0;
+  for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
+  for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
 }
 
 // One channel's carries within a row: to the right, and the part of the
@@ -41,88 +72,99 @@ inline void diffuse(int e, Carry &carry, int16_t *below, int step, bool hasLeft)
   if (hasLeft) below[-step] = static_cast<int16_t>(below[-step] + rest - down);
 }
 
-// The colours of one run, channel by channel, so that the shadow
-// adjustment runs on many pixels at once.
-struct RunColours {
-  alignas(16) BYTE blue[maxRun];
-  alignas(16) BYTE green[maxRun];
-  alignas(16) BYTE red[maxRun];
-};
+// Clamping is rare, so its branches are well predicted.
+inline int clampChannel(int v) { return std::clamp(v, ditherChannelMin, ditherChannelMax); }
 
-void gatherRun(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
-               RunColours &c) {
-  for (int32_t k = 0; k < n; ++k) {
-    if (sourceColorTable) {
-      const RGBQUAD &entry = sourceColorTable[rowBuffer[first + k]];
-      c.blue[k] = entry.rgbBlue;
-      c.green[k] = entry.rgbGreen;
-      c.red[k] = entry.rgbRed;
-    } else {
-      const BYTE *p = rowBuffer + 3 * (first + k);
-      c.blue[k] = p[0];
-      c.green[k] = p[1];
-      c.red[k] = p[2];
-    }
-  }
-}
-
-void shadowRun(RunColours &c, int32_t n) {
-  int32_t k = 0;
-  for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
-  for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
-}
-
-inline int clampChannel(int v) { return branchFreeClamp(v, ditherChannelMin, ditherChannelMax); }
-
-struct ColourState {
+// The colour dither of one row: pixel i, its colour at k of the planes.
+struct ColourRow {
   const RGBQUAD *palette;
   int colorCount;
   const NearestEntryTable *table;
   Carry blue, green, red;
-};
 
-void ditherColourRun(const RunColours &c, int32_t first, int32_t n, int16_t *errorBuffer, ColourState &state,
-                     BYTE *indices) {
-  Carry cb = state.blue, cg = state.green, cr = state.red;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = first + k;
+  // Inlined so that the carries stay in registers.
+  [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
     int16_t *err = errorBuffer + 3 * i;
-    const int vb = clampChannel(c.blue[k] + err[0] + cb.right);
-    const int vg = clampChannel(c.green[k] + err[1] + cg.right);
-    const int vr = clampChannel(c.red[k] + err[2] + cr.right);
-    const int j = state.table ? nearestEntryInCube(*state.table, vb, vg, vr)
-                              : nearestEntryByScan(state.palette, state.colorCount, vb, vg, vr);
-    indices[k] = static_cast<BYTE>(j);
-    const RGBQUAD &p = state.palette[j];
-    diffuse(vb - p.rgbBlue, cb, err, 3, i > 0);
-    diffuse(vg - p.rgbGreen, cg, err + 1, 3, i > 0);
-    diffuse(vr - p.rgbRed, cr, err + 2, 3, i > 0);
+    const int vb = clampChannel(c.blue[k] + err[0] + blue.right);
+    const int vg = clampChannel(c.green[k] + err[1] + green.right);
+    const int vr = clampChannel(c.red[k] + err[2] + red.right);
+    const int j = table ? nearestEntryInCube(*table, vb, vg, vr) : nearestEntryByScan(palette, colorCount, vb, vg, vr);
+    const RGBQUAD &p = palette[j];
+    diffuse(vb - p.rgbBlue, blue, err, 3, i > 0);
+    diffuse(vg - p.rgbGreen, green, err + 1, 3, i > 0);
+    diffuse(vr - p.rgbRed, red, err + 2, 3, i > 0);
+    return static_cast<BYTE>(j);
   }
-  state.blue = cb;
-  state.green = cg;
-  state.red = cr;
-}
+};
 
 // Brightness 10 red + 5 green + 2 blue: 0 for black, 4335 for white.
 constexpr int monoWhite = 4335;
 constexpr int monoThreshold = 2167;
 constexpr int monoMax = 6502;
 
-void ditherMonoRun(const RunColours &c, int32_t first, int32_t n, int16_t *errorBuffer, Carry &state,
-                   BYTE *indices) {
-  Carry carry = state;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = first + k;
+// The monochrome dither of one row, using the error buffer's first third.
+struct MonoRow {
+  Carry carry;
+
+  [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
     const int v = 10 * c.red[k] + 5 * c.green[k] + 2 * c.blue[k] + errorBuffer[i] + carry.right;
     // Clamped to -2167 ... 6502, less 4335 when white; both outcomes are
     // worked out before the choice, which keeps the carry's path short.
     const int asBlack = std::max(v, -monoThreshold);
     const int asWhite = std::min(v, monoMax) - monoWhite;
     const int32_t white = lessMask(monoThreshold, v);
-    indices[k] = static_cast<BYTE>(white & 1);
     diffuse(asBlack ^ ((asBlack ^ asWhite) & white), carry, errorBuffer + i, 1, i > 0);
+    return static_cast<BYTE>(white & 1);
   }
-  state = carry;
+};
+
+// Dithers one row run by run, handing each run to the row writer.
+template <typename Row>
+void ditherByRuns(Row row, const BYTE *rowBuffer, int32_t count, const RGBQUAD *sourceColorTable,
+                  int16_t *errorBuffer) {
+  alignas(16) BYTE blue[maxRun], green[maxRun], red[maxRun];
+  const Planes colours{blue, green, red};
+  BYTE indices[maxRun];
+  for (int32_t first = 0; first < count;) {
+    const int32_t n = nextRunLength(count - first);
+    gatherColours(rowBuffer, sourceColorTable, first, n, colours);
+    for (int32_t k = 0; k < n; ++k) indices[k] = row.step(colours, k, first + k, errorBuffer);
+    putPixels(rowWriter, indices, n);
+    if (quitRequested) return;
+    first += n;
+  }
+}
+
+// Hands a row of finished indices to the row writer; false on quitRequested.
+bool writeRow(BYTE *destRow, int32_t y, const BYTE *indices, int32_t count) {
+  rowWriter.row = destRow;
+  rowWriter.x = 0;
+  rowWriter.byteIndex = 0;
+  rowWriter.y = y;
+  for (int32_t first = 0; first < count;) {
+    const int32_t n = nextRunLength(count - first);
+    putPixels(rowWriter, indices + first, n);
+    if (quitRequested) return false;
+    first += n;
+  }
+  return true;
+}
+
+// Pixel i of the second row needs the first row's pixels up to i + 1; the
+// first row's pixel of a step is done before the second row's.
+constexpr int32_t pairLag = 1;
+
+template <typename Row>
+void ditherPair(Row first, Row second, const Planes &a, const Planes &b, int32_t count, int16_t *errorBuffer,
+                BYTE *indicesA, BYTE *indicesB) {
+  for (int32_t i = 0; i < count + pairLag; ++i) {
+    if (i < count) indicesA[i] = first.step(a, i, i, errorBuffer);
+    if (i >= pairLag) indicesB[i - pairLag] = second.step(b, i - pairLag, i - pairLag, errorBuffer);
+  }
+}
+
+ColourRow colourRow(const RGBQUAD *palette, int colorCount) {
+  return {palette, colorCount, nearestEntryTable(palette, colorCount), {}, {}, {}};
 }
 
 }  // namespace
@@ -132,21 +174,25 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
   rowWriter.row = destRow;
   rowWriter.x = 0;
   rowWriter.byteIndex = 0;
-  const bool colourMode = colorCount > 2;
-  ColourState colour{palette, colorCount, colourMode ? nearestEntryTable(palette, colorCount) : nullptr, {}, {}, {}};
-  Carry mono;
-  RunColours colours;
-  BYTE indices[maxRun];
-  for (int32_t first = 0; first < count;) {
-    const int32_t n = nextRunLength(count - first);
-    gatherRun(rowBuffer, sourceColorTable, first, n, colours);
-    if (optShadowDither) shadowRun(colours, n);
-    if (colourMode)
-      ditherColourRun(colours, first, n, errorBuffer, colour, indices);
-    else
-      ditherMonoRun(colours, first, n, errorBuffer, mono, indices);
-    putPixels(rowWriter, indices, n);
-    if (quitRequested) return;
-    first += n;
-  }
+  if (colorCount > 2)
+    ditherByRuns(colourRow(palette, colorCount), rowBuffer, count, sourceColorTable, errorBuffer);
+  else
+    ditherByRuns(MonoRow{}, rowBuffer, count, sourceColorTable, errorBuffer);
+}
+
+void ditherRowPair(const BYTE *firstBuffer, BYTE *firstRow, const BYTE *secondBuffer, BYTE *secondRow,
+                   int32_t firstY, int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette,
+                   int colorCount, int16_t *errorBuffer, BYTE *work) {
+  const Planes a{work, work + count, work + 2 * count};
+  const Planes b{work + 3 * count, work + 4 * count, work + 5 * count};
+  BYTE *indicesA = work + 6 * count;
+  BYTE *indicesB = work + 7 * count;
+  gatherColours(firstBuffer, sourceColorTable, 0, count, a);
+  gatherColours(secondBuffer, sourceColorTable, 0, count, b);
+  if (colorCount > 2)
+    ditherPair(colourRow(palette, colorCount), colourRow(palette, colorCount), a, b, count, errorBuffer, indicesA,
+               indicesB);
+  else
+    ditherPair(MonoRow{}, MonoRow{}, a, b, count, errorBuffer, indicesA, indicesB);
+  if (writeRow(firstRow, firstY, indicesA, count)) writeRow(secondRow, firstY - 1, indicesB, count);
 }

@@ -16,12 +16,14 @@ namespace {
 // The buffers of one resampling; every pointer may be null after a failure.
 struct ResampleBuffers {
   int32_t *columns = nullptr;   // source column of each output column; none: the same
-  BYTE *rowBuffer = nullptr;    // source values of one output row (dither only)
+  BYTE *rowBuffers = nullptr;   // source values of two output rows (dither only)
   int16_t *errors = nullptr;    // error carried down, three per pixel (dither only)
+  BYTE *pairWork = nullptr;     // working storage of ditherRowPair (dither only)
   ~ResampleBuffers() {
     std::free(columns);
-    std::free(rowBuffer);
+    std::free(rowBuffers);
     std::free(errors);
+    std::free(pairWork);
   }
 };
 
@@ -146,10 +148,12 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
     buffers.columns = mapColumns(info.biWidth, newWidth);
     if (!buffers.columns) return nullptr;
   }
+  const size_t valuesPerRow = static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1);
   if (palette) {
-    buffers.rowBuffer = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1)));
+    buffers.rowBuffers = static_cast<BYTE *>(std::malloc(2 * valuesPerRow));
     buffers.errors = static_cast<int16_t *>(std::calloc(3 * static_cast<size_t>(newWidth), sizeof(int16_t)));
-    if (!buffers.rowBuffer || !buffers.errors) return nullptr;
+    buffers.pairWork = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * rowPairBytesPerPixel));
+    if (!buffers.rowBuffers || !buffers.errors || !buffers.pairWork) return nullptr;
   }
   HGLOBAL result = allocateResult(source, info, newWidth, newHeight, palette, colorCount, bitCount, imageSize);
   if (!result) return nullptr;
@@ -167,25 +171,39 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   }
 
   RowPlan plan{info.biHeight, newHeight / info.biHeight, newHeight % info.biHeight, 0};
+  // Dithered output rows are taken two at a time; one may wait for its
+  // partner in one of the two row buffers.
+  BYTE *const rowBuffers[2] = {buffers.rowBuffers, buffers.rowBuffers + valuesPerRow};
+  const BYTE *waiting = nullptr;
   int32_t written = 0;
+  auto outputRow = [&](int32_t index) { return pixels + static_cast<size_t>(index) * stride; };
   // Only a dither lets messages run, so only a dither can be cut short.
   for (int32_t r = 0; r < info.biHeight && written < newHeight && !(palette && quitRequested); ++r) {
     const int32_t n = std::min(plan.next(), newHeight - written);
     if (n == 0) continue;
     const BYTE *sourceRow = sourcePixels + static_cast<size_t>(r) * rowLength;
     if (!palette) {
-      BYTE *out = pixels + static_cast<size_t>(written) * stride;
+      BYTE *out = outputRow(written);
       resampleRowInto(sourceRow, sourceBits, buffers.columns, newWidth, out, stride);
       for (int32_t k = 1; k < n; ++k) std::memcpy(out + static_cast<size_t>(k) * stride, out, stride);
       written += n;
       continue;
     }
-    gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, buffers.rowBuffer);
+    BYTE *values = waiting == rowBuffers[0] ? rowBuffers[1] : rowBuffers[0];
+    gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, values);
     for (int32_t k = 0; k < n && !quitRequested; ++k, ++written) {
-      rowWriter.y = newHeight - 1 - written;
-      ditherRow(buffers.rowBuffer, pixels + static_cast<size_t>(written) * stride, newWidth,
-                colourTable, palette, colorCount, buffers.errors);
+      if (!waiting) {
+        waiting = values;
+        continue;
+      }
+      ditherRowPair(waiting, outputRow(written - 1), values, outputRow(written), newHeight - written, newWidth,
+                    colourTable, palette, colorCount, buffers.errors, buffers.pairWork);
+      waiting = nullptr;
     }
+  }
+  if (waiting && !quitRequested) {
+    rowWriter.y = newHeight - written;
+    ditherRow(waiting, outputRow(written - 1), newWidth, colourTable, palette, colorCount, buffers.errors);
   }
   GlobalUnlock(result);
   GlobalUnlock(source);

@@ -2,12 +2,16 @@
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/row_writer.h"
+#include "glimra/image/dib_model.h"
 #include "glimra/ops/dither_palettes.h"
+#include "glimra/ops/resample.h"
 #include "glimra/ops/packed_pixels.h"
 #include "glimra/ops/shadow_dither.h"
+#include "support/test_dib.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,6 +106,67 @@ TEST_F(DitherRowTest, ShadowAdjustmentTurnsDimColoursBlackerBeforeDithering) {
   const DitheredRow without = ditherColours({60, 40, 20}, monoDitherPalette, 2);
   EXPECT_EQ(withShadow.errors[0], (5 * 90) >> 3);
   EXPECT_EQ(without.errors[0], (5 * 260) >> 3);
+}
+
+// A deterministic noisy picture: 24-bit bytes (blue, green, red) or indices.
+std::vector<BYTE> noisyRows(int32_t width, int32_t height, int bytesPerPixel, uint32_t seed) {
+  std::vector<BYTE> bytes(static_cast<size_t>(width) * height * bytesPerPixel);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes[i] = static_cast<BYTE>((seed >> 16) + i / 7);
+  }
+  return bytes;
+}
+
+TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
+  const struct {
+    const char *name;
+    const RGBQUAD *palette;
+    int count;
+  } palettes[] = {{"VGA", vgaDitherPalette, 16}, {"monochrome", monoDitherPalette, 2}};
+  const struct {
+    int32_t width, height;
+    int bitCount;
+  } pictures[] = {{1, 1, 24}, {1, 4, 24}, {2, 3, 24}, {3, 2, 8}, {77, 9, 24}, {200, 6, 8}, {3, 5, 24}};
+  const std::vector<RGBQUAD> table = greyColours(256);
+  for (bool shadow : {true, false}) {
+    optShadowDither = shadow;
+    for (const auto &p : palettes) {
+      for (const auto &picture : pictures) {
+        SCOPED_TRACE(testing::Message() << p.name << ", " << picture.width << "x" << picture.height << " at "
+                                        << picture.bitCount << " bits, shadow " << shadow);
+        const int bytesPerPixel = picture.bitCount / 8;
+        const std::vector<BYTE> rows = noisyRows(picture.width, picture.height, bytesPerPixel, 99);
+        // The source block: its rows are the noisy rows, bottom row first.
+        const uint32_t sourceStride = rowStride(picture.width, picture.bitCount);
+        const uint32_t tableSize = bytesPerPixel == 1 ? 1024 : 0;
+        HGLOBAL dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + tableSize + sourceStride * picture.height);
+        auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
+        *header = {sizeof(BITMAPINFOHEADER), picture.width, picture.height, 1, static_cast<WORD>(picture.bitCount),
+                   BI_RGB, sourceStride * picture.height, 0, 0, tableSize / 4, 0};
+        std::memcpy(header + 1, table.data(), tableSize);
+        const size_t rowBytes = static_cast<size_t>(picture.width) * bytesPerPixel;
+        for (int32_t y = 0; y < picture.height; ++y)
+          std::memcpy(dibPixels(header) + y * sourceStride, rows.data() + y * rowBytes, rowBytes);
+        GlobalUnlock(dib);
+        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr, nullptr);
+        ASSERT_NE(out, nullptr);
+
+        // The same rows dithered one after the other.
+        const int bitCount = p.count > 2 ? 4 : 1;
+        const uint32_t stride = rowStride(picture.width, bitCount);
+        std::vector<BYTE> expected(stride * picture.height, 0);
+        std::vector<int16_t> errors(3 * picture.width, 0);
+        startRowWriter(expected.data(), picture.width, picture.height, bitCount, true, nullptr, nullptr);
+        for (int32_t y = 0; y < picture.height; ++y)
+          ditherRow(rows.data() + y * rowBytes, expected.data() + y * stride, picture.width,
+                    bytesPerPixel == 1 ? table.data() : nullptr, p.palette, p.count, errors.data());
+        EXPECT_EQ(testDibBytes(out), expected);
+        GlobalFree(out);
+        GlobalFree(dib);
+      }
+    }
+  }
 }
 
 TEST(ShadowDitherTest, DimColoursArePushedTowardsBlack) {
