@@ -1,4 +1,4 @@
-// Integer minimum, maximum and clamp computed with masks instead of
+// Integer minimum, maximum and comparison computed with masks instead of
 // branches: the dither's values jump unpredictably from pixel to pixel, and
 // a mispredicted branch costs more than the few extra operations.
 #ifndef GLIMRA_OPS_BRANCH_FREE_H
@@ -15,10 +15,6 @@ inline int32_t branchFreeMin(int32_t a, int32_t b) {
 inline int32_t branchFreeMax(int32_t a, int32_t b) {
   const int32_t d = b - a;
   return b - (d & (d >> 31));
-}
-
-inline int32_t branchFreeClamp(int32_t v, int32_t lo, int32_t hi) {
-  return branchFreeMin(branchFreeMax(v, lo), hi);
 }
 
 // -1 (all bits) when a < b, else 0.
