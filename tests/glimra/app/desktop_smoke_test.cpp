@@ -221,6 +221,16 @@ TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   });
   EXPECT_TRUE(closed) << "a key did not close the full-screen window";
 
+  run("xdotool windowfocus --sync " + window + " key F2");
+  const auto again = waitFor([&]() -> std::optional<std::string> {
+    return visibleWindows().size() >= 2 ? std::optional<std::string>("two") : std::nullopt;
+  });
+  EXPECT_TRUE(again) << "F2 did not work again after the full-screen window closed";
+  run("xdotool key Escape");
+  waitFor([&]() -> std::optional<std::string> {
+    return visibleWindows().size() == 1 ? std::optional<std::string>("one") : std::nullopt;
+  });
+
   run("xdotool windowfocus --sync " + window + " key alt+F4");
   const std::optional<int> status = exitStatus();
   ASSERT_TRUE(status) << "the program did not end after its window was closed";

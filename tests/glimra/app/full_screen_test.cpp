@@ -31,9 +31,8 @@ TEST_F(FullScreen, F2ShowsImageOnBlackAndAnyKeyClosesIt) {
                    },
                    [&] {
                      afterSecondF2 = windowsOfClass("GlimraZ");
-                     // Uncovered again, the main window repaints and F2 works once more.
-                     InvalidateRect(mainWindow, nullptr, FALSE);
-                     UpdateWindow(mainWindow);
+                     // Uncovered, the main window has repainted: F2 works once more.
+                     EXPECT_FALSE(fullScreenActive);
                      headless::pressKey(VK_F2);
                    },
                    [&] {
