@@ -3,11 +3,11 @@
 #include "glimra/app/viewer_state.h"
 
 static uint32_t makeEntry(int last, int prefix, int lengthLess1) {
-  return static_cast<uint32_t>(last) | (static_cast<uint32_t>(prefix) << 8) |
-         (static_cast<uint32_t>(lengthLess1) << 20);
+  return static_cast<uint32_t>(last) | (static_cast<uint32_t>(lengthLess1) << 8) |
+         (static_cast<uint32_t>(prefix) << 20);
 }
 
-static int lengthOf(uint32_t entry) { return static_cast<int>(entry >> 20) + 1; }
+static int lengthOf(uint32_t entry) { return static_cast<int>((entry >> 8) & 0xFFF) + 1; }
 
 static void resetRoots(LzwTables &t, int clear) {
   for (int code = 0; code < clear; ++code) t.entry[code] = makeEntry(code, 0, 0);
@@ -19,7 +19,7 @@ static uint8_t spell(const uint32_t *entries, uint32_t entry, uint8_t *end, int 
   uint8_t *at = end;
   for (int i = 0; i < length; ++i) {
     *--at = static_cast<uint8_t>(entry);
-    entry = entries[(entry >> 8) & 0xFFF];
+    entry = entries[entry >> 20];
   }
   return *at;
 }

@@ -124,18 +124,7 @@ static void storePixels(RowWriter &w, const uint8_t *values, int count) {
     w.x += count;
     return;
   }
-  const int bits = w.bitCount;
-  const uint8_t valueMask = static_cast<uint8_t>((1u << bits) - 1);
-  int x = w.x;
-  int byteIndex = w.byteIndex;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t v = static_cast<uint8_t>(values[kRepeat ? 0 : i] & valueMask);
-    row[byteIndex] = static_cast<uint8_t>((row[byteIndex] << bits) | v);
-    ++x;
-    if ((x & w.mask) == 0) ++byteIndex;
-  }
-  w.x = x;
-  w.byteIndex = byteIndex;
+  packPixels<kRepeat>(w, values, count);
 }
 
 template <bool kRepeat>

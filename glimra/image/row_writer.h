@@ -91,6 +91,57 @@ inline uint8_t *reserveRowPixels(RowWriter &w, int count) {
   return at;
 }
 
+// Packs count pixels of 1 or 4 bits into the row from x on, each shifted in
+// at the low end of its byte; with kRepeat every pixel is values[0].
+// Pixels that fill whole bytes are packed eight at a time; the others are
+// built in a register and stored once their byte is full (or at the end).
+template <bool kRepeat>
+inline void packPixels(RowWriter &w, const uint8_t *values, int count) {
+  const int bits = w.bitCount;
+  const unsigned valueMask = (1u << bits) - 1;
+  uint8_t *row = w.row;
+  int x = w.x;
+  int byteIndex = w.byteIndex;
+  unsigned byte = row[byteIndex];
+  int i = 0;
+  for (; i < count && (x & w.mask) != 0; ++i) {
+    byte = (byte << bits) | (values[kRepeat ? 0 : i] & valueMask);
+    ++x;
+    if ((x & w.mask) == 0) {
+      row[byteIndex++] = static_cast<uint8_t>(byte);
+      byte = 0;
+    }
+  }
+  for (; (x & w.mask) == 0 && count - i >= 8; i += 8, x += 8) {
+    uint64_t eight;
+    if (kRepeat) {
+      eight = (values[0] & valueMask) * 0x0101010101010101u;
+    } else {
+      std::memcpy(&eight, values + i, sizeof eight);
+      eight &= valueMask * 0x0101010101010101u;
+    }
+    if (bits == 1) {
+      // Byte k of eight lands on bit 7 - k of the top byte, without carries.
+      row[byteIndex++] = static_cast<uint8_t>((eight * 0x8040201008040201u) >> 56);
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        row[byteIndex++] = static_cast<uint8_t>(((eight >> (16 * k)) & 0xF) << 4 | ((eight >> (16 * k + 8)) & 0xF));
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    byte = (byte << bits) | (values[kRepeat ? 0 : i] & valueMask);
+    ++x;
+    if ((x & w.mask) == 0) {
+      row[byteIndex++] = static_cast<uint8_t>(byte);
+      byte = 0;
+    }
+  }
+  if ((x & w.mask) != 0) row[byteIndex] = static_cast<uint8_t>(byte);
+  w.x = x;
+  w.byteIndex = byteIndex;
+}
+
 // The common case of putPixels, without a call: count pixels that end
 // inside a row already begun, before the next message pump. False, having
 // done nothing, in every other case.
@@ -102,17 +153,7 @@ inline bool putPixelsInRow(RowWriter &w, const uint8_t *values, int count) {
     for (int i = 0; i < count; ++i) to[i] = values[i];
     w.x += count;
   } else {
-    const int bits = w.bitCount;
-    const uint8_t valueMask = static_cast<uint8_t>((1u << bits) - 1);
-    int x = w.x;
-    int byteIndex = w.byteIndex;
-    for (int i = 0; i < count; ++i) {
-      row[byteIndex] = static_cast<uint8_t>((row[byteIndex] << bits) | (values[i] & valueMask));
-      ++x;
-      if ((x & w.mask) == 0) ++byteIndex;
-    }
-    w.x = x;
-    w.byteIndex = byteIndex;
+    packPixels<false>(w, values, count);
   }
   w.remaining -= count;
   w.pixelCounter += count;

@@ -1,0 +1,199 @@
+// What happens around the pixels while a GIF decodes: window messages run
+// every 321 pixels, a close request or a quit message ends the work, and
+// finished rows are drawn on a window in the palette's colours.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "glimra/app/image_release.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/bmp_reader.h"
+#include "glimra/image/current_image.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/image/gif_reader.h"
+#include "glimra/image/row_writer.h"
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/headless/headless.h"
+#include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/gif_bytes.h"
+#include "glimra/image/support/image_files.h"
+
+using namespace imagetest;
+
+namespace {
+
+constexpr UINT kProbe = WM_USER + 7;
+
+HWND probeWindow;
+int lastPosted;
+std::vector<int> seenAt;
+bool closeOnFirstMessage;
+
+int pixelsWritten() { return rowWriter.rowsDone * rowWriter.screenWidth + rowWriter.x; }
+
+// Each time the pump looks for input after more pixels were written, one
+// message arrives.
+bool feedOneMessage(bool) {
+  if (probeWindow && pixelsWritten() != lastPosted) {
+    lastPosted = pixelsWritten();
+    PostMessage(probeWindow, kProbe, 0, 0);
+  }
+  return false;
+}
+
+LRESULT probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kProbe) {
+    seenAt.push_back(pixelsWritten());
+    if (closeOnFirstMessage) quitRequested = true;
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+const glimra::platform::HostHooks kFeedingHost = {
+    .windowCreated = nullptr,
+    .windowDestroyed = nullptr,
+    .windowChanged = nullptr,
+    .present = nullptr,
+    .processEvents = feedOneMessage,
+    .modalIdle = nullptr,
+    .modalStarted = nullptr,
+    .modalEnded = nullptr,
+    .cursorChanged = nullptr,
+    .beep = nullptr,
+};
+
+class PumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    glimra::platform::resetWindowSystem();
+    glimra::platform::installHost(&kFeedingHost);
+    decodeAtLoad();
+    WNDCLASS windowClass = {};
+    windowClass.lpfnWndProc = probeProcedure;
+    windowClass.lpszClassName = "Probe";
+    RegisterClass(&windowClass);
+    lastPosted = 0;
+    seenAt.clear();
+    closeOnFirstMessage = false;
+    probeWindow = CreateWindow("Probe", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    probeWindow = nullptr;
+    glimra::platform::resetWindowSystem();
+  }
+
+  // A 50 x 30 image of one pixel per code on a screen 4 rows taller.
+  IndexedImage decode() {
+    const std::string path = dir_.path("probe.gif");
+    writeFile(path, simpleGif({50, 34, 2, 3}, {0, 0, 50, 30}, 2, std::vector<uint8_t>(1500, 1)));
+    HGLOBAL block = loadImage(path.c_str());
+    EXPECT_NE(block, nullptr);
+    const IndexedImage image = indexedPixels(block);
+    GlobalFree(block);
+    return image;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(PumpTest, MessagesRunAfterEvery321Pixels) {
+  const IndexedImage image = decode();
+  // The background below the image counts as well: 1700 pixels in all.
+  EXPECT_EQ(seenAt, (std::vector<int>{321, 642, 963, 1284, 1605}));
+  EXPECT_EQ(std::vector<uint8_t>(image.indices.end() - 200, image.indices.end()), std::vector<uint8_t>(200, 3));
+}
+
+TEST_F(PumpTest, CloseRequestEndsTheDecodeAfterTheCurrentCode) {
+  closeOnFirstMessage = true;
+  const IndexedImage image = decode();
+  EXPECT_EQ(seenAt, std::vector<int>{321});
+  std::vector<uint8_t> expected(50 * 34, 0);
+  std::fill(expected.begin(), expected.begin() + 321, 1);
+  EXPECT_EQ(image.indices, expected);
+}
+
+TEST_F(PumpTest, QuitMessageEndsTheDecodeAndStaysForTheMainLoop) {
+  PostQuitMessage(7);
+  const IndexedImage image = decode();
+  EXPECT_TRUE(quitRequested);
+  EXPECT_EQ(image.indices[320], 1);
+  EXPECT_EQ(image.indices[321], 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7u);
+}
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    glimra::headless::start();
+    decodeAtLoad();
+    WNDCLASS windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.lpszClassName = "Canvas";
+    RegisterClass(&windowClass);
+    mainWindow = CreateWindow("Canvas", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(mainWindow, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    releaseImage();
+    glimra::headless::stop();
+  }
+
+  // Decodes a 6 x 4 image of colours (i, 255 - i, 3i) straight onto the
+  // window, as painting does: pixels into a packed image, drawn through the
+  // indexed header and the image's palette.
+  void decodeOntoWindow() {
+    const std::string path = dir_.path("draw.gif");
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 24; ++i) pixels.push_back(static_cast<uint8_t>(i * 5));
+    writeFile(path, simpleGif({6, 4, 8}, {0, 0, 6, 4}, 8, pixels));
+    OFSTRUCT info;
+    HFILE file = OpenFile(path.c_str(), &info, OF_READ);
+    HGLOBAL header = readGifHeader(file);
+    ASSERT_NE(header, nullptr);
+    const DWORD size = GlobalSize(header);
+    HGLOBAL image = GlobalAlloc(GHND, size + headerOf(header).biSizeImage);
+    std::memcpy(GlobalLock(image), GlobalLock(header), size);
+    GlobalUnlock(header);
+    ASSERT_TRUE(setImageHeader(header));
+    HDC dc = GetDC(mainWindow);
+    HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+    RealizePalette(dc);
+    auto *target = static_cast<BITMAPINFO *>(GlobalLock(image));
+    decodeGif(file, dibPixels(&target->bmiHeader), false, dc, static_cast<const BITMAPINFO *>(GlobalLock(imageHeader)));
+    GlobalUnlock(imageHeader);
+    GlobalUnlock(image);
+    SelectPalette(dc, previous, FALSE);
+    ReleaseDC(mainWindow, dc);
+    _lclose(file);
+    imageDib = image;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(DrawingTest, FinishedRowsAreDrawnInThePalettesColours) {
+  decodeOntoWindow();
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const int i = (y * 6 + x) * 5;
+      const uint32_t expected = (static_cast<uint32_t>(i) << 16) | ((255u - i) << 8) | static_cast<uint32_t>(3 * i % 256);
+      EXPECT_EQ(glimra::headless::pixel(mainWindow, x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(DrawingTest, NothingIsDrawnWhileTheWindowIsMinimised) {
+  const uint32_t before = glimra::headless::pixel(mainWindow, 2, 2);
+  ShowWindow(mainWindow, SW_MINIMIZE);
+  decodeOntoWindow();
+  ShowWindow(mainWindow, SW_RESTORE);
+  EXPECT_EQ(glimra::headless::pixel(mainWindow, 2, 2), before);
+  EXPECT_EQ(indexedPixels(imageDib).indices[2 * 6 + 2], 70);
+}
+
+}  // namespace
