@@ -27,6 +27,20 @@ HICON systemIcon(unsigned id) {
   return handle;
 }
 
+HICON controlIcon(HWND control) {
+  WindowObject *w = liveWindow(control);
+  return w == nullptr ? nullptr : w->icon;
+}
+
+bool iconImage(HICON icon, int *width, int *height, const uint32_t **pixels) {
+  auto *object = static_cast<IconObject *>(icon);
+  if (object == nullptr || object->pixels.empty()) return false;
+  *width = object->width;
+  *height = object->height;
+  *pixels = object->pixels.data();
+  return true;
+}
+
 unsigned cursorId(HCURSOR cursor) {
   for (CursorObject &c : systemCursors) {
     if (&c == cursor) return c.id;

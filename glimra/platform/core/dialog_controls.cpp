@@ -111,6 +111,7 @@ void setPressed(HWND window, bool pressed) {
   if (w->pressed == pressed) return;
   w->pressed = pressed;
   InvalidateRect(window, nullptr, FALSE);
+  notifyHost(window, HOST_CONTROLS);
 }
 
 LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,6 +158,7 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
       w->checkState = static_cast<UINT>(wParam);
       InvalidateRect(window, nullptr, FALSE);
+      notifyHost(window, HOST_CONTROLS);
       return 0;
     case BM_GETSTATE:
       return w->checkState | (w->pressed ? 4 : 0) | (GetFocus() == window ? 8 : 0);
@@ -166,6 +168,7 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTYLE:
       w->style = (w->style & ~0xFFFFu) | LOWORD(wParam);
       if (lParam) InvalidateRect(window, nullptr, FALSE);
+      notifyHost(window, HOST_CONTROLS);
       return 0;
     case WM_GETDLGCODE: {
       DWORD kind = kindOf(window);

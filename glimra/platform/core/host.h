@@ -20,10 +20,12 @@ constexpr unsigned HOST_MENU = 0x08;        // menu bar replaced, or its texts a
 constexpr unsigned HOST_SCROLLBARS = 0x10;  // shown, hidden, range or position
 constexpr unsigned HOST_ENABLED = 0x20;
 constexpr unsigned HOST_STYLE = 0x40;
+constexpr unsigned HOST_CONTROLS = 0x80;  // a child came, went, or changed text, state or place
 
 // Every hook may be null. Hooks are told about top-level windows only
 // (dialogs and message boxes included); children are drawn into their
-// top-level window's surface.
+// top-level window's surface, and a change of a child reaches its top-level
+// window as HOST_CONTROLS.
 struct HostHooks {
   void (*windowCreated)(HWND window);
   void (*windowDestroyed)(HWND window);
@@ -71,6 +73,11 @@ std::vector<HWND> childWindows(HWND window);
 // The class name of a window ("" when it does not exist).
 const char *windowClassName(HWND window);
 
+// The icon a static icon control shows; null for other windows.
+HICON controlIcon(HWND control);
+// The pixels of an icon resource (0x00RRGGBB, rows top first, 0xFF000000
+// transparent); false for a system icon, which has none.
+bool iconImage(HICON icon, int *width, int *height, const uint32_t **pixels);
 // The system cursor a handle stands for (the IDC_* number), 0 for none.
 unsigned cursorId(HCURSOR cursor);
 

@@ -39,7 +39,7 @@ BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL) {
   s->max = max;
   s->pos = clampToRange(*s, s->pos);
   setShown(window, bar, min != max);
-  notifyHost(topLevelOf(window), HOST_SCROLLBARS);
+  notifyHost(window, HOST_SCROLLBARS);
   return TRUE;
 }
 
@@ -56,7 +56,7 @@ int SetScrollPos(HWND window, int bar, int pos, BOOL) {
   if (s == nullptr) return 0;
   int previous = s->pos;
   s->pos = clampToRange(*s, pos);
-  notifyHost(topLevelOf(window), HOST_SCROLLBARS);
+  notifyHost(window, HOST_SCROLLBARS);
   return previous;
 }
 
@@ -72,5 +72,5 @@ void ShowScrollBar(HWND window, int bar, BOOL show) {
     return;
   }
   setShown(window, bar, show != FALSE);
-  notifyHost(topLevelOf(window), HOST_SCROLLBARS);
+  notifyHost(window, HOST_SCROLLBARS);
 }

@@ -62,8 +62,12 @@ bool isShownOnScreen(HWND window) {
 void notifyHost(HWND window, unsigned changes) {
   WindowSystem &ws = windowSystem();
   WindowObject *w = liveWindow(window);
-  if (ws.host == nullptr || ws.host->windowChanged == nullptr || w == nullptr || !isTopLevel(w)) return;
-  ws.host->windowChanged(window, changes);
+  if (ws.host == nullptr || ws.host->windowChanged == nullptr || w == nullptr) return;
+  if (!isTopLevel(w)) {
+    window = topLevelOf(window);
+    changes = HOST_CONTROLS;
+  }
+  if (window != nullptr) ws.host->windowChanged(window, changes);
 }
 
 void collectDestroyedWindows() {
@@ -271,6 +275,7 @@ HWND CreateWindow(const char *className, const char *title, DWORD style, int x, 
                        : (style & WS_MINIMIZE) != 0 ? SW_SHOWMINIMIZED
                                                     : SW_SHOW);
   }
+  if (child) notifyHost(handle, HOST_CONTROLS);
   return liveWindow(handle) != nullptr ? handle : nullptr;
 }
 
@@ -301,7 +306,10 @@ BOOL DestroyWindow(HWND window) {
     ws.active = nullptr;
     activateSuccessor(owner);
   }
-  if (!top) InvalidateRect(parent, &where, TRUE);
+  if (!top) {
+    InvalidateRect(parent, &where, TRUE);
+    notifyHost(parent, HOST_CONTROLS);
+  }
   return TRUE;
 }
 

@@ -100,7 +100,8 @@ HostWindow::HostWindow(HWND window)
       window_(window),
       client_(new ClientView(window, this)),
       hbar_(new QScrollBar(Qt::Horizontal, this)),
-      vbar_(new QScrollBar(Qt::Vertical, this)) {
+      vbar_(new QScrollBar(Qt::Vertical, this)),
+      mirrors_(new ControlMirrors(window, client_)) {
   setFocusProxy(client_);
   hbar_->hide();
   vbar_->hide();
@@ -114,7 +115,8 @@ HostWindow::HostWindow(HWND window)
     reportScroll(window_, SB_VERT, SB_THUMBPOSITION, vbar_->sliderPosition());
     reportScroll(window_, SB_VERT, SB_ENDSCROLL, 0);
   });
-  apply(HOST_TITLE | HOST_STYLE | HOST_MENU | HOST_SCROLLBARS | HOST_GEOMETRY | HOST_ENABLED | HOST_VISIBILITY);
+  apply(HOST_TITLE | HOST_STYLE | HOST_MENU | HOST_SCROLLBARS | HOST_GEOMETRY | HOST_ENABLED | HOST_VISIBILITY |
+        HOST_CONTROLS);
 }
 
 void HostWindow::apply(unsigned changes) {
@@ -125,6 +127,7 @@ void HostWindow::apply(unsigned changes) {
   if (changes & HOST_SCROLLBARS) applyScrollBars();
   if (changes & (HOST_GEOMETRY | HOST_MENU | HOST_SCROLLBARS | HOST_STYLE)) applyGeometry();
   if (changes & HOST_ENABLED) setEnabled(IsWindowEnabled(window_) != FALSE);
+  if (changes & HOST_CONTROLS) mirrors_->sync();
   if (changes & (HOST_VISIBILITY | HOST_STYLE)) applyVisibility();
   applying_ = false;
 }

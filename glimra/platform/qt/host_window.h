@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "glimra/platform/core/types.h"
+#include "glimra/platform/qt/control_mirrors.h"
 
 namespace glimra::qt {
 
@@ -72,6 +73,7 @@ class HostWindow : public QWidget {
   HMENU shownMenu_ = nullptr;
   QScrollBar *hbar_;
   QScrollBar *vbar_;
+  ControlMirrors *mirrors_;
   bool applying_ = false;
 };
 

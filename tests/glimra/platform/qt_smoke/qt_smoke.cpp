@@ -1,12 +1,13 @@
 // A small program on the desktop host: a window with a menu and known pixels
 // appears with its title; a menu command, a key and a click reach its
 // procedure; closing it asks with a message box, shown as a desktop window of
-// its own and answered with Enter, and then ends the program with the exit
-// code its procedure chose. Exit code 0 means everything arrived as expected.
+// its own with a desktop OK button, which is clicked; then the program ends
+// with the exit code its procedure chose. Exit code 0 means everything arrived as expected.
 #include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -122,15 +123,18 @@ void workTheMenu() {
   if (QAction *hello = actionNamed(test, "&Hello")) hello->trigger();
 }
 
-// Runs inside the message box's own loop: Enter on its desktop window.
+// Runs inside the message box's own loop: a click on its OK button.
 void answerTheBox() {
   for (HWND w : glimra::platform::topLevelWindows()) {
     if (!glimra::platform::isDialogWindow(w)) continue;
     QWidget *box = glimra::qt::desktopWindowOf(w);
     if (box != nullptr && box->isVisible() && box->windowTitle() == "Smoke") {
-      missing &= ~kNoBox;
-      QTest::keyClick(glimra::qt::clientWidgetOf(w), Qt::Key_Return);
-      return;
+      for (QPushButton *button : glimra::qt::clientWidgetOf(w)->findChildren<QPushButton *>()) {
+        if (button->text() != "OK") continue;
+        missing &= ~kNoBox;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
     }
   }
   QTimer::singleShot(20, answerTheBox);
