@@ -1,0 +1,76 @@
+#include "window_test_fixture.h"
+
+namespace {
+
+struct Change {
+  HWND window;
+  unsigned changes;
+};
+
+std::vector<Change> changes;
+std::vector<HWND> created;
+std::vector<HWND> destroyed;
+
+const glimra::platform::HostHooks kRecorder{
+    [](HWND w) { created.push_back(w); },
+    [](HWND w) { destroyed.push_back(w); },
+    [](HWND w, unsigned c) { changes.push_back({w, c}); },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+class WindowHostTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    changes.clear();
+    created.clear();
+    destroyed.clear();
+    glimra::platform::installHost(&kRecorder);
+  }
+
+  // The change bits the window's host was told since the last call.
+  unsigned toldAbout(HWND window) {
+    unsigned bits = 0;
+    for (const Change &c : changes) {
+      if (c.window == window) bits |= c.changes;
+    }
+    changes.clear();
+    return bits;
+  }
+};
+
+TEST_F(WindowHostTest, EachChangeReachesTheHostOfItsTopLevelWindow) {
+  using namespace glimra::platform;
+  HWND top = makeWindow();
+  HWND button = CreateWindow(BUTTON_CLASS, "Ok", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, top,
+                             reinterpret_cast<HMENU>(1), instance, nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(created, (std::vector<HWND>{top}));
+  toldAbout(top);
+  struct Case {
+    const char *name;
+    std::function<void()> act;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {"title", [&] { SetWindowText(top, "New"); }, HOST_TITLE},
+      {"scroll range", [&] { SetScrollRange(top, SB_VERT, 0, 10, TRUE); }, HOST_SCROLLBARS | HOST_GEOMETRY},
+      {"scroll position", [&] { SetScrollPos(top, SB_VERT, 3, TRUE); }, HOST_SCROLLBARS},
+      {"disabled", [&] { EnableWindow(top, FALSE); }, HOST_ENABLED},
+      {"maximised", [&] { ShowWindow(top, SW_SHOWMAXIMIZED); }, HOST_VISIBILITY | HOST_GEOMETRY},
+      {"child text", [&] { SetWindowText(button, "Cancel"); }, HOST_CONTROLS},
+      {"child check", [&] { SendMessage(button, BM_SETCHECK, 1, 0); }, HOST_CONTROLS},
+      {"child moved", [&] { MoveWindow(button, 9, 9, 40, 20, TRUE); }, HOST_CONTROLS},
+      {"child gone", [&] { DestroyWindow(button); }, HOST_CONTROLS},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    for (const Change &change : changes) EXPECT_NE(change.window, button);  // hosts see top-level windows only
+    EXPECT_EQ(toldAbout(top) & c.expected, c.expected);
+  }
+  DestroyWindow(top);
+  EXPECT_EQ(destroyed, (std::vector<HWND>{top}));
+}
+
+}  // namespace
