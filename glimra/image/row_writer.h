@@ -91,36 +91,35 @@ inline uint8_t *reserveRowPixels(RowWriter &w, int count) {
   return at;
 }
 
-// Packs count pixels of 1 or 4 bits into the row from x on, each shifted in
-// at the low end of its byte; with kRepeat every pixel is values[0].
+// Packs count pixels of kBits (1 or 4) into the row from x on, each shifted
+// in at the low end of its byte; with kRepeat every pixel is values[0].
 // Pixels that fill whole bytes are packed eight at a time; the others are
 // built in a register and stored once their byte is full (or at the end).
-template <bool kRepeat>
-inline void packPixels(RowWriter &w, const uint8_t *values, int count) {
-  const int bits = w.bitCount;
-  const unsigned valueMask = (1u << bits) - 1;
+template <int kBits, bool kRepeat>
+inline void packBits(RowWriter &w, const uint8_t *values, int count) {
+  constexpr unsigned kValueMask = (1u << kBits) - 1;
+  constexpr int kMask = 8 / kBits - 1;
   uint8_t *row = w.row;
   int x = w.x;
   int byteIndex = w.byteIndex;
   unsigned byte = row[byteIndex];
   int i = 0;
-  for (; i < count && (x & w.mask) != 0; ++i) {
-    byte = (byte << bits) | (values[kRepeat ? 0 : i] & valueMask);
-    ++x;
-    if ((x & w.mask) == 0) {
+  for (; i < count && (x & kMask) != 0; ++i) {
+    byte = (byte << kBits) | (values[kRepeat ? 0 : i] & kValueMask);
+    if ((++x & kMask) == 0) {
       row[byteIndex++] = static_cast<uint8_t>(byte);
       byte = 0;
     }
   }
-  for (; (x & w.mask) == 0 && count - i >= 8; i += 8, x += 8) {
+  for (; count - i >= 8; i += 8, x += 8) {
     uint64_t eight;
     if (kRepeat) {
-      eight = (values[0] & valueMask) * 0x0101010101010101u;
+      eight = (values[0] & kValueMask) * 0x0101010101010101u;
     } else {
       std::memcpy(&eight, values + i, sizeof eight);
-      eight &= valueMask * 0x0101010101010101u;
+      eight &= kValueMask * 0x0101010101010101u;
     }
-    if (bits == 1) {
+    if (kBits == 1) {
       // Byte k of eight lands on bit 7 - k of the top byte, without carries.
       row[byteIndex++] = static_cast<uint8_t>((eight * 0x8040201008040201u) >> 56);
     } else {
@@ -129,17 +128,26 @@ inline void packPixels(RowWriter &w, const uint8_t *values, int count) {
       }
     }
   }
+  if (i < count && (x & kMask) == 0) byte = row[byteIndex];
   for (; i < count; ++i) {
-    byte = (byte << bits) | (values[kRepeat ? 0 : i] & valueMask);
-    ++x;
-    if ((x & w.mask) == 0) {
+    byte = (byte << kBits) | (values[kRepeat ? 0 : i] & kValueMask);
+    if ((++x & kMask) == 0) {
       row[byteIndex++] = static_cast<uint8_t>(byte);
       byte = 0;
     }
   }
-  if ((x & w.mask) != 0) row[byteIndex] = static_cast<uint8_t>(byte);
+  if ((x & kMask) != 0) row[byteIndex] = static_cast<uint8_t>(byte);
   w.x = x;
   w.byteIndex = byteIndex;
+}
+
+template <bool kRepeat>
+inline void packPixels(RowWriter &w, const uint8_t *values, int count) {
+  if (w.bitCount == 4) {
+    packBits<4, kRepeat>(w, values, count);
+  } else {
+    packBits<1, kRepeat>(w, values, count);
+  }
 }
 
 // The common case of putPixels, without a call: count pixels that end
