@@ -1,5 +1,5 @@
-// The host hook table, what hosts read about windows, the window events they
-// report, and the reset between test runs.
+// The host hook table, what hosts read about windows, and the reset between
+// test runs.
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/window_system.h"
 
@@ -70,73 +70,6 @@ std::vector<HWND> childWindows(HWND window) {
 const char *windowClassName(HWND window) {
   WindowObject *w = liveWindow(window);
   return w == nullptr ? "" : w->cls->name.c_str();
-}
-
-void reportResized(HWND topLevel, int width, int height) {
-  WindowObject *w = liveWindow(topLevel);
-  if (w == nullptr || !isTopLevel(w) || IsIconic(topLevel)) return;
-  RECT in = clientInsets(w);
-  int scrollX = w->vscroll.shown ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  int scrollY = w->hscroll.shown ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-  int outerWidth = width + in.left + in.right - scrollX;
-  int outerHeight = height + in.top + in.bottom - scrollY;
-  SetWindowPos(topLevel, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void reportMoved(HWND topLevel, int x, int y) {
-  WindowObject *w = liveWindow(topLevel);
-  if (w == nullptr || !isTopLevel(w) || (w->rect.left == x && w->rect.top == y)) return;
-  SetWindowPos(topLevel, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void reportShowState(HWND topLevel, int showCommand) {
-  if (liveWindow(topLevel) == nullptr) return;
-  bool minimised = IsIconic(topLevel) != FALSE;
-  bool maximised = IsZoomed(topLevel) != FALSE;
-  if (showCommand == SW_MINIMIZE && !minimised) PostMessage(topLevel, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  if (showCommand == SW_MAXIMIZE && !maximised) PostMessage(topLevel, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  if (showCommand == SW_RESTORE && (minimised || maximised)) PostMessage(topLevel, WM_SYSCOMMAND, SC_RESTORE, 0);
-}
-
-void reportActivated(HWND topLevel, bool active) {
-  WindowSystem &ws = windowSystem();
-  if (liveWindow(topLevel) == nullptr) return;
-  if (active && IsWindowEnabled(topLevel)) {
-    SetActiveWindow(topLevel);
-  } else if (!active && ws.active == topLevel) {
-    SetActiveWindow(nullptr);
-  }
-}
-
-void reportCloseRequested(HWND topLevel) {
-  if (liveWindow(topLevel) == nullptr || !IsWindowEnabled(topLevel)) return;
-  if (HMENU system = GetSystemMenu(topLevel, FALSE)) {
-    UINT state = GetMenuState(system, SC_CLOSE, MF_BYCOMMAND);
-    if (state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0) return;
-  }
-  PostMessage(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
-void reportMenuOpening(HWND topLevel) {
-  HMENU menu = GetMenu(topLevel);
-  if (menu != nullptr && IsWindowEnabled(topLevel)) {
-    SendMessage(topLevel, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-  }
-}
-
-bool reportMenuChosen(HWND topLevel, UINT id) {
-  if (liveWindow(topLevel) == nullptr || !IsWindowEnabled(topLevel)) return false;
-  bool system = id >= SC_SIZE;
-  HMENU menu = system ? GetSystemMenu(topLevel, FALSE) : GetMenu(topLevel);
-  MenuItemRecord *item = findMenuItem(menu, id, MF_BYCOMMAND);
-  if (item == nullptr || (item->flags & (MF_GRAYED | MF_DISABLED)) != 0) return false;
-  PostMessage(topLevel, system ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
-  return true;
-}
-
-void reportScroll(HWND topLevel, int bar, UINT code, int pos) {
-  if (liveWindow(topLevel) == nullptr || !IsWindowEnabled(topLevel)) return;
-  PostMessage(topLevel, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, code, MAKELPARAM(static_cast<WORD>(pos), 0));
 }
 
 }  // namespace glimra::platform

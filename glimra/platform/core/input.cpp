@@ -1,6 +1,6 @@
 // Keyboard and mouse input: what the host reports becomes queued messages
-// for the focus, capture or pointed-at window; key state, characters, double
-// clicks, focus, activation and capture.
+// for the focus, capture or pointed-at window; key state, characters and
+// double clicks.
 #include <cstdlib>
 #include <cstring>
 
@@ -142,54 +142,3 @@ BOOL TranslateMessage(const MSG *msg) {
   windowSystem().queue.push_front({character, false});
   return TRUE;
 }
-
-HWND SetFocus(HWND window) {
-  WindowSystem &ws = windowSystem();
-  if (window != nullptr && liveWindow(window) == nullptr) return nullptr;
-  HWND previous = ws.focus;
-  if (window == previous) return previous;
-  if (window != nullptr && ws.active != topLevelOf(window)) SetActiveWindow(topLevelOf(window));
-  ws.focus = window;
-  if (liveWindow(previous) != nullptr) SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-  if (window != nullptr && ws.focus == window) {
-    SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-  }
-  return previous;
-}
-
-HWND GetFocus() { return windowSystem().focus; }
-
-HWND SetActiveWindow(HWND window) {
-  WindowSystem &ws = windowSystem();
-  HWND top = topLevelOf(window);
-  if (window != nullptr && top == nullptr) return nullptr;
-  HWND previous = ws.active;
-  if (top == previous) return previous;
-  ws.active = top;
-  if (liveWindow(previous) != nullptr) {
-    if (isSameOrDescendant(ws.focus, previous)) {
-      HWND lost = ws.focus;
-      ws.focus = nullptr;
-      SendMessage(lost, WM_KILLFOCUS, 0, 0);
-    }
-    SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(0, static_cast<WORD>(IsIconic(previous))));
-  }
-  if (top != nullptr && ws.active == top) {
-    SendMessage(top, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(0, static_cast<WORD>(IsIconic(top))));
-    SendMessage(top, WM_QUERYNEWPALETTE, 0, 0);
-  }
-  return previous;
-}
-
-HWND GetActiveWindow() { return windowSystem().active; }
-
-HWND SetCapture(HWND window) {
-  WindowSystem &ws = windowSystem();
-  HWND previous = ws.capture;
-  ws.capture = liveWindow(window) != nullptr ? window : nullptr;
-  return previous;
-}
-
-void ReleaseCapture() { windowSystem().capture = nullptr; }
-
-HWND GetCapture() { return windowSystem().capture; }
