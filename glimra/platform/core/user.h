@@ -499,7 +499,9 @@ struct ACCEL {
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
 // For a key-down message that matches an entry (the shift keys held exactly
 // as the entry says), sends WM_COMMAND with the entry's command and
-// notification 1 to window and answers TRUE; FALSE otherwise.
+// notification 1 to window and answers TRUE; FALSE otherwise. A command that
+// is an item of the window's menu is checked after WM_INITMENU: a greyed
+// one sends nothing, though the key is still taken.
 int TranslateAccelerator(HWND window, HACCEL table, MSG *msg);
 
 // ---- Keyboard --------------------------------------------------------------
@@ -674,7 +676,8 @@ constexpr int MESSAGE_BOX_TEXT_ID = 0xFFFF;
 // Shows text in a modal box (owner disabled meanwhile, when given) with the
 // buttons and icon of type and runs a nested message loop, so painting goes
 // on; answers the ID* of the button pressed (Escape: IDCANCEL when the box
-// has a Cancel button, IDOK for MB_OK), 0 when the box cannot be made.
+// has a Cancel button, IDOK for MB_OK), 0 when the box cannot be made or a
+// WM_QUIT ended it (the quit stays queued).
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 
 // ---- Dialogs ---------------------------------------------------------------
@@ -782,7 +785,9 @@ BOOL EndDialog(HWND dialog, int result);
 // focused button) and dispatches its other messages; TRUE when the message
 // was for the dialog or its controls.
 BOOL IsDialogMessage(HWND dialog, MSG *msg);
-// The default handling of a dialog window (its procedure answered FALSE).
+// The default handling of a dialog window (its procedure answered FALSE):
+// WM_CLOSE sends IDCANCEL, activation puts the focus on a control,
+// DM_GETDEFID and DM_SETDEFID read and move the default push button.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Converts a rectangle from the dialog's units to pixels.
 BOOL MapDialogRect(HWND dialog, RECT *r);
