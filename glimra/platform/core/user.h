@@ -815,7 +815,8 @@ HINSTANCE createProgramInstance();
 // Releases the instance and its resources (its windows must be gone).
 void destroyProgramInstance(HINSTANCE instance);
 
-// Each answers FALSE when the name is already taken or the table is empty.
+// Each answers FALSE when the name is already taken or the table is empty
+// (a dialog template may have no controls, but not a count without them).
 BOOL registerMenuResource(HINSTANCE instance, const char *name, const MenuTemplateItem *items,
                           size_t count);
 BOOL registerAcceleratorResource(HINSTANCE instance, const char *name, const ACCEL *entries,

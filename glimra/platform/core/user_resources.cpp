@@ -80,7 +80,10 @@ BOOL registerAcceleratorResource(HINSTANCE instance, const char *name, const ACC
 BOOL registerDialogResource(HINSTANCE instance, const char *name, const DialogTemplate *dialog) {
   InstanceObject *in = liveInstance(instance);
   InstanceObject::DialogResource entry;
-  if (in == nullptr || dialog == nullptr || !nameIt(&entry, name) || taken(in->dialogs, name)) return FALSE;
+  if (in == nullptr || dialog == nullptr || (dialog->items == nullptr && dialog->itemCount != 0) ||
+      !nameIt(&entry, name) || taken(in->dialogs, name)) {
+    return FALSE;
+  }
   entry.dialog = dialog;
   in->dialogs.push_back(std::move(entry));
   return TRUE;

@@ -184,6 +184,21 @@ TEST_F(DialogModalTest, DialogPixelsShowTheIconAndTheButtons) {
   DialogBox(instance, MAKEINTRESOURCE(100), owner, dialogProc);
 }
 
+TEST_F(DialogModalTest, ResourcesThatCannotBeUsedAreRefused) {
+  DialogTemplate countWithoutControls = kAbout;
+  countWithoutControls.items = nullptr;
+  EXPECT_FALSE(registerDialogResource(instance, "BROKEN", &countWithoutControls));
+  EXPECT_FALSE(registerDialogResource(instance, MAKEINTRESOURCE(100), &kAbout));  // taken
+  EXPECT_FALSE(registerDialogResource(instance, "", &kAbout));
+  EXPECT_FALSE(registerDialogResource(nullptr, "OTHER", &kAbout));
+  DialogTemplate bare = kAbout;
+  bare.items = nullptr;
+  bare.itemCount = 0;
+  EXPECT_TRUE(registerDialogResource(instance, "BARE", &bare));
+  glimra::headless::answerModal([](HWND d) { EndDialog(d, 3); });
+  EXPECT_EQ(DialogBox(instance, "bare", owner, dialogProc), 3);
+}
+
 TEST_F(DialogModalTest, UnknownTemplateAndUnansweredDialog) {
   EXPECT_EQ(DialogBox(instance, MAKEINTRESOURCE(101), owner, dialogProc), -1);
   EXPECT_EQ(DialogBox(instance, MAKEINTRESOURCE(100), owner, dialogProc), 0);
