@@ -21,6 +21,7 @@ constexpr unsigned HOST_SCROLLBARS = 0x10;  // shown, hidden, range or position
 constexpr unsigned HOST_ENABLED = 0x20;
 constexpr unsigned HOST_STYLE = 0x40;
 constexpr unsigned HOST_CONTROLS = 0x80;  // a child came, went, or changed text, state or place
+constexpr unsigned HOST_ACTIVE = 0x100;   // became the active window: keys go to it
 
 // Every hook may be null. Hooks are told about top-level windows only
 // (dialogs and message boxes included); children are drawn into their
@@ -103,6 +104,9 @@ void reportMoved(HWND topLevel, int x, int y);
 // The desktop minimised, maximised or restored the window (SW_MINIMIZE,
 // SW_MAXIMIZE, SW_RESTORE).
 void reportShowState(HWND topLevel, int showCommand);
+// The desktop activated or deactivated the window. A disabled window that
+// the desktop activates passes the activation to the enabled window it owns
+// (the dialog it waits for).
 void reportActivated(HWND topLevel, bool active);
 // The user asked to close the window: WM_SYSCOMMAND SC_CLOSE is queued.
 void reportCloseRequested(HWND topLevel);

@@ -30,12 +30,30 @@ void reportShowState(HWND topLevel, int showCommand) {
   if (showCommand == SW_RESTORE && (minimised || maximised)) PostMessage(topLevel, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
+namespace {
+
+// An enabled, visible window owned by owner, the latest one.
+HWND ownedWindowTakingInput(HWND owner) {
+  std::vector<HWND> tops = topLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    if (GetParent(*it) == owner && IsWindowVisible(*it) && IsWindowEnabled(*it)) return *it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void reportActivated(HWND topLevel, bool active) {
   WindowSystem &ws = windowSystem();
   if (liveWindow(topLevel) == nullptr) return;
   if (active && IsWindowEnabled(topLevel)) {
     SetActiveWindow(topLevel);
-  } else if (!active && ws.active == topLevel) {
+  } else if (active) {
+    if (HWND owned = ownedWindowTakingInput(topLevel)) {
+      SetActiveWindow(owned);
+      notifyHost(owned, HOST_ACTIVE);
+    }
+  } else if (ws.active == topLevel) {
     SetActiveWindow(nullptr);
   }
 }

@@ -129,6 +129,10 @@ void HostWindow::apply(unsigned changes) {
   if (changes & HOST_ENABLED) setEnabled(IsWindowEnabled(window_) != FALSE);
   if (changes & HOST_CONTROLS) mirrors_->sync();
   if (changes & (HOST_VISIBILITY | HOST_STYLE)) applyVisibility();
+  if ((changes & HOST_ACTIVE) && isVisible()) {
+    raise();
+    activateWindow();
+  }
   applying_ = false;
 }
 
@@ -152,7 +156,10 @@ void HostWindow::applyVisibility() {
     wanted = hasCaption(window_) ? Qt::WindowMaximized : Qt::WindowFullScreen;
   }
   if (windowState() != wanted) setWindowState(wanted);
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    show();
+    if (GetActiveWindow() == window_) activateWindow();  // it was made active while hidden
+  }
 }
 
 int HostWindow::menuBarHeight() const { return menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0; }
