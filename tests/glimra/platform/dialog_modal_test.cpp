@@ -125,6 +125,23 @@ TEST_F(DialogModalTest, OwnerIsDisabledMeanwhileAndPaintsGoOn) {
   EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+TEST_F(DialogModalTest, DesktopActivatingTheDisabledOwnerActivatesTheDialog) {
+  HWND activeAfter = nullptr;
+  HWND dialog = nullptr;
+  glimra::headless::answerModal([&](HWND d) {
+    dialog = d;
+    SetActiveWindow(nullptr);
+    glimra::platform::reportActivated(owner, true);
+    activeAfter = GetActiveWindow();
+    EndDialog(d, 1);
+  });
+  DialogBox(instance, MAKEINTRESOURCE(100), owner, dialogProc);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(activeAfter, dialog);
+  glimra::platform::reportActivated(owner, true);
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 TEST_F(DialogModalTest, ControlsArePlacedInDialogUnitsOfTheFont) {
   HWND shown = nullptr;
   RECT ok{};
