@@ -27,6 +27,8 @@ constexpr double photoMegapixels = photoWidth * photoHeight / 1e6;
 
 struct Operation {
   const char *name;
+  const char *peerName;  // the peers' operation it is compared with
+  bool shadow;           // optShadowDither, on in the viewer and glimra-tool
   const RGBQUAD *palette;
   int colorCount;
   int32_t width, height;
@@ -34,12 +36,18 @@ struct Operation {
 };
 
 const Operation operations[] = {
-    {"dither-vga", vgaDitherPalette, 16, photoWidth, photoHeight, "-dither FloydSteinberg -remap vga.ppm"},
-    {"dither-mono", monoDitherPalette, 2, photoWidth, photoHeight, "-dither FloydSteinberg -remap mono.ppm"},
-    {"resize-x2", nullptr, 0, 2 * photoWidth, 2 * photoHeight, "-sample 200%"},
-    {"resize-x3", nullptr, 0, 3 * photoWidth, 3 * photoHeight, "-sample 300%"},
-    {"resize-half", nullptr, 0, photoWidth / 2, photoHeight / 2, "-sample 50%"},
-    {"resize-1024x768", nullptr, 0, 1024, 768, "-sample 1024x768!"},
+    {"dither-vga", "dither-vga", true, vgaDitherPalette, 16, photoWidth, photoHeight,
+     "-dither FloydSteinberg -remap vga.ppm"},
+    {"dither-vga-noshadow", "dither-vga", false, vgaDitherPalette, 16, photoWidth, photoHeight,
+     "-dither FloydSteinberg -remap vga.ppm"},
+    {"dither-mono", "dither-mono", true, monoDitherPalette, 2, photoWidth, photoHeight,
+     "-dither FloydSteinberg -remap mono.ppm"},
+    {"dither-mono-noshadow", "dither-mono", false, monoDitherPalette, 2, photoWidth, photoHeight,
+     "-dither FloydSteinberg -remap mono.ppm"},
+    {"resize-x2", "resize-x2", true, nullptr, 0, 2 * photoWidth, 2 * photoHeight, "-sample 200%"},
+    {"resize-x3", "resize-x3", true, nullptr, 0, 3 * photoWidth, 3 * photoHeight, "-sample 300%"},
+    {"resize-half", "resize-half", true, nullptr, 0, photoWidth / 2, photoHeight / 2, "-sample 50%"},
+    {"resize-1024x768", "resize-1024x768", true, nullptr, 0, 1024, 768, "-sample 1024x768!"},
 };
 
 bool run(const std::string &command) { return std::system(command.c_str()) == 0; }
@@ -90,6 +98,7 @@ HGLOBAL loadPhoto() {
 HGLOBAL photo;
 
 void ours(benchmark::State &state, const Operation *op) {
+  optShadowDither = op->shadow;
   for (auto _ : state) {
     HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr);
     if (!out) {
@@ -123,8 +132,9 @@ std::map<std::string, double> magickSeconds(int rounds) {
   const double baseline = bestMagickRun("", rounds);
   if (baseline < 0) return times;
   for (const Operation &op : operations) {
+    if (times.count(op.peerName)) continue;
     const double t = bestMagickRun(op.magickArguments, rounds);
-    if (t >= 0) times[op.name] = std::max(t - baseline, 1e-6);
+    if (t >= 0) times[op.peerName] = std::max(t - baseline, 1e-6);
   }
   return times;
 }
@@ -178,19 +188,19 @@ int main(int argc, char **argv) {
 
   const std::map<std::string, double> pillow = pillowSeconds(5);
   const std::map<std::string, double> magick = magickSeconds(3);
-  std::printf("\n%-16s %10s %10s %12s %14s\n", "MPix/s", "ours", "pillow", "imagemagick", "ours/faster");
+  std::printf("\n%-21s %10s %10s %12s %14s\n", "MPix/s", "ours", "pillow", "imagemagick", "ours/faster");
   for (const Operation &op : operations) {
     const auto ourRate = reporter.rates.find(op.name);
     if (ourRate == reporter.rates.end()) continue;
     double fastest = 0;
     for (const auto *peer : {&pillow, &magick}) {
-      const auto t = peer->find(op.name);
+      const auto t = peer->find(op.peerName);
       if (t != peer->end()) fastest = std::max(fastest, photoMegapixels / t->second);
     }
     char ratio[32] = "n/a";
     if (fastest > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ourRate->second / fastest);
-    std::printf("%-16s %10.1f %10s %12s %14s\n", op.name, ourRate->second, rate(pillow, op.name).c_str(),
-                rate(magick, op.name).c_str(), ratio);
+    std::printf("%-21s %10.1f %10s %12s %14s\n", op.name, ourRate->second, rate(pillow, op.peerName).c_str(),
+                rate(magick, op.peerName).c_str(), ratio);
   }
   GlobalFree(photo);
   benchmark::Shutdown();
