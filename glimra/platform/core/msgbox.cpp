@@ -10,12 +10,12 @@ using namespace glimra::platform;
 
 namespace {
 
-struct ButtonSpec {
+struct MessageBoxButton {
   int id;
   const char *text;
 };
 
-std::vector<ButtonSpec> buttonsFor(UINT type) {
+std::vector<MessageBoxButton> buttonsFor(UINT type) {
   switch (type & 0x0F) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
@@ -38,7 +38,7 @@ unsigned iconFor(UINT type) {
 
 bool hasButton(UINT type, int id) {
   auto buttons = buttonsFor(type);
-  return std::any_of(buttons.begin(), buttons.end(), [id](const ButtonSpec &b) { return b.id == id; });
+  return std::any_of(buttons.begin(), buttons.end(), [id](const MessageBoxButton &b) { return b.id == id; });
 }
 
 // Escape answers Cancel when there is one, OK for a lone OK button.
@@ -106,7 +106,7 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
   int unitX = 0;
   int unitY = 0;
   measureFontUnits(&unitX, &unitY);
-  std::vector<ButtonSpec> buttons = buttonsFor(type);
+  std::vector<MessageBoxButton> buttons = buttonsFor(type);
   unsigned icon = iconFor(type);
   Layout l = layOut(text, icon != 0, buttons.size(), unitX, unitY);
 
