@@ -4,8 +4,9 @@
 // 2000x1500 photo in 256 colours (plain and interlaced), a flat
 // illustration, and the photo in 16 and in 2 colours. All three decode the
 // file our encoder wrote; all three encode the same indices. Rates are
-// megapixels per second; the summary gives our rate over the faster peer's
-// and our file size against giflib's.
+// megapixels per second, the fastest of five repetitions (the peer script
+// reports its fastest round); the summary gives our rate over the faster
+// peer's and our file size against giflib's.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -223,10 +224,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      // Repetitions of one benchmark: the fastest counts, as the peer
+      // script reports its fastest round.
+      std::string name = run.benchmark_name();
+      name = name.substr(0, name.find("/repeats:"));
       const auto rate = run.counters.find("MPix/s");
-      if (rate != run.counters.end()) rates[run.benchmark_name()] = rate->second.value;
+      if (rate != run.counters.end() && rate->second.value > rates[name]) rates[name] = rate->second.value;
       const auto bytes = run.counters.find("bytes");
-      if (bytes != run.counters.end()) sizes[run.benchmark_name()] = bytes->second.value;
+      if (bytes != run.counters.end()) sizes[name] = bytes->second.value;
     }
   }
   std::map<std::string, double> rates;
@@ -276,12 +282,16 @@ int main(int argc, char **argv) {
   }
   for (Picture &p : pictures) {
     const std::string name = p.name;
-    benchmark::RegisterBenchmark(("decode/" + name + "/glimra").c_str(), decodeGlimra, &p)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("decode/" + name + "/giflib").c_str(), decodeGiflib, &p)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("decode/" + name + "/glimra").c_str(), decodeGlimra, &p)
+        ->Repetitions(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("decode/" + name + "/giflib").c_str(), decodeGiflib, &p)
+        ->Repetitions(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("decode/" + name + "/pillow").c_str(), decodePillow, &p)
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("encode/" + name + "/glimra").c_str(), encodeGlimra, &p)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("encode/" + name + "/giflib").c_str(), encodeGiflib, &p)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("encode/" + name + "/glimra").c_str(), encodeGlimra, &p)
+        ->Repetitions(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("encode/" + name + "/giflib").c_str(), encodeGiflib, &p)
+        ->Repetitions(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("encode/" + name + "/pillow").c_str(), encodePillow, &p)
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   }

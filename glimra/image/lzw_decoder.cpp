@@ -1,5 +1,7 @@
 #include "glimra/image/lzw_decoder.h"
 
+#include <cstring>
+
 #include "glimra/app/viewer_state.h"
 
 static uint32_t makeEntry(int last, int prefix, int lengthLess1) {
@@ -35,6 +37,7 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
   int threshold = 2 * clear;
   int previous = -1;
   uint8_t previousFirst = 0;
+  uint8_t *lastDirect = nullptr;  // where the previous string went, when straight into a row
   resetRoots(t, clear);
   for (;;) {
     const int code = readGifCode(reader, width);
@@ -55,12 +58,18 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       const uint32_t entry = t.entry[code];
       const int length = lengthOf(entry);
       uint8_t first;
-      if (uint8_t *direct = reserveImagePixels(canvas, length)) {
+      uint8_t *direct = reserveImagePixels(canvas, length);
+      if (direct && repeat && lastDirect && direct == lastDirect + length - 1) {
+        // The previous string lies just before, as written: copy it.
+        std::memcpy(direct, lastDirect, static_cast<size_t>(length - 1));
+        first = direct[length - 1] = lastDirect[0];
+      } else if (direct) {
         first = spell(t.entry, entry, direct + length, length);
       } else {
         first = spell(t.entry, entry, t.stack + kLzwCodes, length);
         if (!putImagePixels(canvas, t.stack + kLzwCodes - length, length)) return kLzwImageFull;
       }
+      lastDirect = direct;
       if (previous >= 0 && nextFree < kLzwCodes) {
         if (!repeat) t.entry[nextFree] = makeEntry(first, previous, lengthOf(t.entry[previous]));
         ++nextFree;
