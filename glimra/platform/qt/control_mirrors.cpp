@@ -1,7 +1,6 @@
 // Desktop widgets standing for the controls of a dialog.
 #include "glimra/platform/qt/control_mirrors.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
