@@ -104,7 +104,8 @@ static void setImageRectangle(RowWriter &w, const uint8_t *descriptor) {
   w.background = gifBackground;
 }
 
-// Fills the rows from y to the bottom of the picture with the background.
+// Fills the rows from fromRow to the bottom of the picture with the
+// background.
 static void fillRowsBelow(RowWriter &w, int fromRow) {
   if (fromRow >= w.screenHeight) return;
   w.interlaceActive = false;
