@@ -26,14 +26,28 @@ void startGifImage(GifCanvas &canvas, RowWriter &writer);
 // (the pixels past it are dropped).
 bool placeImagePixels(GifCanvas &canvas, const uint8_t *values, int count);
 
-// Room for count 8-bit image pixels inside a row of the image that has
-// begun and goes on after them (see reserveRowPixels); null otherwise.
-inline uint8_t *reserveImagePixels(GifCanvas &canvas, int count) {
-  const int end = canvas.column + count;
-  if (!canvas.rowOnScreen || canvas.column == 0 || end >= canvas.width || end > canvas.visibleWidth) return nullptr;
-  uint8_t *at = reserveRowPixels(*canvas.writer, count);
-  if (at) canvas.column = end;
-  return at;
+// How many 8-bit image pixels can go straight into the current row from
+// *at on, written by the caller and counted with closeDirectRun: the room
+// before the screen row ends, the image row ends or leaves the screen, or
+// the next message pump is due. 0 for packed depths and rows not begun.
+inline int openDirectRun(const GifCanvas &canvas, uint8_t **at) {
+  const RowWriter &w = *canvas.writer;
+  if (w.bitCount != 8 || !canvas.rowOnScreen || canvas.column == 0 || w.x == 0 || !w.row) return 0;
+  int room = w.remaining - 1;
+  if (w.pumpInterval - w.pixelCounter < room) room = w.pumpInterval - w.pixelCounter;
+  if (canvas.visibleWidth - canvas.column < room) room = canvas.visibleWidth - canvas.column;
+  if (canvas.width - canvas.column - 1 < room) room = canvas.width - canvas.column - 1;
+  *at = w.row + w.x;
+  return room > 0 ? room : 0;
+}
+
+// Counts the pixels written into a direct run.
+inline void closeDirectRun(GifCanvas &canvas, int used) {
+  RowWriter &w = *canvas.writer;
+  w.x += used;
+  w.remaining -= used;
+  w.pixelCounter += used;
+  canvas.column += used;
 }
 
 // placeImagePixels, without a call for pixels inside a row of the image

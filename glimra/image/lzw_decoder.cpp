@@ -38,36 +38,54 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
   int previous = -1;
   uint8_t previousFirst = 0;
   uint8_t *lastDirect = nullptr;  // where the previous string went, when straight into a row
+  // Strings go straight into the row while they fit in the open run; the
+  // writer counts them when the run closes.
+  uint8_t *run = nullptr;
+  int runRoom = 0;
+  int runUsed = 0;
   resetRoots(t, clear);
   for (;;) {
     const int code = readGifCode(reader, width);
-    if (code < 0) return kLzwStopped;
+    if (code < 0) {
+      closeDirectRun(canvas, runUsed);
+      return kLzwStopped;
+    }
     if (code == clear) {
       width = minCodeSize + 1;
       nextFree = clear + 2;
       threshold = 2 * clear;
       previous = -1;
     } else if (code == end) {
+      closeDirectRun(canvas, runUsed);
       skipSubBlocks(reader);
       return kLzwEndCode;
     } else {
       const bool repeat = code == nextFree;  // the previous string and its first character
-      if (code > nextFree || (repeat && previous < 0)) return kLzwMalformed;
-      if (code < clear && code >= rootLimit) return kLzwMalformed;
+      if ((code > nextFree || (repeat && previous < 0)) || (code < clear && code >= rootLimit)) {
+        closeDirectRun(canvas, runUsed);
+        return kLzwMalformed;
+      }
       if (repeat) t.entry[code] = makeEntry(previousFirst, previous, lengthOf(t.entry[previous]));
       const uint32_t entry = t.entry[code];
       const int length = lengthOf(entry);
       uint8_t first;
-      uint8_t *direct = reserveImagePixels(canvas, length);
-      if (direct && repeat && lastDirect && direct == lastDirect + length - 1) {
-        // The previous string lies just before, as written: copy it.
-        std::memcpy(direct, lastDirect, static_cast<size_t>(length - 1));
-        first = direct[length - 1] = lastDirect[0];
-      } else if (direct) {
-        first = spell(t.entry, entry, direct + length, length);
+      uint8_t *direct = nullptr;
+      if (length <= runRoom - runUsed) {
+        direct = run + runUsed;
+        runUsed += length;
+        if (repeat && lastDirect && direct == lastDirect + length - 1) {
+          // The previous string lies just before, as written: copy it.
+          std::memcpy(direct, lastDirect, static_cast<size_t>(length - 1));
+          first = direct[length - 1] = lastDirect[0];
+        } else {
+          first = spell(t.entry, entry, direct + length, length);
+        }
       } else {
+        closeDirectRun(canvas, runUsed);
         first = spell(t.entry, entry, t.stack + kLzwCodes, length);
         if (!putImagePixels(canvas, t.stack + kLzwCodes - length, length)) return kLzwImageFull;
+        runRoom = openDirectRun(canvas, &run);
+        runUsed = 0;
       }
       lastDirect = direct;
       if (previous >= 0 && nextFree < kLzwCodes) {
@@ -81,6 +99,9 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       previous = code;
       previousFirst = first;
     }
-    if (quitRequested) return kLzwQuit;
+    if (quitRequested) {
+      closeDirectRun(canvas, runUsed);
+      return kLzwQuit;
+    }
   }
 }

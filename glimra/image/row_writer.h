@@ -77,20 +77,6 @@ void putPixels(RowWriter &writer, const uint8_t *values, int count);
 // Appends count pixels of one value.
 void putRepeated(RowWriter &writer, uint8_t value, int count);
 
-// Room for count 8-bit pixels in a row already begun, when they end inside
-// it before the next message pump: where to write them, the writer already
-// counting them; null, having done nothing, in every other case.
-inline uint8_t *reserveRowPixels(RowWriter &w, int count) {
-  if (w.bitCount != 8 || count >= w.remaining || w.x == 0 || !w.row || w.pixelCounter + count > w.pumpInterval) {
-    return nullptr;
-  }
-  uint8_t *at = w.row + w.x;
-  w.x += count;
-  w.remaining -= count;
-  w.pixelCounter += count;
-  return at;
-}
-
 // Packs count pixels of kBits (1 or 4) into the row from x on, each shifted
 // in at the low end of its byte; with kRepeat every pixel is values[0].
 // Pixels that fill whole bytes are packed eight at a time; the others are
