@@ -1,0 +1,16 @@
+// The largest image the viewer's fuzz targets decode. Decoding costs time in
+// proportion to the size a header declares, many times over under the
+// sanitizers, so bigger images would only turn into timeouts.
+#ifndef FUZZ_SUPPORT_IMAGE_SIZE_CAP_H
+#define FUZZ_SUPPORT_IMAGE_SIZE_CAP_H
+
+#include <cstdint>
+
+#include "glimra/platform/platform.h"
+
+constexpr int64_t kMaxFuzzPixels = 1 << 22;
+
+// True when the header block describes at most kMaxFuzzPixels pixels.
+bool fitsFuzzSize(HGLOBAL header);
+
+#endif
