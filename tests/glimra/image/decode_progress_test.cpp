@@ -84,10 +84,14 @@ class PumpTest : public ::testing::Test {
     glimra::platform::resetWindowSystem();
   }
 
-  // A 50 x 30 image of one pixel per code on a screen 4 rows taller.
-  IndexedImage decode() {
+  // A 50 x 30 image of one pixel per code on a screen 4 rows taller, of 4
+  // or 8 bits per pixel.
+  IndexedImage decode(int colourBits) {
+    lastPosted = 0;
+    seenAt.clear();
+    quitRequested = false;
     const std::string path = dir_.path("probe.gif");
-    writeFile(path, simpleGif({50, 34, 2, 3}, {0, 0, 50, 30}, 2, std::vector<uint8_t>(1500, 1)));
+    writeFile(path, simpleGif({50, 34, colourBits, 3}, {0, 0, 50, 30}, colourBits, std::vector<uint8_t>(1500, 1)));
     HGLOBAL block = loadImage(path.c_str());
     EXPECT_NE(block, nullptr);
     const IndexedImage image = indexedPixels(block);
@@ -99,24 +103,30 @@ class PumpTest : public ::testing::Test {
 };
 
 TEST_F(PumpTest, MessagesRunAfterEvery321Pixels) {
-  const IndexedImage image = decode();
-  // The background below the image counts as well: 1700 pixels in all.
-  EXPECT_EQ(seenAt, (std::vector<int>{321, 642, 963, 1284, 1605}));
-  EXPECT_EQ(std::vector<uint8_t>(image.indices.end() - 200, image.indices.end()), std::vector<uint8_t>(200, 3));
+  for (int colourBits : {2, 8}) {
+    SCOPED_TRACE(colourBits);
+    const IndexedImage image = decode(colourBits);
+    // The background below the image counts as well: 1700 pixels in all.
+    EXPECT_EQ(seenAt, (std::vector<int>{321, 642, 963, 1284, 1605}));
+    EXPECT_EQ(std::vector<uint8_t>(image.indices.end() - 200, image.indices.end()), std::vector<uint8_t>(200, 3));
+  }
 }
 
 TEST_F(PumpTest, CloseRequestEndsTheDecodeAfterTheCurrentCode) {
   closeOnFirstMessage = true;
-  const IndexedImage image = decode();
-  EXPECT_EQ(seenAt, std::vector<int>{321});
-  std::vector<uint8_t> expected(50 * 34, 0);
-  std::fill(expected.begin(), expected.begin() + 321, 1);
-  EXPECT_EQ(image.indices, expected);
+  for (int colourBits : {2, 8}) {
+    SCOPED_TRACE(colourBits);
+    const IndexedImage image = decode(colourBits);
+    EXPECT_EQ(seenAt, std::vector<int>{321});
+    std::vector<uint8_t> expected(50 * 34, 0);
+    std::fill(expected.begin(), expected.begin() + 321, 1);
+    EXPECT_EQ(image.indices, expected);
+  }
 }
 
 TEST_F(PumpTest, QuitMessageEndsTheDecodeAndStaysForTheMainLoop) {
   PostQuitMessage(7);
-  const IndexedImage image = decode();
+  const IndexedImage image = decode(8);
   EXPECT_TRUE(quitRequested);
   EXPECT_EQ(image.indices[320], 1);
   EXPECT_EQ(image.indices[321], 0);

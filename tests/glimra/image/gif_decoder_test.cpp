@@ -292,21 +292,28 @@ TEST_F(GifDecoderTest, ZeroLengthSubBlockEndsTheDataWithoutAMessage) {
 }
 
 TEST_F(GifDecoderTest, FileCutInTheRasterDataKeepsTheDecodedRowsAndWarnsOnce) {
-  const std::vector<uint8_t> pixels = ramp(16 * 12, 16);
-  const Bytes whole = simpleGif({16, 14, 4, 2}, {0, 0, 16, 12}, 4, pixels);
-  const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
-  const IndexedImage decoded = decode(cut);
-  ASSERT_EQ(decoded.indices.size(), 16u * 14);
-  int decodedRows = 0;
-  while (decodedRows < 12 && std::equal(pixels.begin() + decodedRows * 16, pixels.begin() + decodedRows * 16 + 16,
-                                        decoded.indices.begin() + decodedRows * 16)) {
-    ++decodedRows;
+  for (int colourBits : {4, 8}) {
+    SCOPED_TRACE(colourBits);
+    const std::vector<uint8_t> pixels = ramp(16 * 12, 1 << colourBits);
+    const Bytes whole = simpleGif({16, 14, colourBits, 2}, {0, 0, 16, 12}, colourBits, pixels);
+    const size_t rasterAt = 13 + 3 * (static_cast<size_t>(1) << colourBits) + 10;
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(rasterAt + (whole.size() - rasterAt) / 2));
+    const size_t warningsBefore = warningsShown().size();
+    const IndexedImage decoded = decode(cut);
+    ASSERT_EQ(decoded.indices.size(), 16u * 14);
+    int decodedRows = 0;
+    while (decodedRows < 12 && std::equal(pixels.begin() + decodedRows * 16, pixels.begin() + decodedRows * 16 + 16,
+                                          decoded.indices.begin() + decodedRows * 16)) {
+      ++decodedRows;
+    }
+    EXPECT_GT(decodedRows, 2);
+    EXPECT_LT(decodedRows, 12);
+    // The two rows below the image stay zero instead of taking the background.
+    EXPECT_EQ(std::vector<uint8_t>(decoded.indices.end() - 32, decoded.indices.end()), std::vector<uint8_t>(32, 0));
+    const std::vector<std::string> warnings = warningsShown();
+    EXPECT_EQ(std::vector<std::string>(warnings.begin() + static_cast<long>(warningsBefore), warnings.end()),
+              std::vector<std::string>{"Premature EOF Found"});
   }
-  EXPECT_GT(decodedRows, 2);
-  EXPECT_LT(decodedRows, 12);
-  // The two rows below the image stay zero instead of taking the background.
-  EXPECT_EQ(std::vector<uint8_t>(decoded.indices.end() - 32, decoded.indices.end()), std::vector<uint8_t>(32, 0));
-  EXPECT_EQ(warningsShown(), std::vector<std::string>{"Premature EOF Found"});
 }
 
 TEST_F(GifDecoderTest, RowsBelowTheImageTakeTheBackgroundAfterTheEndCode) {
