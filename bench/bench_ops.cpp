@@ -64,9 +64,12 @@ bool preparePhoto() {
   if (!run("mkdir -p '" + workDir + "'")) return false;
   writePalettePpm(workDir + "/vga.ppm", vgaDitherPalette, 16);
   writePalettePpm(workDir + "/mono.ppm", monoDitherPalette, 2);
-  if (std::ifstream(photoPath).good()) return true;
-  return run("convert -seed 1 -size 2000x1500 plasma: -depth 8 '" + photoPath + "'") &&
-         run("cd '" + workDir + "' && convert photo.ppm photo.mpc");
+  if (!std::ifstream(photoPath).good() &&
+      !run("convert -seed 1 -size 2000x1500 plasma: -depth 8 '" + photoPath + "'"))
+    return false;
+  // ImageMagick reads its own cache format fastest, so its runs are mostly
+  // the operation.
+  return std::ifstream(workDir + "/photo.mpc").good() || run("cd '" + workDir + "' && convert photo.ppm photo.mpc");
 }
 
 // The photo as a 24-bit PackedDib, bottom row first.
