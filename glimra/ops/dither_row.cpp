@@ -32,17 +32,23 @@ struct Planes {
 // adjusted when optShadowDither is on.
 void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
                    const Planes &c) {
-  for (int32_t k = 0; k < n; ++k) {
-    if (sourceColorTable) {
-      const RGBQUAD &entry = sourceColorTable[rowBuffer[first + k]];
-      c.blue[k] = entry.rgbBlue;
-      c.green[k] = entry.rgbGreen;
-      c.red[k] = entry.rgbRed;
-    } else {
-      const BYTE *p = rowBuffer + 3 * (first + k);
-      c.blue[k] = p[0];
-      c.green[k] = p[1];
-      c.red[k] = p[2];
+  BYTE *__restrict blue = c.blue;
+  BYTE *__restrict green = c.green;
+  BYTE *__restrict red = c.red;
+  if (sourceColorTable) {
+    const BYTE *values = rowBuffer + first;
+    for (int32_t k = 0; k < n; ++k) {
+      const RGBQUAD &entry = sourceColorTable[values[k]];
+      blue[k] = entry.rgbBlue;
+      green[k] = entry.rgbGreen;
+      red[k] = entry.rgbRed;
+    }
+  } else {
+    const BYTE *__restrict p = rowBuffer + 3 * static_cast<size_t>(first);
+    for (int32_t k = 0; k < n; ++k, p += 3) {
+      blue[k] = p[0];
+      green[k] = p[1];
+      red[k] = p[2];
     }
   }
   if (!optShadowDither) return;
