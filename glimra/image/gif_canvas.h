@@ -26,13 +26,14 @@ void startGifImage(GifCanvas &canvas, RowWriter &writer);
 // (the pixels past it are dropped).
 bool placeImagePixels(GifCanvas &canvas, const uint8_t *values, int count);
 
-// How many 8-bit image pixels can go straight into the current row from
-// *at on, written by the caller and counted with closeDirectRun: the room
-// before the screen row ends, the image row ends or leaves the screen, or
-// the next message pump is due. 0 for packed depths and rows not begun.
+// How many image pixels can go straight into the current row, at 8 bits
+// from *at on, written by the caller and counted with closeDirectRun (at 1
+// and 4 bits through packDirect): the room before the screen row ends, the
+// image row ends or leaves the screen, or the next message pump is due. 0
+// for rows not begun.
 inline int openDirectRun(const GifCanvas &canvas, uint8_t **at) {
   const RowWriter &w = *canvas.writer;
-  if (w.bitCount != 8 || !canvas.rowOnScreen || canvas.column == 0 || w.x == 0 || !w.row) return 0;
+  if (!canvas.rowOnScreen || canvas.column == 0 || w.x == 0 || !w.row) return 0;
   int room = w.remaining - 1;
   if (w.pumpInterval - w.pixelCounter < room) room = w.pumpInterval - w.pixelCounter;
   if (canvas.visibleWidth - canvas.column < room) room = canvas.visibleWidth - canvas.column;
@@ -41,13 +42,22 @@ inline int openDirectRun(const GifCanvas &canvas, uint8_t **at) {
   return room > 0 ? room : 0;
 }
 
-// Counts the pixels written into a direct run.
+// Counts the 8-bit pixels written into a direct run.
 inline void closeDirectRun(GifCanvas &canvas, int used) {
   RowWriter &w = *canvas.writer;
   w.x += used;
   w.remaining -= used;
   w.pixelCounter += used;
   canvas.column += used;
+}
+
+// Packs count pixels of 1 or 4 bits into a direct run's room.
+inline void packDirect(GifCanvas &canvas, const uint8_t *values, int count) {
+  RowWriter &w = *canvas.writer;
+  packPixels<false>(w, values, count);
+  w.remaining -= count;
+  w.pixelCounter += count;
+  canvas.column += count;
 }
 
 // placeImagePixels, without a call for pixels inside a row of the image

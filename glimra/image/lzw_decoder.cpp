@@ -43,6 +43,7 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
   uint8_t *run = nullptr;
   int runRoom = 0;
   int runUsed = 0;
+  const bool packed = canvas.writer->bitCount < 8;
   resetRoots(t, clear);
   for (;;) {
     const int code = readGifCode(reader, width);
@@ -70,7 +71,11 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       const int length = lengthOf(entry);
       uint8_t first;
       uint8_t *direct = nullptr;
-      if (length <= runRoom - runUsed) {
+      if (packed && length <= runRoom) {
+        first = spell(t.entry, entry, t.stack + kLzwCodes, length);
+        packDirect(canvas, t.stack + kLzwCodes - length, length);
+        runRoom -= length;
+      } else if (!packed && length <= runRoom - runUsed) {
         direct = run + runUsed;
         runUsed += length;
         if (repeat && lastDirect && direct == lastDirect + length - 1) {
