@@ -72,18 +72,13 @@ char *writeDocumentRecord(const DocumentLayout &layout, const void *record, char
 const char *readDocumentRecord(const DocumentLayout &layout, size_t recordSize, void **record, const char *buffer,
                                const char *end) {
   *record = nullptr;
-  data_tag tag = 0;
-  uint32_t size = 0;
-  const char *at = readUserInfoHeader(&tag, &size, buffer, end);
-  if (at == nullptr) return nullptr;
-  const char *bodyEnd = at + size;
   void *read = fs_malloc(recordSize);
   for (size_t i = 0; i < layout.fieldCount; i++)
     if (layout.fields[i].kind == FieldKind::Number) fieldOf<int32_t>(read, layout.fields[i]) = -1;
-  while (at != nullptr && at < bodyEnd) {
-    const DocumentField *field = fieldWithTag(layout, peekTag(at, bodyEnd));
-    at = field != nullptr ? readField(*field, read, at, bodyEnd) : refuseElement(at);
-  }
+  const char *at = readUserInfoRecord(buffer, end, [&layout, read](const char *element, const char *bodyEnd) {
+    const DocumentField *field = fieldWithTag(layout, peekTag(element, bodyEnd));
+    return field != nullptr ? readField(*field, read, element, bodyEnd) : refuseElement(element);
+  });
   if (at == nullptr) {
     freeDocumentRecord(layout, read);
     return nullptr;

@@ -82,13 +82,9 @@ char *writeInitResponseInfo(const InitResponseAPDU *init, char *buffer, int32_t 
 
 const char *readInitResponseInfo(QUORInitResponse **info, const char *buffer, const char *end) {
   *info = nullptr;
-  data_tag tag = 0;
-  uint32_t size = 0;
-  const char *at = readUserInfoHeader(&tag, &size, buffer, end);
-  if (at == nullptr) return nullptr;
-  const char *bodyEnd = at + size;
   QUORInitResponse *read = makeQUORInitResponse(-1, -1, nullptr, nullptr, nullptr, nullptr);
-  while (at != nullptr && at < bodyEnd) at = readElement(read, at, bodyEnd);
+  const char *at = readUserInfoRecord(
+      buffer, end, [read](const char *element, const char *bodyEnd) { return readElement(read, element, bodyEnd); });
   if (at == nullptr) {
     freeQUORInitResponse(read);
     return nullptr;

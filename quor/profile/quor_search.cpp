@@ -58,13 +58,9 @@ const char *readElement(QUORSearch *search, const char *at, const char *end) {
 
 const char *readQUORSearch(QUORSearch **info, const char *buffer, const char *end) {
   *info = nullptr;
-  data_tag tag = 0;
-  uint32_t size = 0;
-  const char *at = readUserInfoHeader(&tag, &size, buffer, end);
-  if (at == nullptr) return nullptr;
-  const char *bodyEnd = at + size;
   QUORSearch *read = makeQUORSearch(nullptr, nullptr, nullptr, -1, nullptr, nullptr, -1);
-  while (at != nullptr && at < bodyEnd) at = readElement(read, at, bodyEnd);
+  const char *at = readUserInfoRecord(
+      buffer, end, [read](const char *element, const char *bodyEnd) { return readElement(read, element, bodyEnd); });
   if (at == nullptr) {
     freeQUORSearch(read);
     return nullptr;

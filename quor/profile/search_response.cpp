@@ -98,13 +98,10 @@ char *writeSearchResponseInfo(const SearchResponseAPDU *query, char *buffer, int
 
 const char *readSearchResponseInfo(QUORSearchResponse **info, const char *buffer, const char *end) {
   *info = nullptr;
-  data_tag tag = 0;
-  uint32_t size = 0;
-  const char *at = readUserInfoHeader(&tag, &size, buffer, end);
-  if (at == nullptr) return nullptr;
-  const char *bodyEnd = at + size;
   QUORSearchResponse gathered = {};
-  while (at != nullptr && at < bodyEnd) at = readElement(&gathered, at, bodyEnd);
+  const char *at = readUserInfoRecord(buffer, end, [&gathered](const char *element, const char *bodyEnd) {
+    return readElement(&gathered, element, bodyEnd);
+  });
   if (cleanUpQuorSearchResponse(at, gathered.SeedWordsUsed, gathered.DocHeaders, gathered.ShortHeaders,
                                 gathered.LongHeaders, gathered.Text, gathered.Headlines, gathered.Codes,
                                 gathered.Diagnostics) == nullptr)

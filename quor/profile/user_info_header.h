@@ -41,4 +41,18 @@ char *writeUserInfoRecord(data_tag tag, uint32_t defaultBodySize, char *buffer, 
   return writeUserInfoHeader(tag, static_cast<int32_t>(bodyEnd - buffer), estimate, buffer, len);
 }
 
+// Reads a whole record: after the header, readElement(at, bodyEnd) reads one
+// element of the body at a time until the body ends. Position after the
+// record, or null when the header or an element cannot be read.
+template <typename ReadElement>
+const char *readUserInfoRecord(const char *buffer, const char *end, ReadElement readElement) {
+  data_tag tag = 0;
+  uint32_t size = 0;
+  const char *at = readUserInfoHeader(&tag, &size, buffer, end);
+  if (at == nullptr) return nullptr;
+  const char *bodyEnd = at + size;
+  while (at != nullptr && at < bodyEnd) at = readElement(at, bodyEnd);
+  return at;
+}
+
 #endif
