@@ -100,24 +100,29 @@ constexpr DocumentField kCodesFields[] = {
 };
 constexpr DocumentLayout kCodesLayout = {155, 500, kCodesFields, std::size(kCodesFields)};
 
+// A new record holding fields in declaration order.
+template <typename Record, typename... Fields>
+Record *newRecord(Fields... fields) {
+  auto *record = static_cast<Record *>(fs_malloc(sizeof(Record)));
+  *record = Record{fields...};
+  return record;
+}
+
+template <typename Record>
+const char *readRecord(const DocumentLayout &layout, Record **record, const char *buffer, const char *end) {
+  void *read = nullptr;
+  const char *after = readDocumentRecord(layout, sizeof(Record), &read, buffer, end);
+  *record = static_cast<Record *>(read);
+  return after;
+}
+
 }  // namespace
 
 QUORDocumentHeader *makeQUORDocumentHeader(any *documentID, int32_t versionNumber, int32_t score, int32_t bestMatch,
                                            int32_t documentLength, int32_t lines, char **types, char *source,
                                            char *date, char *headline, char *originCity) {
-  auto *record = static_cast<QUORDocumentHeader *>(fs_malloc(sizeof(QUORDocumentHeader)));
-  record->DocumentID = documentID;
-  record->VersionNumber = versionNumber;
-  record->Score = score;
-  record->BestMatch = bestMatch;
-  record->DocumentLength = documentLength;
-  record->Lines = lines;
-  record->Types = types;
-  record->Source = source;
-  record->Date = date;
-  record->Headline = headline;
-  record->OriginCity = originCity;
-  return record;
+  return newRecord<QUORDocumentHeader>(documentID, versionNumber, score, bestMatch, documentLength, lines, types,
+                                       source, date, headline, originCity);
 }
 
 void freeQUORDocumentHeader(QUORDocumentHeader *record) { freeDocumentRecord(kHeaderLayout, record); }
@@ -129,22 +134,12 @@ char *writeQUORDocumentHeader(const QUORDocumentHeader *record, char *buffer, in
 }
 
 const char *readQUORDocumentHeader(QUORDocumentHeader **record, const char *buffer, const char *end) {
-  void *read = nullptr;
-  const char *after = readDocumentRecord(kHeaderLayout, sizeof(QUORDocumentHeader), &read, buffer, end);
-  *record = static_cast<QUORDocumentHeader *>(read);
-  return after;
+  return readRecord(kHeaderLayout, record, buffer, end);
 }
 
 QUORDocumentShortHeader *makeQUORDocumentShortHeader(any *documentID, int32_t versionNumber, int32_t score,
                                                      int32_t bestMatch, int32_t documentLength, int32_t lines) {
-  auto *record = static_cast<QUORDocumentShortHeader *>(fs_malloc(sizeof(QUORDocumentShortHeader)));
-  record->DocumentID = documentID;
-  record->VersionNumber = versionNumber;
-  record->Score = score;
-  record->BestMatch = bestMatch;
-  record->DocumentLength = documentLength;
-  record->Lines = lines;
-  return record;
+  return newRecord<QUORDocumentShortHeader>(documentID, versionNumber, score, bestMatch, documentLength, lines);
 }
 
 void freeQUORDocumentShortHeader(QUORDocumentShortHeader *record) { freeDocumentRecord(kShortHeaderLayout, record); }
@@ -156,10 +151,7 @@ char *writeQUORDocumentShortHeader(const QUORDocumentShortHeader *record, char *
 }
 
 const char *readQUORDocumentShortHeader(QUORDocumentShortHeader **record, const char *buffer, const char *end) {
-  void *read = nullptr;
-  const char *after = readDocumentRecord(kShortHeaderLayout, sizeof(QUORDocumentShortHeader), &read, buffer, end);
-  *record = static_cast<QUORDocumentShortHeader *>(read);
-  return after;
+  return readRecord(kShortHeaderLayout, record, buffer, end);
 }
 
 QUORDocumentLongHeader *makeQUORDocumentLongHeader(any *documentID, int32_t versionNumber, int32_t score,
@@ -167,22 +159,8 @@ QUORDocumentLongHeader *makeQUORDocumentLongHeader(any *documentID, int32_t vers
                                                    char **types, char *source, char *date, char *headline,
                                                    char *originCity, char *stockCodes, char *companyCodes,
                                                    char *industryCodes) {
-  auto *record = static_cast<QUORDocumentLongHeader *>(fs_malloc(sizeof(QUORDocumentLongHeader)));
-  record->DocumentID = documentID;
-  record->VersionNumber = versionNumber;
-  record->Score = score;
-  record->BestMatch = bestMatch;
-  record->DocumentLength = documentLength;
-  record->Lines = lines;
-  record->Types = types;
-  record->Source = source;
-  record->Date = date;
-  record->Headline = headline;
-  record->OriginCity = originCity;
-  record->StockCodes = stockCodes;
-  record->CompanyCodes = companyCodes;
-  record->IndustryCodes = industryCodes;
-  return record;
+  return newRecord<QUORDocumentLongHeader>(documentID, versionNumber, score, bestMatch, documentLength, lines, types,
+                                           source, date, headline, originCity, stockCodes, companyCodes, industryCodes);
 }
 
 void freeQUORDocumentLongHeader(QUORDocumentLongHeader *record) { freeDocumentRecord(kLongHeaderLayout, record); }
@@ -194,18 +172,11 @@ char *writeQUORDocumentLongHeader(const QUORDocumentLongHeader *record, char *bu
 }
 
 const char *readQUORDocumentLongHeader(QUORDocumentLongHeader **record, const char *buffer, const char *end) {
-  void *read = nullptr;
-  const char *after = readDocumentRecord(kLongHeaderLayout, sizeof(QUORDocumentLongHeader), &read, buffer, end);
-  *record = static_cast<QUORDocumentLongHeader *>(read);
-  return after;
+  return readRecord(kLongHeaderLayout, record, buffer, end);
 }
 
 QUORDocumentText *makeQUORDocumentText(any *documentID, int32_t versionNumber, any *documentText) {
-  auto *record = static_cast<QUORDocumentText *>(fs_malloc(sizeof(QUORDocumentText)));
-  record->DocumentID = documentID;
-  record->VersionNumber = versionNumber;
-  record->DocumentText = documentText;
-  return record;
+  return newRecord<QUORDocumentText>(documentID, versionNumber, documentText);
 }
 
 void freeQUORDocumentText(QUORDocumentText *record) { freeDocumentRecord(kTextLayout, record); }
@@ -217,22 +188,12 @@ char *writeQUORDocumentText(const QUORDocumentText *record, char *buffer, int32_
 }
 
 const char *readQUORDocumentText(QUORDocumentText **record, const char *buffer, const char *end) {
-  void *read = nullptr;
-  const char *after = readDocumentRecord(kTextLayout, sizeof(QUORDocumentText), &read, buffer, end);
-  *record = static_cast<QUORDocumentText *>(read);
-  return after;
+  return readRecord(kTextLayout, record, buffer, end);
 }
 
 QUORDocumentHeadlines *makeQUORDocumentHeadlines(any *documentID, int32_t versionNumber, char *source, char *date,
                                                  char *headline, char *originCity) {
-  auto *record = static_cast<QUORDocumentHeadlines *>(fs_malloc(sizeof(QUORDocumentHeadlines)));
-  record->DocumentID = documentID;
-  record->VersionNumber = versionNumber;
-  record->Source = source;
-  record->Date = date;
-  record->Headline = headline;
-  record->OriginCity = originCity;
-  return record;
+  return newRecord<QUORDocumentHeadlines>(documentID, versionNumber, source, date, headline, originCity);
 }
 
 void freeQUORDocumentHeadlines(QUORDocumentHeadlines *record) { freeDocumentRecord(kHeadlinesLayout, record); }
@@ -244,21 +205,12 @@ char *writeQUORDocumentHeadlines(const QUORDocumentHeadlines *record, char *buff
 }
 
 const char *readQUORDocumentHeadlines(QUORDocumentHeadlines **record, const char *buffer, const char *end) {
-  void *read = nullptr;
-  const char *after = readDocumentRecord(kHeadlinesLayout, sizeof(QUORDocumentHeadlines), &read, buffer, end);
-  *record = static_cast<QUORDocumentHeadlines *>(read);
-  return after;
+  return readRecord(kHeadlinesLayout, record, buffer, end);
 }
 
 QUORDocumentCodes *makeQUORDocumentCodes(any *documentID, int32_t versionNumber, char *stockCodes, char *companyCodes,
                                          char *industryCodes) {
-  auto *record = static_cast<QUORDocumentCodes *>(fs_malloc(sizeof(QUORDocumentCodes)));
-  record->DocumentID = documentID;
-  record->VersionNumber = versionNumber;
-  record->StockCodes = stockCodes;
-  record->CompanyCodes = companyCodes;
-  record->IndustryCodes = industryCodes;
-  return record;
+  return newRecord<QUORDocumentCodes>(documentID, versionNumber, stockCodes, companyCodes, industryCodes);
 }
 
 void freeQUORDocumentCodes(QUORDocumentCodes *record) { freeDocumentRecord(kCodesLayout, record); }
@@ -270,8 +222,5 @@ char *writeQUORDocumentCodes(const QUORDocumentCodes *record, char *buffer, int3
 }
 
 const char *readQUORDocumentCodes(QUORDocumentCodes **record, const char *buffer, const char *end) {
-  void *read = nullptr;
-  const char *after = readDocumentRecord(kCodesLayout, sizeof(QUORDocumentCodes), &read, buffer, end);
-  *record = static_cast<QUORDocumentCodes *>(read);
-  return after;
+  return readRecord(kCodesLayout, record, buffer, end);
 }
