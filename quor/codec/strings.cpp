@@ -3,16 +3,19 @@
 #include <cstring>
 
 #include "quor/codec/any.h"
-#include "quor/codec/compressed_int.h"
-#include "quor/codec/output.h"
 #include "quor/util/memory.h"
+
+namespace {
+
+// The characters of s seen as an any, for the any writers (which only read it).
+any viewOf(const char *s) { return any{static_cast<uint32_t>(std::strlen(s)), const_cast<char *>(s)}; }
+
+}  // namespace
 
 char *writeString(const char *s, data_tag tag, char *buffer, int32_t *len) {
   if (s == nullptr) return buffer;
-  auto size = static_cast<uint32_t>(std::strlen(s));
-  char *at = writeTag(tag, buffer, len);
-  at = writeCompressedInteger(size, at, len);
-  return writeBytes(s, size, at, len);
+  const any view = viewOf(s);
+  return writeAny(&view, tag, buffer, len);
 }
 
 const char *readString(char **s, const char *buffer, const char *end) {
@@ -30,6 +33,6 @@ const char *readStringReplacing(char **s, const char *buffer, const char *end) {
 
 uint32_t writtenStringSize(data_tag tag, const char *s) {
   if (s == nullptr) return 0;
-  auto size = static_cast<uint32_t>(std::strlen(s));
-  return writtenTagSize(tag) + writtenCompressedIntSize(size) + size;
+  const any view = viewOf(s);
+  return writtenAnySize(tag, &view);
 }
