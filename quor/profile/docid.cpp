@@ -167,8 +167,7 @@ DocID *docIDFromAny(const any *rawDocID) {
   while (at != nullptr && at < end) {
     data_tag tag = peekTag(at, end);
     if (const IdentifierField *field = field_with_tag(tag)) {
-      freeAny(doc->*field->member);
-      at = readAny(&(doc->*field->member), at, end);
+      at = readAnyReplacing(&(doc->*field->member), at, end);
     } else if (tag == kDispositionTag) {
       at = readNum(&doc->copyrightDisposition, at, end);
     } else {
