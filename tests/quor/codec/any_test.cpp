@@ -138,12 +138,7 @@ TEST(String, RoundTripAndTruncation) {
   Bytes out = writtenBy([](char *b, int32_t *len) { return writeString("cat", 106, b, len); });
   EXPECT_EQ(hex(out), hex({0x6A, 0x03, 0x63, 0x61, 0x74}));
   EXPECT_EQ(writtenStringSize(106, "cat"), 5u);
-  expectEveryPrefixFails(out, [](const char *b, const char *e) {
-    char *s = nullptr;
-    const char *after = readString(&s, b, e);
-    EXPECT_EQ(s, nullptr);
-    return after;
-  });
+  expectEveryPrefixFailsToRead<char>(out, readString, fs_free);
 }
 
 }  // namespace

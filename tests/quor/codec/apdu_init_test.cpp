@@ -148,12 +148,7 @@ TEST(InitAPDU, FixedPartThatExactlyFillsTheSpaceCarriesItsLength) {
 
 TEST(InitAPDU, EveryTruncationFails) {
   InitAPDU *init = richInit();
-  expectEveryPrefixFails(encodedInit(init), [](const char *b, const char *e) {
-    InitAPDU *read = nullptr;
-    const char *after = readInitAPDU(&read, b, e);
-    freeInitAPDU(read);
-    return after;
-  });
+  expectEveryPrefixFailsToRead<InitAPDU>(encodedInit(init), readInitAPDU, freeInitAPDU);
   freeInitAPDU(init);
 }
 
@@ -192,12 +187,9 @@ TEST(InitResponseAPDU, RoundTripWithItsInformation) {
   freeQUORInitResponse(read->UserInformationField);
   freeInitResponseAPDU(read);
 
-  expectEveryPrefixFails(out, [](const char *b, const char *e) {
-    InitResponseAPDU *r = nullptr;
-    const char *after = readInitResponseAPDU(&r, b, e);
+  expectEveryPrefixFailsToRead<InitResponseAPDU>(out, readInitResponseAPDU, [](InitResponseAPDU *r) {
     if (r != nullptr) freeQUORInitResponse(r->UserInformationField);
     freeInitResponseAPDU(r);
-    return after;
   });
   freeInitResponseAPDU(response);
   freeQUORInitResponse(info);

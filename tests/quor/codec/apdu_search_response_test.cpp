@@ -66,12 +66,7 @@ TEST(SearchResponseAPDU, OptionalFieldsRoundTripAndTruncationsFail) {
   EXPECT_EQ(std::string(read->ReferenceID->bytes, read->ReferenceID->size), "ref");
   freeRead(read);
 
-  expectEveryPrefixFails(out, [](const char *b, const char *e) {
-    SearchResponseAPDU *r = nullptr;
-    const char *after = readSearchResponseAPDU(&r, b, e);
-    freeRead(r);
-    return after;
-  });
+  expectEveryPrefixFailsToRead<SearchResponseAPDU>(out, readSearchResponseAPDU, freeRead);
   freeSearchResponseAPDU(response);
   freeAny(ref);
   freeQUORSearchResponse(info);

@@ -185,13 +185,6 @@ TEST(SearchAPDU, FullBuffers) {
   freeQUORSearch(query);
 }
 
-const char *readAndRelease(const char *b, const char *e) {
-  SearchAPDU *read = nullptr;
-  const char *after = readSearchAPDU(&read, b, e);
-  freeRead(read);
-  return after;
-}
-
 TEST(SearchAPDU, EveryTruncationOfATitleSearchFails) {
   NameList databases({"db1", "db2"});
   NameList elements({"db1", "F", "db2", "B"});
@@ -201,7 +194,7 @@ TEST(SearchAPDU, EveryTruncationOfATitleSearchFails) {
                                      s_strdup("19931231"), 40);
   any *ref = stringToAny("7");
   SearchAPDU *search = makeSearchAPDU(30, 5000, 30, 1, "set", databases.get(), "3", elements.get(), ref, query);
-  expectEveryPrefixFails(encoded(search), readAndRelease);
+  expectEveryPrefixFailsToRead<SearchAPDU>(encoded(search), readSearchAPDU, freeRead);
   freeSearchAPDU(search);
   freeAny(ref);
   freeQUORSearch(query);
@@ -212,7 +205,7 @@ TEST(SearchAPDU, EveryTruncationOfARetrievalFails) {
   any *query = stringToAny("\x2E\x01o");
   any *ref = stringToAny("3");
   SearchAPDU *search = makeSearchAPDU(10, 16, 15, 1, "FOO", names.get(), "1", names.get(), ref, query);
-  expectEveryPrefixFails(encoded(search), readAndRelease);
+  expectEveryPrefixFailsToRead<SearchAPDU>(encoded(search), readSearchAPDU, freeRead);
   freeSearchAPDU(search);
   freeAny(ref);
   freeAny(query);

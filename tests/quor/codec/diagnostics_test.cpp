@@ -39,12 +39,7 @@ TEST(Diagnostic, WireFormatAndRoundTrip) {
       EXPECT_STREQ(read->ADDINFO, c.addInfo);
     freeDiag(read);
     freeDiag(diag);
-    expectEveryPrefixFails(c.bytes, [](const char *b, const char *e) {
-      diagnosticRecord *d = nullptr;
-      const char *after = readDiag(&d, b, e);
-      freeDiag(d);
-      return after;
-    });
+    expectEveryPrefixFailsToRead<diagnosticRecord>(c.bytes, readDiag, freeDiag);
   }
 }
 

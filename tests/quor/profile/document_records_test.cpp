@@ -104,12 +104,7 @@ TEST(DocumentRecords, EveryKindRoundTripsWithFieldsPresentAndAbsent) {
       }
       k.release(read);
       if (every) {
-        expectEveryPrefixFails(out, [&](const char *b, const char *e) {
-          void *r = nullptr;
-          const char *after = k.read(&r, b, e);
-          if (r != nullptr) k.release(r);
-          return after;
-        });
+        expectEveryPrefixFailsToRead<void>(out, k.read, k.release);
       }
       k.release(record);
     }

@@ -54,12 +54,7 @@ TEST(QUORInitResponse, EveryFieldRoundTripsAndTruncationsFail) {
   EXPECT_EQ(text(read->DeHighlightMarker), "</b>");
   EXPECT_EQ(text(read->NewlineCharacters), "\n");
   freeQUORInitResponse(read);
-  expectEveryPrefixFails(out, [](const char *b, const char *e) {
-    QUORInitResponse *r = nullptr;
-    const char *after = readInitResponseInfo(&r, b, e);
-    freeQUORInitResponse(r);
-    return after;
-  });
+  expectEveryPrefixFailsToRead<QUORInitResponse>(out, readInitResponseInfo, freeQUORInitResponse);
   freeQUORInitResponse(info);
 }
 

@@ -60,12 +60,8 @@ TEST(QUORSearch, EveryFieldRoundTripsAndTextListIsNotSent) {
   EXPECT_STREQ(read->EndDateRange, "19931231");
   EXPECT_EQ(read->MaxDocumentsRetrieved, 100);
   freeQUORSearch(read);
-  expectEveryPrefixFails(out, [](const char *b, const char *e) {
-    void *info = nullptr;
-    const char *after = readSearchInfo(&info, b, e);
-    freeQUORSearch(static_cast<QUORSearch *>(info));
-    return after;
-  });
+  expectEveryPrefixFailsToRead<void>(out, readSearchInfo,
+                                     [](void *info) { freeQUORSearch(static_cast<QUORSearch *>(info)); });
   freeQUORSearch(search);
 }
 

@@ -90,12 +90,7 @@ TEST(SearchResponse, EveryListRoundTripsInOrder) {
   EXPECT_STREQ(read->Diagnostics[1]->ADDINFO, "too many");
   EXPECT_EQ(hex(encoded(read)), hex(out));
   freeQUORSearchResponse(read);
-  expectEveryPrefixFails(out, [](const char *b, const char *e) {
-    QUORSearchResponse *r = nullptr;
-    const char *after = readSearchResponseInfo(&r, b, e);
-    freeQUORSearchResponse(r);
-    return after;
-  });
+  expectEveryPrefixFailsToRead<QUORSearchResponse>(out, readSearchResponseInfo, freeQUORSearchResponse);
   freeQUORSearchResponse(response);
 }
 

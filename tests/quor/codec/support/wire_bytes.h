@@ -59,14 +59,18 @@ class Input {
   std::unique_ptr<char[]> data_;
 };
 
-// Every proper prefix of a valid encoding must make read(begin, end) answer
-// null; read releases whatever it produced itself.
-template <typename Read>
-void expectEveryPrefixFails(const Bytes &full, Read read) {
+// Every proper prefix of a valid encoding must make the record reader
+// read(&record, begin, end) answer null and leave record null; release frees
+// whatever it produced.
+template <typename Record, typename Read, typename Release>
+void expectEveryPrefixFailsToRead(const Bytes &full, Read read, Release release) {
   for (size_t count = 0; count < full.size(); count++) {
     SCOPED_TRACE("prefix of " + std::to_string(count) + " of " + std::to_string(full.size()) + " bytes");
     Input input(full, count);
-    EXPECT_EQ(read(input.begin(), input.end()), nullptr);
+    Record *record = nullptr;
+    EXPECT_EQ(read(&record, input.begin(), input.end()), nullptr);
+    EXPECT_EQ(record, nullptr);
+    release(record);
   }
 }
 
