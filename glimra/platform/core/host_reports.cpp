@@ -7,12 +7,8 @@ namespace glimra::platform {
 void reportResized(HWND topLevel, int width, int height) {
   WindowObject *w = liveWindow(topLevel);
   if (w == nullptr || !isTopLevel(w) || IsIconic(topLevel)) return;
-  RECT in = clientInsets(w);
-  int scrollX = w->vscroll.shown ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  int scrollY = w->hscroll.shown ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-  int outerWidth = width + in.left + in.right - scrollX;
-  int outerHeight = height + in.top + in.bottom - scrollY;
-  SetWindowPos(topLevel, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SIZE outer = outerSizeForRoom(w, width, height);
+  SetWindowPos(topLevel, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void reportMoved(HWND topLevel, int x, int y) {

@@ -127,6 +127,14 @@ SIZE clientSizeOf(const WindowObject *w) {
   return {std::max<LONG>(cx, 0), std::max<LONG>(cy, 0)};
 }
 
+SIZE outerSizeForRoom(const WindowObject *w, int roomWidth, int roomHeight) {
+  bool dialog = w->dialog != nullptr;
+  RECT sides = frameInsets(w->style, dialog, isTopLevel(w), nullptr, 0);
+  int outerWidth = roomWidth + sides.left + sides.right;
+  RECT in = frameInsets(w->style, dialog, isTopLevel(w), w->menu, outerWidth);
+  return {outerWidth, roomHeight + in.top + in.bottom};
+}
+
 RECT outerRectFor(const RECT &client, DWORD style, HMENU menu, int outerWidthForMenu) {
   RECT in = frameInsets(style, true, (style & WS_CHILD) == 0, menu, outerWidthForMenu);
   return {client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};

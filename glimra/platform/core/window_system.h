@@ -197,6 +197,9 @@ void clientAreaChanged(HWND window);
 void setOuterRect(HWND window, const RECT &r, bool redraw);
 // The client size the window has now (0 x 0 when minimised).
 SIZE clientSizeOf(const WindowObject *w);
+// The outer size that leaves roomWidth x roomHeight for the client area and
+// the shown scroll bars, the menu bar laid out at that outer width.
+SIZE outerSizeForRoom(const WindowObject *w, int roomWidth, int roomHeight);
 // Outer size (for a given style and menu) around a client size.
 RECT outerRectFor(const RECT &client, DWORD style, HMENU menu, int outerWidthForMenu);
 int menuBarHeight(HMENU menu, int outerWidth);

@@ -30,7 +30,6 @@ TEST_F(Drawing, StretchDibScalesTheSourceRectangleCountedFromTheBottom) {
     runViewer(file, {[&] {
                        // Room for the stretched picture.
                        headless::resizeClient(mainWindow, 200, 100);
-                       headless::resizeClient(mainWindow, 200, 100);
                      },
                      [&] {
                        HDC dc = GetDC(mainWindow);

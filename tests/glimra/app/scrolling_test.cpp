@@ -44,8 +44,6 @@ TEST_F(Scrolling, ClientTwentyPixelsHighMovesByTwoPerLineAndElevenPerPage) {
   RECT client{};
   int maximum = 0;
   runViewer(file, {[&] {
-              // The second report comes at the new width, where the menu bar takes one line.
-              headless::resizeClient(mainWindow, 300, 20);
               headless::resizeClient(mainWindow, 300, 20);
               GetClientRect(mainWindow, &client);
               maximum = headless::scrollState(mainWindow, SB_VERT).max;

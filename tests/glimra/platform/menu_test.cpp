@@ -106,6 +106,49 @@ TEST_F(MenuTest, MenuBarTakesClientHeight) {
   DestroyMenu(menu);
 }
 
+// The bar wraps at the new width: room the desktop reports is the client's
+// at once, with the frame growing or shrinking by the bar's change; a
+// narrower outer rectangle leaves the bar's extra line to the client.
+TEST_F(MenuTest, ClientAreaFollowsTheBarWrappedAtTheNewWidth) {
+  HWND w = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 310, 210}, LoadMenu(instance, "MAIN"));
+  RECT client{};
+  RECT outer{};
+  GetClientRect(w, &client);
+  GetWindowRect(w, &outer);
+  const int wide = client.right;
+  const int frameWidth = (outer.right - outer.left) - wide;
+  const int clientHeight = client.bottom;
+  const int outerHeight = outer.bottom - outer.top;
+  const int line = GetSystemMetrics(SM_CYMENU);
+  struct Case {
+    const char *name;
+    bool reportedByDesktop;  // else SetWindowPos of the outer rectangle
+    int clientWidth;
+    int clientHeight, outerHeight;
+  };
+  const Case cases[] = {
+      {"desktop narrows the room", true, 40, clientHeight, outerHeight + line},
+      {"desktop widens it again", true, wide, clientHeight, outerHeight},
+      {"outer rectangle narrowed", false, 40, clientHeight - line, outerHeight},
+      {"outer rectangle widened", false, wide, clientHeight, outerHeight},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reportedByDesktop) {
+      glimra::platform::reportResized(w, c.clientWidth, clientHeight);
+    } else {
+      SetWindowPos(w, nullptr, 0, 0, c.clientWidth + frameWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    GetClientRect(w, &client);
+    GetWindowRect(w, &outer);
+    EXPECT_EQ(client.right, c.clientWidth);
+    EXPECT_EQ(client.bottom, c.clientHeight);
+    EXPECT_EQ(outer.bottom - outer.top, c.outerHeight);
+    ASSERT_FALSE(received(WM_SIZE).empty());
+    EXPECT_EQ(HIWORD(received(WM_SIZE).back().lParam), c.clientHeight);
+  }
+}
+
 TEST_F(MenuTest, ClassMenuIsLoadedForNewWindows) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
