@@ -29,6 +29,7 @@ void copySizeIntoHeader() {
   header->biWidth = info.biWidth;
   header->biHeight = info.biHeight;
   header->biSizeImage = info.biSizeImage;
+  header->biCompression = info.biCompression;  // run-length data comes back decoded
   GlobalUnlock(imageHeader);
 }
 
@@ -38,6 +39,7 @@ void changeInPlace(HWND window, bool (*operation)(HGLOBAL)) {
   dropDeviceBitmap();
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   operation(imageDib);
+  if (imageHeader && imageHeader != imageDib) copySizeIntoHeader();
   SetCursor(previous);
   clearSelection();
   rebuildDeviceBitmap();

@@ -48,6 +48,7 @@ void completeHeader() {
   readDibInfo(imageDib, &info);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
   header->biSizeImage = info.biSizeImage;
+  header->biCompression = info.biCompression;  // run-length data comes back decoded
   GlobalUnlock(imageHeader);
 }
 

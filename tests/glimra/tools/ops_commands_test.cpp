@@ -162,6 +162,34 @@ TEST_F(OpsCommandsTest, GeometryCommandsOnTrueColourAndRunLengthFiles) {
   }
 }
 
+TEST_F(OpsCommandsTest, RunLengthInputCanBeWrittenRunLengthAgainAfterEachOperation) {
+  const Picture source = numbered(7, 5);
+  writePicture(source, "in.bmp", "-type Palette -compress RLE");
+  const struct {
+    const char *arguments;
+    int width, height;
+    std::function<uint32_t(int, int)> pixel;
+  } cases[] = {
+      {"mirror", 7, 5, [&](int x, int y) { return source.at(6 - x, y); }},
+      {"flip", 7, 5, [&](int x, int y) { return source.at(x, 4 - y); }},
+      {"trim", 4, 3, [&](int x, int y) { return source.at(2 + x, 1 + y); }},
+      {"resize", 14, 10, [&](int x, int y) { return source.at(x / 2, y / 2); }},
+  };
+  const char *options[] = {"", "", "2 1 6 4", "--times 2"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto &c = cases[i];
+    SCOPED_TRACE(c.arguments);
+    std::string errors;
+    ASSERT_EQ(tool(std::string(c.arguments) + " " + shellQuoted(file("in.bmp")) + " " + shellQuoted(file("out.bmp")) +
+                       " " + options[i] + " --rle",
+                   &errors),
+              0)
+        << errors;
+    EXPECT_EQ(identify("out.bmp", "%C"), "RLE");
+    expectSamePicture(readPicture("out.bmp"), expectedPicture(c.width, c.height, c.pixel));
+  }
+}
+
 TEST_F(OpsCommandsTest, ResizeToABoxKeepsTheProportionsOnlyWhenAsked) {
   writePicture(numbered(7, 5), "in.bmp", "-type TrueColor");
   const struct {
