@@ -40,18 +40,22 @@ void releaseTitle(fdc *title) {
   fs_free(title);
 }
 
-// Releases the feedback list: its anys refer to the caller's REF bytes, so
-// only their records go, with the type copies and the document objects.
-void releaseFeedback() {
+// Releases one feedback entry: its any refers to the caller's REF bytes, so
+// only its record goes, with the type copy and the document object.
+void releaseReference(DocObj *doc) {
+  fs_free(doc->DocumentID);
+  fs_free(doc->Type);
+  CSTFreeDocObj(doc);
+}
+
+// Empties every slot of the feedback list from refno on, also those past a
+// gap that a call out of order left, so that no entry is lost unreleased.
+void releaseReferencesFrom(int32_t refno) {
   auto &library = state();
-  doList(library.Doc, [](DocObj *doc) {
-    fs_free(doc->DocumentID);
-    fs_free(doc->Type);
-    CSTFreeDocObj(doc);
-  });
-  fs_free(library.Doc);
-  library.Doc = nullptr;
-  library.doc_slots = 0;
+  for (int32_t i = refno; i < library.doc_slots; i++) {
+    if (library.Doc[i] != nullptr) releaseReference(library.Doc[i]);
+    library.Doc[i] = nullptr;
+  }
 }
 
 // Opens a connection to server_name and runs its Init exchange; false
@@ -93,6 +97,14 @@ void releaseResponse(SearchResponseAPDU *response) {
 }
 
 }  // namespace
+
+void releaseFeedback() {
+  auto &library = state();
+  if (library.Doc != nullptr) releaseReferencesFrom(0);
+  fs_free(library.Doc);
+  library.Doc = nullptr;
+  library.doc_slots = 0;
+}
 
 void closeOpenConnection() {
   auto &library = state();
@@ -149,8 +161,8 @@ extern "C" int16_t REFERENCE_TITLES(int16_t refno, int16_t tot_ref, REF *ref_ptr
   std::memcpy(type, ref_ptr->type, strnlen(ref_ptr->type, kTypeCharacters));
   DocObj *doc = ref_ptr->ch_start < 0 ? makeDocObjUsingWholeDocument(id, type)
                                       : makeDocObjUsingLines(id, type, ref_ptr->ch_start, ref_ptr->ch_end);
+  releaseReferencesFrom(refno);
   library.Doc[refno] = doc;
-  library.Doc[refno + 1] = nullptr;
   return 0;
 }
 

@@ -18,6 +18,9 @@ int cmp(const void *a, const void *b);
 // The title docno of the last ended series, or null when there is none.
 quor::fdc *publishedTitle(int16_t docno);
 
+// Releases the feedback list with all its entries; the list is then null.
+void releaseFeedback();
+
 // Closes the open connection, if any, and marks it closed.
 void closeOpenConnection();
 

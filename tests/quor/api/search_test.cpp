@@ -225,6 +225,20 @@ TEST_F(TitleSearch, ReferenceTitlesRefusesWhatDoesNotFitTheList) {
   EXPECT_EQ(listLength(quor::state().Doc), 3u);
 }
 
+TEST_F(TitleSearch, ReferenceTitlesGivenAgainReplacesTheEntryAndEndsTheListThere) {
+  REF first = {-1, 0, 2, "TEXT", "ab"};
+  REF again = {-1, 0, 2, "GIF", "cd"};
+  for (int16_t refno = 0; refno < 3; refno++) EXPECT_EQ(REFERENCE_TITLES(refno, 3, &first), 0);
+  EXPECT_EQ(REFERENCE_TITLES(1, 3, &again), 0);
+  ASSERT_EQ(listLength(quor::state().Doc), 2u);
+  EXPECT_STREQ(quor::state().Doc[1]->Type, "GIF");
+  // Out of order: entry 2 lies past the list's end but is still released
+  // with the list (the sanitizer build reports it otherwise).
+  EXPECT_EQ(REFERENCE_TITLES(0, 3, &first), 0);
+  EXPECT_EQ(REFERENCE_TITLES(2, 3, &again), 0);
+  EXPECT_EQ(listLength(quor::state().Doc), 1u);
+}
+
 TEST_F(TitleSearch, DiagnosticsGiveFiveAndLeaveThePublishedTitles) {
   ProtocolPeer peer;
   peer.serve({{titles({4, 2})}, {framed(protocol::diagnosticResponse("01", "unknown database"))}});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quor/api/search.h"
 #include "quor/api/state.h"
 #include "quor/codec/any.h"
 #include "quor/codec/apdu_init.h"
@@ -157,8 +158,7 @@ inline bool acceptInit(scripted::PeerConnection &connection, int32_t maximumReco
 // The library as it is at load: no titles, no connection, no feedback list.
 inline void resetLibraryState() {
   quor::LibraryState &library = quor::state();
-  if (library.connection != -1) close_connection_to_server(library.connection);
-  library.connection = -1;
+  closeOpenConnection();
   for (quor::fdc *&slot : library.srchinfo) {
     if (slot == nullptr) continue;
     freeAny(slot->ID);
@@ -166,14 +166,7 @@ inline void resetLibraryState() {
     fs_free(slot);
     slot = nullptr;
   }
-  doList(library.Doc, [](DocObj *doc) {
-    fs_free(doc->DocumentID);
-    fs_free(doc->Type);
-    CSTFreeDocObj(doc);
-  });
-  fs_free(library.Doc);
-  library.Doc = nullptr;
-  library.doc_slots = 0;
+  releaseFeedback();
   library.count = 0;
   library.lcount = 0;
   library.maxdocs = quor::kInitialMaxDocs;
