@@ -66,7 +66,7 @@ extern "C" int16_t READSRC(char *name, char *server, char *port, char *db) {
   if (file == nullptr) {
     return 1;
   }
-  // Lines up to the second one holding a colon are the file's preamble.
+  // Lines before the second one holding a colon are the file's preamble.
   int colon_lines_left = 2;
   char line[kLineBuffer];
   while (std::fgets(line, sizeof line, file) != nullptr) {
