@@ -35,10 +35,7 @@ int32_t WriteStartOfStruct(const char *name, std::FILE *file) {
   return written;
 }
 
-int32_t WriteEndOfStruct(std::FILE *file) {
-  --indent_level();
-  return std::fprintf(file, " ) ");
-}
+int32_t WriteEndOfStruct(std::FILE *file) { return WriteEndOfList(file); }
 
 int32_t WriteSymbol(const char *name, std::FILE *file) { return std::fprintf(file, " %s ", name); }
 
