@@ -24,18 +24,6 @@ bool waitUntilReady(int fd) {
   }
 }
 
-// Sends every byte; false when the connection fails first.
-bool sendAll(int fd, const char *data, int32_t count) {
-  while (count > 0) {
-    ssize_t sent = send(fd, data, static_cast<size_t>(count), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    data += sent;
-    count -= static_cast<int32_t>(sent);
-  }
-  return true;
-}
-
 // One recv with interrupted calls retried: bytes read, 0 at end, -1 on error.
 ssize_t receive(int fd, char *buf, size_t count) {
   ssize_t got;
@@ -64,6 +52,17 @@ void dropBytes(int fd, int32_t count) {
 }
 
 }  // namespace
+
+bool sendAll(int32_t d, const char *data, int32_t count) {
+  while (count > 0) {
+    ssize_t sent = send(d, data, static_cast<size_t>(count), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    data += sent;
+    count -= static_cast<int32_t>(sent);
+  }
+  return true;
+}
 
 int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) {
   int32_t total = 0;

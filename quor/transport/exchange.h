@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Sends all count bytes of data on d; false when the connection fails first.
+bool sendAll(int32_t d, const char *data, int32_t count);
+
 // Reads exactly nbytes from d into buf, storing a zero byte after the bytes
 // received so far (buf holds nbytes + 1). nbytes when all arrived, -1 on a
 // read error, else minus the count received before the peer ended (0 when
