@@ -44,11 +44,6 @@ LRESULT fullScreenWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCRBUTTONDOWN:
       DestroyWindow(window);
       return 0;
-    case WM_DESTROY:
-      // The main window is uncovered; the window manager of old repainted
-      // it, and that paint turns the accelerators back on.
-      if (IsWindow(mainWindow)) InvalidateRect(mainWindow, nullptr, FALSE);
-      return 0;
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

@@ -11,7 +11,7 @@
 void openFullScreen(HWND mainWindow, bool maximised);
 
 // Paints the image at the top-left on black; any key press or button press
-// closes the window, which has the main window repainted.
+// closes the window, and the main window it uncovers repaints.
 LRESULT fullScreenWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

@@ -31,6 +31,18 @@ void presentOpenContexts() {
   }
 }
 
+void invalidateUncovered(const RECT &screenArea) {
+  std::vector<HWND> tops = windowSystem().topLevels;
+  for (HWND top : tops) {
+    if (!isShownOnScreen(top) || IsIconic(top)) continue;
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    RECT local{screenArea.left - origin.x, screenArea.top - origin.y, screenArea.right - origin.x,
+               screenArea.bottom - origin.y};
+    InvalidateRect(top, &local, TRUE);
+  }
+}
+
 }  // namespace glimra::platform
 
 using namespace glimra::platform;

@@ -296,12 +296,14 @@ BOOL DestroyWindow(HWND window) {
   HWND parent = w->parent;
   RECT where = w->rect;
   bool top = isTopLevel(w);
+  bool covering = top && isShownOnScreen(window) && !IsIconic(window);
   if (isSameOrDescendant(ws.focus, window)) ws.focus = nullptr;
   sendDestroyMessages(window);
   if (liveWindow(window) == nullptr) return TRUE;
   SendMessage(window, WM_NCDESTROY, 0, 0);
   if (top && ws.host != nullptr && ws.host->windowDestroyed != nullptr) ws.host->windowDestroyed(window);
   unlinkTree(window);
+  if (covering) invalidateUncovered(where);
   if (wasActive) {
     ws.active = nullptr;
     activateSuccessor(owner);

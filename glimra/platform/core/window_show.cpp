@@ -29,6 +29,8 @@ void setVisible(HWND window, WindowObject *w, bool visible) {
     InvalidateRect(window, nullptr, TRUE);
   } else if (!isTopLevel(w)) {
     InvalidateRect(w->parent, &w->rect, TRUE);
+  } else if ((w->style & WS_MINIMIZE) == 0) {
+    invalidateUncovered(w->rect);
   }
   notifyHost(window, HOST_VISIBILITY);
 }

@@ -127,6 +127,66 @@ TEST_F(PaintUpdateTest, HiddenAndMinimisedWindowsGetNoPaint) {
   EXPECT_EQ(received(WM_PAINT)[0].window, minimised);
 }
 
+// A top-level window that goes away leaves what it covered of the client
+// areas beneath to be erased and painted, and nothing more.
+TEST_F(PaintUpdateTest, WhatAVanishedWindowCoveredIsRepaintedBeneath) {
+  struct Case {
+    const char *name;
+    bool minimisedFirst;
+    bool hiddenOnly;
+    bool repainted;
+  };
+  const Case cases[] = {
+      {"destroyed", false, false, true},
+      {"hidden", false, true, true},
+      {"destroyed while minimised", true, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND beneath = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 310, 210});
+    HWND aside = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {400, 300, 500, 400});
+    HWND popup = makeWindow(WS_POPUP | WS_VISIBLE, {100, 50, 200, 400});
+    if (c.minimisedFirst) ShowWindow(popup, SW_MINIMIZE);
+    glimra::headless::runUntilIdle();
+    log.clear();
+    std::vector<HWND> painted;
+    PAINTSTRUCT seen{};
+    handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      painted.push_back(window);
+      paintWhite(window, &seen);
+      return 0;
+    };
+    if (c.hiddenOnly) {
+      ShowWindow(popup, SW_HIDE);
+    } else {
+      DestroyWindow(popup);
+    }
+    glimra::headless::runUntilIdle();
+    if (c.repainted) {
+      ASSERT_EQ(painted, std::vector<HWND>{beneath});
+      POINT origin{0, 0};
+      ClientToScreen(beneath, &origin);
+      RECT client{};
+      GetClientRect(beneath, &client);
+      EXPECT_EQ(seen.rcPaint.left, 100 - origin.x);
+      EXPECT_EQ(seen.rcPaint.top, 50 - origin.y);
+      EXPECT_EQ(seen.rcPaint.right, 200 - origin.x);
+      EXPECT_EQ(seen.rcPaint.bottom, client.bottom);
+      ASSERT_EQ(received(WM_ERASEBKGND).size(), 1u);
+      EXPECT_EQ(received(WM_ERASEBKGND)[0].window, beneath);
+      EXPECT_EQ(pixel(beneath, seen.rcPaint.left, seen.rcPaint.top), kWhite);
+      EXPECT_EQ(pixel(beneath, seen.rcPaint.left - 1, seen.rcPaint.top), kBlack);
+    } else {
+      EXPECT_TRUE(painted.empty());
+      EXPECT_TRUE(received(WM_ERASEBKGND).empty());
+    }
+    handlers.clear();
+    DestroyWindow(popup);
+    DestroyWindow(aside);
+    DestroyWindow(beneath);
+  }
+}
+
 TEST_F(PaintUpdateTest, UpdateWindowPaintsAtOnce) {
   HWND w = makeWindow();
   glimra::headless::runUntilIdle();

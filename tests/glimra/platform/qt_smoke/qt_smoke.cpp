@@ -2,7 +2,9 @@
 // appears with its title; a menu command, a key and a click reach its
 // procedure; closing it asks with a message box, shown as a desktop window of
 // its own with a desktop OK button, which is clicked; then the program ends
-// with the exit code its procedure chose. Exit code 0 means everything arrived as expected.
+// with the exit code its procedure chose. Before that, a popup laid over the
+// window and destroyed has the window painted again. Exit code 0 means
+// everything arrived as expected.
 #include <QAction>
 #include <QImage>
 #include <QMenu>
@@ -41,11 +43,14 @@ enum Missing : int {
   kNoCheckMark = 32,
   kNoInitMenu = 64,
   kNoBox = 128,
+  kNoRepaint = 256,
 };
 
-int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu | kNoBox;
+int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu | kNoBox | kNoRepaint;
 bool painted = false;
+bool uncovered = false;  // the popup over the window has gone, the window was valid then
 HWND mainWindow = nullptr;
+HWND cover = nullptr;
 
 LRESULT smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -62,6 +67,7 @@ LRESULT smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       DeleteObject(blue);
       EndPaint(window, &ps);
       painted = true;
+      if (uncovered) missing &= ~kNoRepaint;
       return 0;
     }
     case WM_INITMENU:
@@ -140,12 +146,8 @@ void answerTheBox() {
   QTimer::singleShot(20, answerTheBox);
 }
 
-// Runs inside the program's message loop once the window has painted.
-void script() {
-  if (!painted) {
-    QTimer::singleShot(20, script);
-    return;
-  }
+// The steps below run inside the program's message loop, one after the other.
+void workAndClose() {
   checkWhatIsShown();
   workTheMenu();
   QWidget *client = glimra::qt::clientWidgetOf(mainWindow);
@@ -155,6 +157,26 @@ void script() {
   QTimer::singleShot(20, answerTheBox);
 }
 
+void uncover() {
+  ValidateRect(mainWindow, nullptr);
+  uncovered = true;
+  DestroyWindow(cover);
+  QTimer::singleShot(20, workAndClose);
+}
+
+void script() {
+  if (!painted) {
+    QTimer::singleShot(20, script);
+    return;
+  }
+  checkWhatIsShown();
+  RECT r{};
+  GetWindowRect(mainWindow, &r);
+  cover = CreateWindow("Cover", "", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                       nullptr, GetWindowInstance(mainWindow), nullptr);
+  QTimer::singleShot(20, uncover);
+}
+
 int programMain(HINSTANCE instance, const char *) {
   WNDCLASS wc{};
   wc.lpfnWndProc = smokeProc;
@@ -162,6 +184,10 @@ int programMain(HINSTANCE instance, const char *) {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = "Smoke";
   if (!RegisterClass(&wc) || !registerMenuResource(instance, "SMOKE", kMenu, std::size(kMenu))) return 200;
+  WNDCLASS coverClass = wc;
+  coverClass.lpfnWndProc = DefWindowProc;
+  coverClass.lpszClassName = "Cover";
+  if (!RegisterClass(&coverClass)) return 200;
   RECT outer{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, TRUE);
   mainWindow = CreateWindow("Smoke", "Glimra Smoke", WS_OVERLAPPEDWINDOW, 40, 40, outer.right - outer.left,
@@ -183,5 +209,5 @@ int programMain(HINSTANCE instance, const char *) {
 int main(int argc, char **argv) {
   int code = glimra::qt::runOnQtHost(argc, argv, programMain);
   std::printf("qt smoke: exit code %d\n", code);
-  return code;
+  return code <= 255 ? code : 255;  // the exit status keeps 8 bits; the line above has them all
 }
