@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "quor/codec/compressed_int.h"
-#include "quor/codec/cursor.h"
 #include "quor/codec/output.h"
 #include "quor/util/memory.h"
 
@@ -45,12 +44,10 @@ const char *readAny(any **a, const char *buffer, const char *end) {
   *a = nullptr;
   data_tag tag = 0;
   uint32_t size = 0;
-  const char *at = readTag(&tag, buffer, end);
-  at = readCompressedInteger(&size, at, end);
-  const char *after = takeBytes(at, end, size);
-  if (after == nullptr) return nullptr;
+  const char *at = readTagAndLength(&tag, &size, buffer, end);
+  if (at == nullptr) return nullptr;
   *a = copyBytesToAny(at, size);
-  return after;
+  return at + size;
 }
 
 const char *readAnyReplacing(any **a, const char *buffer, const char *end) {

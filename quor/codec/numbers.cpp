@@ -21,8 +21,7 @@ const char *readNum(int32_t *num, const char *buffer, const char *end) {
   *num = kNotSet;
   data_tag tag = 0;
   uint32_t width = 0;
-  const char *at = readTag(&tag, buffer, end);
-  at = readCompressedInteger(&width, at, end);
+  const char *at = readTagAndLength(&tag, &width, buffer, end);
   if (at == nullptr || width < 1 || width > 4) return nullptr;
   int32_t value = 0;
   at = readBinaryInteger(&value, width, at, end);

@@ -16,6 +16,11 @@ char *writeTag(data_tag tag, char *buf, int32_t *len);
 // Position after the tag, or null (tag 0) when the input ends inside it.
 const char *readTag(data_tag *tag, const char *buf, const char *end);
 
+// Reads a tag and the compressed length after it: the position of the
+// length bytes that follow, or null when the input ends inside the header or
+// before the last of those bytes.
+const char *readTagAndLength(data_tag *tag, uint32_t *length, const char *buf, const char *end);
+
 // The tag at buf without consuming it; 0 when no complete tag remains.
 data_tag peekTag(const char *buf, const char *end);
 

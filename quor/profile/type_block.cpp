@@ -1,7 +1,6 @@
 #include "quor/profile/type_block.h"
 
 #include "quor/codec/compressed_int.h"
-#include "quor/codec/cursor.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/strings.h"
 
@@ -25,10 +24,9 @@ const char *readTypeBlock(char ***types, const char *buffer, const char *end) {
   *types = nullptr;
   data_tag tag = 0;
   uint32_t total = 0;
-  const char *at = readTag(&tag, buffer, end);
-  at = readCompressedInteger(&total, at, end);
-  const char *blockEnd = takeBytes(at, end, total);
-  if (blockEnd == nullptr) return nullptr;
+  const char *at = readTagAndLength(&tag, &total, buffer, end);
+  if (at == nullptr) return nullptr;
+  const char *blockEnd = at + total;
   char **read = nullptr;
   while (at != nullptr && at < blockEnd) {
     char *name = nullptr;

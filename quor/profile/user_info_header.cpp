@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "quor/codec/compressed_int.h"
-#include "quor/codec/cursor.h"
 
 uint32_t userInfoTagSize(data_tag tag, uint32_t length) {
   return writtenTagSize(tag) + writtenCompressedIntSize(length);
@@ -29,8 +28,5 @@ char *writeUserInfoHeader(data_tag tag, int32_t infoSize, int32_t estHeaderSize,
 }
 
 const char *readUserInfoHeader(data_tag *tag, uint32_t *num, const char *buffer, const char *end) {
-  const char *body = readTag(tag, buffer, end);
-  body = readCompressedInteger(num, body, end);
-  if (takeBytes(body, end, *num) == nullptr) return nullptr;
-  return body;
+  return readTagAndLength(tag, num, buffer, end);
 }
