@@ -8,7 +8,7 @@
 
 #include "glimra/platform/platform.h"
 
-constexpr int64_t kMaxFuzzPixels = 1 << 22;
+constexpr int64_t kMaxFuzzPixels = 1 << 20;
 
 // True when the header block describes at most kMaxFuzzPixels pixels.
 bool fitsFuzzSize(HGLOBAL header);
