@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "quor/codec/compressed_int.h"
 #include "quor/codec/output.h"
 #include "quor/util/memory.h"
 
@@ -35,8 +34,7 @@ any *duplicateAny(const any *a) {
 
 char *writeAny(const any *a, data_tag tag, char *buffer, int32_t *len) {
   if (a == nullptr) return buffer;
-  char *at = writeTag(tag, buffer, len);
-  at = writeCompressedInteger(a->size, at, len);
+  char *at = writeTagAndLength(tag, a->size, buffer, len);
   return writeBytes(a->bytes, a->size, at, len);
 }
 
@@ -57,7 +55,7 @@ const char *readAnyReplacing(any **a, const char *buffer, const char *end) {
 
 uint32_t writtenAnySize(data_tag tag, const any *a) {
   if (a == nullptr) return 0;
-  return writtenTagSize(tag) + writtenCompressedIntSize(a->size) + a->size;
+  return writtenTagAndLengthSize(tag, a->size) + a->size;
 }
 
 any *stringToAny(const char *s) {

@@ -1,7 +1,6 @@
 #include "quor/codec/numbers.h"
 
 #include "quor/codec/binary_int.h"
-#include "quor/codec/compressed_int.h"
 
 namespace {
 
@@ -12,8 +11,7 @@ constexpr int32_t kNotSet = -1;
 char *writeNum(int32_t num, data_tag tag, char *buffer, int32_t *len) {
   if (num == kNotSet) return buffer;
   uint32_t width = writtenCompressedBinIntSize(num);
-  char *at = writeTag(tag, buffer, len);
-  at = writeCompressedInteger(width, at, len);
+  char *at = writeTagAndLength(tag, width, buffer, len);
   return writeBinaryInteger(num, width, at, len);
 }
 
@@ -31,5 +29,5 @@ const char *readNum(int32_t *num, const char *buffer, const char *end) {
 
 uint32_t writtenNumSize(data_tag tag, int32_t num) {
   uint32_t width = writtenCompressedBinIntSize(num);
-  return writtenTagSize(tag) + writtenCompressedIntSize(width) + width;
+  return writtenTagAndLengthSize(tag, width) + width;
 }

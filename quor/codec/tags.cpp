@@ -11,6 +11,14 @@ char *writeTag(data_tag tag, char *buf, int32_t *len) { return writeCompressedIn
 
 const char *readTag(data_tag *tag, const char *buf, const char *end) { return readCompressedInteger(tag, buf, end); }
 
+char *writeTagAndLength(data_tag tag, uint32_t length, char *buf, int32_t *len) {
+  return writeCompressedInteger(length, writeTag(tag, buf, len), len);
+}
+
+uint32_t writtenTagAndLengthSize(data_tag tag, uint32_t length) {
+  return writtenTagSize(tag) + writtenCompressedIntSize(length);
+}
+
 const char *readTagAndLength(data_tag *tag, uint32_t *length, const char *buf, const char *end) {
   const char *body = readTag(tag, buf, end);
   body = readCompressedInteger(length, body, end);

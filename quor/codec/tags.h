@@ -16,6 +16,13 @@ char *writeTag(data_tag tag, char *buf, int32_t *len);
 // Position after the tag, or null (tag 0) when the input ends inside it.
 const char *readTag(data_tag *tag, const char *buf, const char *end);
 
+// Writes a tag and the compressed length after it; position after, or null
+// (free count 0) when they do not fit.
+char *writeTagAndLength(data_tag tag, uint32_t length, char *buf, int32_t *len);
+
+// Bytes writeTagAndLength takes.
+uint32_t writtenTagAndLengthSize(data_tag tag, uint32_t length);
+
 // Reads a tag and the compressed length after it: the position of the
 // length bytes that follow, or null when the input ends inside the header or
 // before the last of those bytes.

@@ -1,6 +1,5 @@
 #include "quor/profile/type_block.h"
 
-#include "quor/codec/compressed_int.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/strings.h"
 
@@ -14,8 +13,7 @@ char *writeTypeBlock(char *const *types, data_tag tag, char *buffer, int32_t *le
   if (types == nullptr) return buffer;
   uint32_t total = 0;
   for (size_t i = 0; types[i] != nullptr; i++) total += writtenStringSize(kTypeNameTag, types[i]);
-  char *at = writeTag(tag, buffer, len);
-  at = writeCompressedInteger(total, at, len);
+  char *at = writeTagAndLength(tag, total, buffer, len);
   for (size_t i = 0; types[i] != nullptr; i++) at = writeString(types[i], kTypeNameTag, at, len);
   return at;
 }

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "quor/codec/compressed_int.h"
 
 uint32_t userInfoTagSize(data_tag tag, uint32_t length) {
-  return writtenTagSize(tag) + writtenCompressedIntSize(length);
+  return writtenTagAndLengthSize(tag, length);
 }
 
 char *writeUserInfoHeader(data_tag tag, int32_t infoSize, int32_t estHeaderSize, char *buffer, int32_t *len) {
@@ -22,8 +21,7 @@ char *writeUserInfoHeader(data_tag tag, int32_t infoSize, int32_t estHeaderSize,
   }
   if (header != estHeaderSize && body > 0) std::memmove(buffer + header, buffer + estHeaderSize, body);
   int32_t headerSpace = header;
-  char *at = writeTag(tag, buffer, &headerSpace);
-  writeCompressedInteger(body, at, &headerSpace);
+  writeTagAndLength(tag, body, buffer, &headerSpace);
   return buffer + header + body;
 }
 
