@@ -19,11 +19,15 @@ char *writeString(const char *s, data_tag tag, char *buffer, int32_t *len) {
 }
 
 const char *readString(char **s, const char *buffer, const char *end) {
-  any *a = nullptr;
-  const char *after = readAny(&a, buffer, end);
-  *s = anyToString(a);
-  freeAny(a);
-  return after;
+  *s = nullptr;
+  data_tag tag = 0;
+  uint32_t size = 0;
+  const char *at = readTagAndLength(&tag, &size, buffer, end);
+  if (at == nullptr) return nullptr;
+  // Copied once, straight from the input into the terminated string.
+  const any received = {size, const_cast<char *>(at)};
+  *s = anyToString(&received);
+  return at + size;
 }
 
 const char *readStringReplacing(char **s, const char *buffer, const char *end) {
