@@ -131,6 +131,7 @@ TEST_F(Retrieval, AsksForEach29000ByteChunkUpToTheLength) {
     RetrievalPeer peer;
     peer.serve(c.length, fullChunk);
     listTitleOf(peer);
+    std::ofstream("quor.$$$") << "left by an earlier retrieval";
     char type[] = "TEXT";
     EXPECT_EQ(GET_DOCUMENT(0, type), QUOR_OK);
     peer.finish();
