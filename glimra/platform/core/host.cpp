@@ -21,6 +21,7 @@ void resetWindowSystem() {
   ws.instances.clear();
   std::erase_if(ws.classes, [](const auto &c) { return c->instance != nullptr; });
   ws.queue.clear();
+  ws.arrivalsSeen = ws.arrivals;
   ws.quitPending = false;
   ws.quitCode = 0;
   ws.lastMessageTime = 0;

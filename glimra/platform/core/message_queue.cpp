@@ -7,9 +7,17 @@
 
 namespace glimra::platform {
 
-void postToQueue(const MSG &msg) { windowSystem().queue.push_back({msg, false}); }
+void noteArrival() { ++windowSystem().arrivals; }
 
-void postKeyboardInput(const MSG &msg) { windowSystem().queue.push_back({msg, true}); }
+void postToQueue(const MSG &msg) {
+  windowSystem().queue.push_back({msg, false});
+  noteArrival();
+}
+
+void postKeyboardInput(const MSG &msg) {
+  windowSystem().queue.push_back({msg, true});
+  noteArrival();
+}
 
 void removeMessagesOf(HWND window) {
   std::erase_if(windowSystem().queue, [window](const QueuedMessage &q) { return !q.toFocus && q.msg.hwnd == window; });
@@ -79,6 +87,7 @@ bool route(QueuedMessage *q) {
 // Posted messages first, then the quit request, then paints.
 bool takeMessage(MSG *msg, HWND filter, UINT min, UINT max, bool remove) {
   WindowSystem &ws = windowSystem();
+  ws.arrivalsSeen = ws.arrivals;
   for (auto it = ws.queue.begin(); it != ws.queue.end();) {
     if (it->toFocus && !route(&*it)) {
       it = ws.queue.erase(it);
@@ -155,10 +164,10 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT min, UINT max, UINT options) {
 }
 
 BOOL WaitMessage() {
-  MSG probe;
+  WindowSystem &ws = windowSystem();
   for (;;) {
     pollHost();
-    if (takeMessage(&probe, nullptr, 0, 0, false)) return TRUE;
+    if (ws.arrivals != ws.arrivalsSeen) return TRUE;
     if (!waitForHost()) return FALSE;
   }
 }
@@ -189,6 +198,7 @@ void PostQuitMessage(int exitCode) {
   WindowSystem &ws = windowSystem();
   ws.quitPending = true;
   ws.quitCode = exitCode;
+  noteArrival();
 }
 
 LRESULT DispatchMessage(const MSG *msg) {

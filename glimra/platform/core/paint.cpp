@@ -118,6 +118,7 @@ BOOL InvalidateRect(HWND window, const RECT *r, BOOL erase) {
   if (rectIsEmpty(area)) return TRUE;
   w->update.unite(area);
   if (erase) w->eraseNeeded = true;
+  noteArrival();
   invalidateChildren(w, area, erase);
   return TRUE;
 }

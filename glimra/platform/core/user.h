@@ -346,7 +346,10 @@ BOOL GetMessage(MSG *msg, HWND window, UINT min, UINT max);
 // As GetMessage without waiting: FALSE at once when nothing matches. WM_PAINT
 // is never removed by PM_REMOVE; it ends when the update region is validated.
 BOOL PeekMessage(MSG *msg, HWND window, UINT min, UINT max, UINT options);
-// Waits until a message is waiting.
+// Waits until a message arrives that was not waiting when GetMessage or
+// PeekMessage last looked at the queue (a message posted, a quit requested,
+// a window invalidated); answers at once when one has. FALSE when nothing
+// can arrive any more.
 BOOL WaitMessage();
 // Queues a message; FALSE for a window that does not exist.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

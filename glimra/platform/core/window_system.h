@@ -156,6 +156,10 @@ struct WindowSystem {
   std::map<HACCEL, std::unique_ptr<AcceleratorObject>> accelerators;
   std::map<HINSTANCE, std::unique_ptr<InstanceObject>> instances;
   std::deque<QueuedMessage> queue;
+  // Counts what arrived for the queue; WaitMessage waits for more than
+  // there was when the queue was last looked at.
+  unsigned long arrivals = 0;
+  unsigned long arrivalsSeen = 0;
   bool quitPending = false;
   int quitCode = 0;
   DWORD lastMessageTime = 0;
@@ -215,6 +219,8 @@ void presentWindow(HWND window, const RECT &area);
 void presentOpenContexts();
 
 // Queue helpers.
+// Something for the queue arrived (posted, quit, invalidated).
+void noteArrival();
 void postToQueue(const MSG &msg);
 void postKeyboardInput(const MSG &msg);
 void removeMessagesOf(HWND window);

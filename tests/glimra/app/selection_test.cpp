@@ -91,6 +91,45 @@ TEST_F(Selection, RightToLeftDragIsNormalisedAndLabelledOnce) {
   EXPECT_EQ(afterPaints, afterDrag);
 }
 
+// Each move of the drag comes in a step of its own, so the drag waits for
+// the mouse while an unrelated message stays queued.
+TEST_F(Selection, DragWaitingBesideAQueuedMessageFollowsThePointer) {
+  const TestPicture picture = patternPicture(200, 150, 8);
+  const std::string file = bmpFile("wait.bmp", picture);
+  std::vector<SelectionRect> during;
+  SelectionRect dragged{};
+  runViewer(file, {[&] {
+                     headless::mouse(mainWindow, WM_LBUTTONDOWN, 120, 90, MK_LBUTTON);
+                     PostMessage(mainWindow, WM_NULL, 0, 0);
+                   },
+                   [&] { headless::mouse(mainWindow, WM_MOUSEMOVE, 80, 60, MK_LBUTTON); },
+                   [&] {
+                     during.push_back(selection);
+                     headless::mouse(mainWindow, WM_MOUSEMOVE, 160, 20, MK_LBUTTON);
+                   },
+                   [&] {
+                     during.push_back(selection);
+                     headless::mouse(mainWindow, WM_LBUTTONUP, 40, 30, 0);
+                   },
+                   [&] {
+                     dragged = selection;
+                     headless::closeWindow(mainWindow);
+                   }});
+  struct Expected {
+    int16_t left, top, right, bottom;
+  };
+  const Expected expected[] = {{80, 60, 120, 90}, {120, 20, 160, 90}, {40, 30, 120, 90}};
+  ASSERT_EQ(during.size(), 2u);
+  during.push_back(dragged);
+  for (size_t i = 0; i < during.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "after step " << i + 2);
+    EXPECT_EQ(during[i].left, expected[i].left);
+    EXPECT_EQ(during[i].top, expected[i].top);
+    EXPECT_EQ(during[i].right, expected[i].right);
+    EXPECT_EQ(during[i].bottom, expected[i].bottom);
+  }
+}
+
 TEST_F(Selection, ClickWithoutMovingRemovesTheSelection) {
   const TestPicture picture = patternPicture(100, 80, 8);
   const std::string file = bmpFile("click.bmp", picture);

@@ -1,5 +1,7 @@
 #include "window_test_fixture.h"
 
+#include <string>
+
 namespace {
 
 constexpr UINT kFirst = WM_USER + 1;
@@ -63,6 +65,45 @@ TEST_F(MessageQueueTest, RangeFilterTakesOnlyMouseMessagesAndLeavesTheRest) {
   std::vector<UINT> rest;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) rest.push_back(msg.message);
   EXPECT_EQ(rest, (std::vector<UINT>{kFirst, kSecond}));
+}
+
+// A message that a filtered look passed over wakes no wait: WaitMessage
+// returns for what arrives afterwards, or answers FALSE when nothing can.
+TEST_F(MessageQueueTest, WaitMessageWaitsForWhatArrivesAfterTheLastLook) {
+  HWND w = makeWindow();
+  glimra::headless::runUntilIdle();
+  std::vector<std::string> steps;
+  glimra::headless::later([&] {
+    steps.push_back("move");
+    glimra::headless::mouse(w, WM_MOUSEMOVE, 5, 6);
+  });
+  glimra::headless::later([&] {
+    steps.push_back("invalidate");
+    InvalidateRect(w, nullptr, FALSE);
+  });
+  PostMessage(w, kFirst, 0, 0);
+  MSG msg;
+  EXPECT_TRUE(WaitMessage());  // kFirst came after the last look
+  EXPECT_TRUE(steps.empty());
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+
+  EXPECT_TRUE(WaitMessage());
+  EXPECT_EQ(steps, std::vector<std::string>{"move"});
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_MOUSEMOVE));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+
+  EXPECT_TRUE(WaitMessage());
+  EXPECT_EQ(steps, (std::vector<std::string>{"move", "invalidate"}));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+
+  EXPECT_FALSE(WaitMessage());
+  std::vector<UINT> left;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    left.push_back(msg.message);
+    if (msg.message == WM_PAINT) ValidateRect(w, nullptr);
+  }
+  EXPECT_EQ(left, (std::vector<UINT>{kFirst, WM_PAINT}));
 }
 
 TEST_F(MessageQueueTest, PeekWithoutRemovingLeavesTheMessage) {
