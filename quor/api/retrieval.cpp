@@ -8,10 +8,8 @@
 #include "quor/api/search.h"
 #include "quor/codec/apdu_search_response.h"
 #include "quor/profile/search_response.h"
-#include "quor/transport/connection.h"
 #include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
-#include "quor/transport/init_exchange.h"
 #include "quor/transport/record_writers.h"
 #include "quor/transport/requests.h"
 
@@ -86,12 +84,7 @@ extern "C" int16_t GET_DOCUMENT(int16_t docno, char *dtype) {
   auto &library = state();
   const fdc *title = publishedTitle(docno);
   if (title == nullptr) return QUOR_NO_SUCH_TITLE;
-  closeOpenConnection();
-  int32_t fd = connect_to_server(title->server, static_cast<int32_t>(title->service));
-  if (fd < 0) return QUOR_CONNECT_FAILED;
-  library.connection = static_cast<int16_t>(fd);
-  library.max_length = init_connection(library.request_message, library.response_message,
-                                       quor::kMessageBufferSize, fd);
+  if (!connectFresh(title->server, title->service)) return QUOR_CONNECT_FAILED;
   library.request_buffer_length = library.max_length;
   int16_t result = QUOR_EXCHANGE_FAILED;
   if (library.max_length > 0) {

@@ -58,20 +58,6 @@ void releaseReferencesFrom(int32_t refno) {
   }
 }
 
-// Opens a connection to server_name and runs its Init exchange; false
-// (nothing left open) when either fails.
-bool connectFresh(const char *server_name, int32_t port) {
-  auto &library = state();
-  closeOpenConnection();
-  int32_t fd = connect_to_server(server_name, port);
-  if (fd < 0) return false;
-  library.connection = static_cast<int16_t>(fd);
-  library.max_length = init_connection(library.request_message, library.response_message,
-                                       quor::kMessageBufferSize, fd);
-  copyPadded(library.oldserver, sizeof library.oldserver, server_name);
-  return true;
-}
-
 // Releases the lowest titles while more than maxdocs are gathered.
 void cutToMaxdocs() {
   auto &library = state();
@@ -104,6 +90,18 @@ void releaseFeedback() {
   fs_free(library.Doc);
   library.Doc = nullptr;
   library.doc_slots = 0;
+}
+
+bool connectFresh(const char *server_name, int32_t port) {
+  auto &library = state();
+  closeOpenConnection();
+  int32_t fd = connect_to_server(server_name, port);
+  if (fd < 0) return false;
+  library.connection = static_cast<int16_t>(fd);
+  library.max_length = init_connection(library.request_message, library.response_message,
+                                       quor::kMessageBufferSize, fd);
+  copyPadded(library.oldserver, sizeof library.oldserver, server_name);
+  return true;
 }
 
 void closeOpenConnection() {

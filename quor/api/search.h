@@ -21,6 +21,11 @@ quor::fdc *publishedTitle(int16_t docno);
 // Releases the feedback list with all its entries; the list is then null.
 void releaseFeedback();
 
+// Closes any open connection, opens one to server_name (port's low 16 bits)
+// and runs its Init exchange, which sets max_length (-1 when it failed);
+// false, with no connection left open, when none could be opened.
+bool connectFresh(const char *server_name, int32_t port);
+
 // Closes the open connection, if any, and marks it closed.
 void closeOpenConnection();
 
