@@ -31,10 +31,10 @@ void presentOpenContexts() {
   }
 }
 
-void invalidateUncovered(const RECT &screenArea) {
+void invalidateUncovered(HWND gone, const RECT &screenArea) {
   std::vector<HWND> tops = windowSystem().topLevels;
   for (HWND top : tops) {
-    if (!isShownOnScreen(top) || IsIconic(top)) continue;
+    if (top == gone || !isShownOnScreen(top) || IsIconic(top)) continue;
     POINT origin{0, 0};
     ClientToScreen(top, &origin);
     RECT local{screenArea.left - origin.x, screenArea.top - origin.y, screenArea.right - origin.x,

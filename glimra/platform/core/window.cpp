@@ -303,7 +303,7 @@ BOOL DestroyWindow(HWND window) {
   SendMessage(window, WM_NCDESTROY, 0, 0);
   if (top && ws.host != nullptr && ws.host->windowDestroyed != nullptr) ws.host->windowDestroyed(window);
   unlinkTree(window);
-  if (covering) invalidateUncovered(where);
+  if (covering) invalidateUncovered(window, where);
   if (wasActive) {
     ws.active = nullptr;
     activateSuccessor(owner);

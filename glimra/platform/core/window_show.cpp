@@ -30,7 +30,7 @@ void setVisible(HWND window, WindowObject *w, bool visible) {
   } else if (!isTopLevel(w)) {
     InvalidateRect(w->parent, &w->rect, TRUE);
   } else if ((w->style & WS_MINIMIZE) == 0) {
-    invalidateUncovered(w->rect);
+    invalidateUncovered(window, w->rect);
   }
   notifyHost(window, HOST_VISIBILITY);
 }
@@ -38,6 +38,7 @@ void setVisible(HWND window, WindowObject *w, bool visible) {
 void enterState(HWND window, WindowObject *w, DWORD state) {
   if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) w->normalRect = w->rect;
   bool wasMinimised = (w->style & WS_MINIMIZE) != 0;
+  if (state == WS_MINIMIZE && !wasMinimised && isShownOnScreen(window)) invalidateUncovered(window, w->rect);
   w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
   RECT target = state == WS_MAXIMIZE ? maximisedRect(w) : state == 0 ? w->normalRect : w->rect;
   setOuterRect(window, target, true);

@@ -208,10 +208,11 @@ SIZE outerSizeForRoom(const WindowObject *w, int roomWidth, int roomHeight);
 RECT outerRectFor(const RECT &client, DWORD style, HMENU menu, int outerWidthForMenu);
 int menuBarHeight(HMENU menu, int outerWidth);
 
-// A top-level window that covered screenArea has gone or hidden: what it
-// covered of the shown windows' client areas is to be erased and painted
-// (the layer keeps no stacking order, so every shown window it overlaps).
-void invalidateUncovered(const RECT &screenArea);
+// The top-level window gone, which covered screenArea, was destroyed,
+// hidden or minimised: what it covered of the other shown windows' client
+// areas is to be erased and painted (the layer keeps no stacking order, so
+// every such window it overlaps).
+void invalidateUncovered(HWND gone, const RECT &screenArea);
 // Tells the host, when one is installed.
 void notifyHost(HWND window, unsigned changes);
 void presentWindow(HWND window, const RECT &area);

@@ -130,16 +130,18 @@ TEST_F(PaintUpdateTest, HiddenAndMinimisedWindowsGetNoPaint) {
 // A top-level window that goes away leaves what it covered of the client
 // areas beneath to be erased and painted, and nothing more.
 TEST_F(PaintUpdateTest, WhatAVanishedWindowCoveredIsRepaintedBeneath) {
+  enum class Gone { destroyed, hidden, minimised };
   struct Case {
     const char *name;
     bool minimisedFirst;
-    bool hiddenOnly;
+    Gone how;
     bool repainted;
   };
   const Case cases[] = {
-      {"destroyed", false, false, true},
-      {"hidden", false, true, true},
-      {"destroyed while minimised", true, false, false},
+      {"destroyed", false, Gone::destroyed, true},
+      {"hidden", false, Gone::hidden, true},
+      {"minimised", false, Gone::minimised, true},
+      {"destroyed while minimised", true, Gone::destroyed, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,11 +158,9 @@ TEST_F(PaintUpdateTest, WhatAVanishedWindowCoveredIsRepaintedBeneath) {
       paintWhite(window, &seen);
       return 0;
     };
-    if (c.hiddenOnly) {
-      ShowWindow(popup, SW_HIDE);
-    } else {
-      DestroyWindow(popup);
-    }
+    if (c.how == Gone::destroyed) DestroyWindow(popup);
+    if (c.how == Gone::hidden) ShowWindow(popup, SW_HIDE);
+    if (c.how == Gone::minimised) ShowWindow(popup, SW_MINIMIZE);
     glimra::headless::runUntilIdle();
     if (c.repainted) {
       ASSERT_EQ(painted, std::vector<HWND>{beneath});
