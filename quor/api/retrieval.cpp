@@ -8,7 +8,6 @@
 #include "quor/api/search.h"
 #include "quor/codec/apdu_search_response.h"
 #include "quor/profile/search_response.h"
-#include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
 #include "quor/transport/record_writers.h"
 #include "quor/transport/requests.h"
@@ -39,12 +38,10 @@ ChunkOutcome retrieveChunk(const fdc *title, const char *dtype, int64_t start, i
                               title->ID, 1, static_cast<int32_t>(start), static_cast<int32_t>(end), dtype,
                               title->dbname) == nullptr)
     return ChunkOutcome::kRequestFailed;
-  int32_t length = interpret_message(library.request_message, library.max_length - library.request_buffer_length,
-                                     library.response_message, library.max_length, library.connection, 0);
+  int32_t length = exchangeRequest();
   if (length == 0) return ChunkOutcome::kExchangeFailed;
-  const char *apdu = library.response_message + kQuorHeaderSize;
-  SearchResponseAPDU *response = nullptr;
-  if (readSearchResponseAPDU(&response, apdu, apdu + length) == nullptr) return ChunkOutcome::kEnd;
+  SearchResponseAPDU *response = readResponse(length);
+  if (response == nullptr) return ChunkOutcome::kEnd;
   QUORSearchResponse *info = response->DatabaseDiagnosticRecords;
   ChunkOutcome outcome = length >= kChunkSize ? ChunkOutcome::kMore : ChunkOutcome::kEnd;
   if (info->Text == nullptr) {
@@ -55,8 +52,7 @@ ChunkOutcome retrieveChunk(const fdc *title, const char *dtype, int64_t start, i
   } else {
     save_binary_record_completely(info->Text[0], 0, output);
   }
-  freeQUORSearchResponse(info);
-  freeSearchResponseAPDU(response);
+  releaseResponse(response);
   return outcome;
 }
 

@@ -68,20 +68,6 @@ void cutToMaxdocs() {
   }
 }
 
-// Reads the search response of length bytes with its QUORSearchResponse;
-// null when it cannot be decoded or carries none.
-SearchResponseAPDU *readResponse(int32_t length) {
-  const char *apdu = state().response_message + kQuorHeaderSize;
-  SearchResponseAPDU *response = nullptr;
-  readSearchResponseAPDU(&response, apdu, apdu + length);
-  return response;
-}
-
-void releaseResponse(SearchResponseAPDU *response) {
-  freeQUORSearchResponse(response->DatabaseDiagnosticRecords);
-  freeSearchResponseAPDU(response);
-}
-
 }  // namespace
 
 void releaseFeedback() {
@@ -102,6 +88,24 @@ bool connectFresh(const char *server_name, int32_t port) {
                                        quor::kMessageBufferSize, fd);
   copyPadded(library.oldserver, sizeof library.oldserver, server_name);
   return true;
+}
+
+int32_t exchangeRequest() {
+  auto &library = state();
+  return interpret_message(library.request_message, library.max_length - library.request_buffer_length,
+                           library.response_message, library.max_length, library.connection, 0);
+}
+
+SearchResponseAPDU *readResponse(int32_t length) {
+  const char *apdu = state().response_message + kQuorHeaderSize;
+  SearchResponseAPDU *response = nullptr;
+  readSearchResponseAPDU(&response, apdu, apdu + length);
+  return response;
+}
+
+void releaseResponse(SearchResponseAPDU *response) {
+  freeQUORSearchResponse(response->DatabaseDiagnosticRecords);
+  freeSearchResponseAPDU(response);
 }
 
 void closeOpenConnection() {
@@ -186,8 +190,7 @@ extern "C" int16_t QUERY_TITLES(int16_t func, int16_t tot_ref, char *server_name
   if (generate_search_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length, seeds,
                            database, library.Doc, library.maxdocs) == nullptr)
     return QUOR_REQUEST_FAILED;
-  int32_t length = interpret_message(library.request_message, library.max_length - library.request_buffer_length,
-                                     library.response_message, library.max_length, library.connection, 0);
+  int32_t length = exchangeRequest();
   if (length == 0) return QUOR_EXCHANGE_FAILED;
   SearchResponseAPDU *response = readResponse(length);
   if (response == nullptr) return QUOR_EXCHANGE_FAILED;

@@ -7,6 +7,7 @@
 #include "quor/api/state.h"
 
 struct QUORSearchResponse;
+struct SearchResponseAPDU;
 
 // Adds the document headers of query_info to the document table after the
 // `count` titles gathered so far (stopping when the table is full).
@@ -25,6 +26,18 @@ void releaseFeedback();
 // and runs its Init exchange, which sets max_length (-1 when it failed);
 // false, with no connection left open, when none could be opened.
 bool connectFresh(const char *server_name, int32_t port);
+
+// Sends the request written after the header in request_message (the
+// working length less request_buffer_length bytes) on the open connection
+// and reads the answer into response_message; its APDU length, or 0.
+int32_t exchangeRequest();
+
+// Decodes the search response of length bytes in response_message with its
+// QUORSearchResponse; null when it cannot be decoded or carries none.
+SearchResponseAPDU *readResponse(int32_t length);
+
+// Releases a response that readResponse returned, with its records.
+void releaseResponse(SearchResponseAPDU *response);
 
 // Closes the open connection, if any, and marks it closed.
 void closeOpenConnection();
