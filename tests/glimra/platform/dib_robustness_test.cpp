@@ -55,7 +55,9 @@ TEST(DibRobustness, ArbitraryDataStaysInsideItsBlockAndTheDestination) {
     EXPECT_LE(drawn, static_cast<int>(lines));
     for (int py = 0; py < 24; ++py)
       for (int px = 0; px < 24; ++px)
-        if (px < x || px >= x + w || py < y || py >= y + h) ASSERT_EQ(s.at(px, py), 0x010203u);
+        if (px < x || px >= x + w || py < y || py >= y + h) {
+          ASSERT_EQ(s.at(px, py), 0x010203u);
+        }
 
     EXPECT_LE(StretchDIBits(s.dc, 0, 0, 10, 7, 0, 0, w, h, data, info, colorUse, SRCCOPY), h);
     HBITMAP bitmap = CreateDIBitmap(s.dc, &info->bmiHeader, CBM_INIT, data, info, colorUse);

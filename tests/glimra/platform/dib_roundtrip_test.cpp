@@ -50,7 +50,9 @@ TEST(DibRoundTrip, DeviceBitmapGivesBackThePixelsAtEveryDepth) {
 
     if (old) SelectPalette(screen.dc, old, FALSE);
     EXPECT_TRUE(DeleteObject(bitmap));
-    if (palette) EXPECT_TRUE(DeleteObject(palette));
+    if (palette) {
+      EXPECT_TRUE(DeleteObject(palette));
+    }
   }
 }
 

@@ -154,7 +154,9 @@ TEST(Rle, EveryTruncationDecodesPartOfThePicture) {
     EXPECT_LE(rows, h);
     previousRows = rows;
     for (size_t i = 0; i < part.indices.size(); ++i)
-      if (part.defined[i]) ASSERT_EQ(part.indices[i], whole.indices[i]) << i;
+      if (part.defined[i]) {
+        ASSERT_EQ(part.indices[i], whole.indices[i]) << i;
+      }
   }
 }
 

@@ -239,7 +239,9 @@ TEST_F(OpsCommandsTest, DitherWritesOnlyPaletteColours) {
                    &errors),
               0)
         << errors;
-    if (c.depth) EXPECT_EQ(identify(c.output, "%z"), c.depth);
+    if (c.depth) {
+      EXPECT_EQ(identify(c.output, "%z"), c.depth);
+    }
     const Picture out = readPicture(c.output);
     ASSERT_EQ(out.pixels.size(), photo.pixels.size());
     std::set<uint32_t> used(out.pixels.begin(), out.pixels.end());
