@@ -39,9 +39,10 @@ std::string exampleText(const Collection &collection, const DocObj *example) {
   if (example->ChunkCode == kChunkLines)
     return std::string(linesOf(*text, example->ChunkStart.Pos, example->ChunkEnd.Pos));
   if (example->ChunkCode == kChunkBytes) {
-    size_t start = std::clamp<int64_t>(example->ChunkStart.Pos, 0, static_cast<int64_t>(text->size()));
-    size_t end = std::clamp<int64_t>(example->ChunkEnd.Pos, static_cast<int64_t>(start), static_cast<int64_t>(text->size()));
-    return text->substr(start, end - start);
+    auto size = static_cast<int64_t>(text->size());
+    int64_t start = std::clamp<int64_t>(example->ChunkStart.Pos, 0, size);
+    int64_t end = std::clamp<int64_t>(example->ChunkEnd.Pos, start, size);
+    return text->substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   }
   return *text;
 }
