@@ -149,8 +149,8 @@ BOOL GetMessage(MSG *msg, HWND window, UINT min, UINT max) {
     pollHost();
     if (takeMessage(msg, window, min, max, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
     if (!waitForHost()) {
-      // Nothing can ever arrive: end the loop instead of waiting forever.
-      windowSystem().quitPending = false;
+      // Nothing can ever arrive: end the loop instead of waiting forever. A
+      // quit the filter passed over stays for the loop that takes it.
       *msg = stamped(nullptr, WM_QUIT, 0, 0);
       return FALSE;
     }

@@ -217,4 +217,16 @@ TEST_F(MessageQueueTest, GetMessageWithNothingLeftToWaitForEndsTheLoop) {
   EXPECT_EQ(steps, 1);
 }
 
+TEST_F(MessageQueueTest, FilteredGetMessageWithNothingToWaitForKeepsThePendingQuit) {
+  HWND w = makeWindow();
+  glimra::headless::runUntilIdle();
+  PostQuitMessage(5);
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, w, 0, 0));
+  EXPECT_FALSE(GetMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST));
+  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 5u);
+}
+
 }  // namespace
