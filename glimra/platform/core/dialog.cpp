@@ -148,7 +148,6 @@ void initialiseDialog(HWND dialog, LPARAM initParam) {
 
 int runModalLoop(HWND dialog, HWND owner) {
   WindowSystem &ws = windowSystem();
-  DialogState *st = dialogOf(dialog);
   bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOWNORMAL);
