@@ -168,7 +168,12 @@ TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   const auto main = waitFor([&] { return run("xdotool search --onlyvisible --name '^Glimra \\(sample'"); });
   ASSERT_TRUE(main) << "no window with the image's title appeared";
   const std::string window = lines(*main).front();
-  EXPECT_EQ(run("xdotool getwindowname " + window).value_or(""), title);
+  // While the image decodes, the title shows the share done.
+  const auto titled = waitFor([&]() -> std::optional<std::string> {
+    std::optional<std::string> name = run("xdotool getwindowname " + window);
+    return name == title ? name : std::nullopt;
+  });
+  EXPECT_EQ(titled.value_or(run("xdotool getwindowname " + window).value_or("")), title);
 
   std::optional<std::pair<int, int>> shown;
   for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
