@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "quor.h"
 #include "quor/transport/support/protocol_peer.h"
+#include "quor/util/support/file_contents.h"
 
 namespace {
 
@@ -70,13 +70,6 @@ std::string documentText(int32_t start, int32_t end) {
 }
 
 std::string fullChunk(size_t, int32_t start, int32_t end) { return framed(protocol::textResponse(documentText(start, end))); }
-
-std::string fileContents(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Retrieval : public ::testing::Test {
  protected:

@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "quor/tools/support/processes.h"
+#include "quor/util/support/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kSamples = std::string(PROJECT_SOURCE_DIR) + "/samples/quor";
-
-std::string fileContents(const fs::path &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SearchTool : public ::testing::Test {
  protected:

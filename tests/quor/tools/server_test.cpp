@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,19 +21,13 @@
 #include "quor/transport/init_exchange.h"
 #include "quor/transport/requests.h"
 #include "quor/transport/support/protocol_peer.h"
+#include "quor/util/support/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kSamples = std::string(PROJECT_SOURCE_DIR) + "/samples/quor";
-
-std::string fileContents(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeFile(const fs::path &path, const std::string &text) {
   fs::create_directories(path.parent_path());
