@@ -24,25 +24,26 @@ std::optional<ServerOptions> parseServerOptions(int argc, char **argv, std::stri
       error.clear();
       return std::nullopt;
     }
+    std::string *text = name == "--root"       ? &options.root
+                        : name == "--database" ? &options.database
+                        : name == "--host"     ? &options.host
+                                               : nullptr;
+    if (text == nullptr && name != "--port") {
+      error = "unknown option " + name;
+      return std::nullopt;
+    }
     if (i + 1 >= argc) {
       error = "missing value after " + name;
       return std::nullopt;
     }
     const char *value = argv[++i];
-    if (name == "--root") {
-      options.root = value;
-    } else if (name == "--database") {
-      options.database = value;
-    } else if (name == "--host") {
-      options.host = value;
-    } else if (name == "--port") {
-      options.port = parsePort(value);
-      if (options.port < 0) {
-        error = std::string("not a port number: ") + value;
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown option " + name;
+    if (text != nullptr) {
+      *text = value;
+      continue;
+    }
+    options.port = parsePort(value);
+    if (options.port < 0) {
+      error = std::string("not a port number: ") + value;
       return std::nullopt;
     }
   }

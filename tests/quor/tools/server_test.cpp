@@ -285,6 +285,8 @@ TEST_F(Server, RefusesBadOptions) {
       {{"--root", "/no/such/folder", "--database", "x"}, 1, "not a readable folder"},
       {{"--root", kSamples, "--database", "x", "--port", "70000"}, 2, "not a port number"},
       {{"--root", kSamples, "--database", "x", "--colour", "red"}, 2, "unknown option --colour"},
+      {{"--root", kSamples, "--database", "x", "--verbose"}, 2, "unknown option --verbose"},
+      {{"--root", kSamples, "--database"}, 2, "missing value after --database"},
   };
   for (const Case &c : cases) {
     std::vector<std::string> argv = {processes::toolPath("quor-server")};
