@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "quor.h"
 #include "quor/transport/support/protocol_peer.h"
 #include "quor/util/support/file_contents.h"
+#include "quor/util/support/temp_folder.h"
 
 namespace {
 
@@ -73,21 +73,8 @@ std::string fullChunk(size_t, int32_t start, int32_t end) { return framed(protoc
 
 class Retrieval : public ::testing::Test {
  protected:
-  void SetUp() override {
-    protocol::resetLibraryState();
-    char folder[] = "/tmp/quor-retrieval-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    ASSERT_EQ(chdir(folder_.c_str()), 0);
-  }
-  void TearDown() override {
-    protocol::resetLibraryState();
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { protocol::resetLibraryState(); }
+  void TearDown() override { protocol::resetLibraryState(); }
 
   // Lists the peer's one title with a search series of one step.
   static void listTitleOf(RetrievalPeer &peer) {
@@ -103,8 +90,8 @@ class Retrieval : public ::testing::Test {
     ASSERT_EQ(QUERY_TITLES(2, 0, host.data(), database.data(), words.data(), peer.port()), QUOR_OK);
   }
 
-  std::string folder_;
-  std::string previous_;
+  // "quor.$$$" and "test.out" are written here.
+  WorkingFolder work_;
 };
 
 TEST_F(Retrieval, AsksForEach29000ByteChunkUpToTheLength) {

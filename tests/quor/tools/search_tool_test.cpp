@@ -11,6 +11,7 @@
 
 #include "quor/tools/support/processes.h"
 #include "quor/util/support/file_contents.h"
+#include "quor/util/support/temp_folder.h"
 
 namespace {
 
@@ -20,16 +21,10 @@ const std::string kSamples = std::string(PROJECT_SOURCE_DIR) + "/samples/quor";
 
 class SearchTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/quor-search-test-XXXXXX";
-    folder_ = mkdtemp(name);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // A source description file naming the port and database.
   std::string source(const std::string &name, int port, const std::string &database,
                      const std::string &host = "127.0.0.1") {
-    fs::path path = folder_ / name;
+    fs::path path = folder_.path / name;
     std::ofstream(path) << "(:source\n   :version 3\n   :ip-name \"" << host << "\"\n   :tcp-port " << port
                         << "\n   :database-name \"" << database << "\"\n)\n";
     return path.string();
@@ -37,7 +32,7 @@ class SearchTool : public ::testing::Test {
 
   processes::Result search(std::vector<std::string> args) {
     args.insert(args.begin(), processes::toolPath("quor-search"));
-    return processes::run(args, folder_.string());
+    return processes::run(args, folder_.path.string());
   }
 
   // The headline column of the printed list, rank order.
@@ -50,7 +45,7 @@ class SearchTool : public ::testing::Test {
     return found;
   }
 
-  fs::path folder_;
+  TempFolder folder_;
 };
 
 TEST_F(SearchTool, PrintsTheRankedTitles) {
@@ -74,10 +69,10 @@ TEST_F(SearchTool, RetrievesAPrintedRankIntoQuorFileOrTheNamedFile) {
   std::string src = source("a.src", server.port(), "samples");
   processes::Result kept = search({"-s", src, "--get", "1", "tide"});
   ASSERT_EQ(kept.status, 0) << kept.err;
-  EXPECT_EQ(fileContents(folder_ / "quor.$$$"), fileContents(kSamples + "/tide-tables.txt"));
+  EXPECT_EQ(fileContents(folder_.path / "quor.$$$"), fileContents(kSamples + "/tide-tables.txt"));
   processes::Result named = search({"-s", src, "--get", "1", "-o", "bread.txt", "loaves"});
   ASSERT_EQ(named.status, 0) << named.err;
-  EXPECT_EQ(fileContents(folder_ / "bread.txt"), fileContents(kSamples + "/bread-baking.txt"));
+  EXPECT_EQ(fileContents(folder_.path / "bread.txt"), fileContents(kSamples + "/bread-baking.txt"));
   EXPECT_NE(named.out.find("into bread.txt"), std::string::npos);
 }
 
@@ -102,7 +97,7 @@ TEST_F(SearchTool, ExamplesRefineTheSearch) {
 // Sources on different host names (a step to the same name reuses the open
 // connection whatever its port).
 TEST_F(SearchTool, MergesTheTitlesOfSeveralServers) {
-  fs::path second = folder_ / "second";
+  fs::path second = folder_.path / "second";
   fs::create_directories(second);
   std::ofstream(second / "tide-log.txt") << "A Log of Tides\ntide tide tide tide tide tide tide tide tide\n";
   processes::Server samples(kSamples, "samples");
@@ -116,7 +111,7 @@ TEST_F(SearchTool, MergesTheTitlesOfSeveralServers) {
 TEST_F(SearchTool, EveryFailureIsAMessageAndANonZeroExit) {
   processes::Server server(kSamples, "samples");
   std::string good = source("good.src", server.port(), "samples");
-  std::ofstream(folder_ / "empty.src") << "nothing here\n";
+  std::ofstream(folder_.path / "empty.src") << "nothing here\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -128,7 +123,7 @@ TEST_F(SearchTool, EveryFailureIsAMessageAndANonZeroExit) {
       {{"-s", good, "zzzzzz"}, 1, "no titles were found"},
       {{"-s", good, "--get", "9", "harbour"}, 1, "--get 9: no title has that rank"},
       {{"-s", good, "--like", "5", "lock"}, 1, "--like 5: no title has that rank"},
-      {{"-s", (folder_ / "empty.src").string(), "tide"}, 1, "does not give all of"},
+      {{"-s", (folder_.path / "empty.src").string(), "tide"}, 1, "does not give all of"},
       {{"-s", "missing.src", "tide"}, 1, "cannot read source file missing.src"},
       {{"tide"}, 2, "give at least one source description file"},
       {{"-s", good, "--like", "1:5-2"}, 2, "--like takes a printed rank"},

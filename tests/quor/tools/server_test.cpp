@@ -22,6 +22,7 @@
 #include "quor/transport/requests.h"
 #include "quor/transport/support/protocol_peer.h"
 #include "quor/util/support/file_contents.h"
+#include "quor/util/support/temp_folder.h"
 
 namespace {
 
@@ -34,29 +35,10 @@ void writeFile(const fs::path &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A temporary folder that is removed with the object.
-struct TempFolder {
-  TempFolder() {
-    char name[] = "/tmp/quor-server-test-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
 class Server : public ::testing::Test {
  protected:
-  void SetUp() override {
-    protocol::resetLibraryState();
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    ASSERT_EQ(chdir(work_.path.c_str()), 0);
-  }
-  void TearDown() override {
-    protocol::resetLibraryState();
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
-  }
+  void SetUp() override { protocol::resetLibraryState(); }
+  void TearDown() override { protocol::resetLibraryState(); }
 
   static int16_t search(int port, const char *database, const char *keywords, int16_t totRef = 0) {
     std::string host = "127.0.0.1", db = database, words = keywords;
@@ -79,8 +61,7 @@ class Server : public ::testing::Test {
     return std::to_string(start) + " " + std::to_string(end) + " " + name;
   }
 
-  TempFolder work_;
-  std::string previous_;
+  WorkingFolder work_;
 };
 
 TEST_F(Server, RanksTheSampleDocumentsByOccurrencesOfTheSeedWords) {

@@ -1,0 +1,44 @@
+// Temporary folders for tests that write files: removed with the object.
+#ifndef TESTS_QUOR_UTIL_SUPPORT_TEMP_FOLDER_H
+#define TESTS_QUOR_UTIL_SUPPORT_TEMP_FOLDER_H
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// A new empty folder under /tmp, removed with everything in it.
+struct TempFolder {
+  TempFolder() {
+    char name[] = "/tmp/quor-test-XXXXXX";
+    if (mkdtemp(name) == nullptr) ADD_FAILURE() << "no temporary folder";
+    path = name;
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  TempFolder(const TempFolder &) = delete;
+  TempFolder &operator=(const TempFolder &) = delete;
+
+  std::filesystem::path path;
+};
+
+// A temporary folder that is the current directory while the object lives,
+// for code that writes its files there.
+class WorkingFolder {
+ public:
+  WorkingFolder() {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) ADD_FAILURE() << "no current directory";
+    previous_ = here;
+    EXPECT_EQ(chdir(folder_.path.c_str()), 0);
+  }
+  ~WorkingFolder() { EXPECT_EQ(chdir(previous_.c_str()), 0); }
+
+ private:
+  TempFolder folder_;
+  std::string previous_;
+};
+
+#endif
