@@ -63,10 +63,11 @@ void drawAndReencode(HDC screen, const void *bits, const DibInfo &info) {
 
   DibInfo encoded = makeInfo(width, height, info.header.biBitCount, info.header.biCompression, 0);
   auto *encodedInfo = reinterpret_cast<BITMAPINFO *>(&encoded);
-  if (GetDIBits(screen, target, 0, static_cast<UINT>(height), nullptr, encodedInfo, DIB_RGB_COLORS) != 0) {
+  const auto lines = static_cast<UINT>(height);
+  if (GetDIBits(screen, target, 0, lines, nullptr, encodedInfo, DIB_RGB_COLORS) != 0) {
     std::vector<uint8_t> data(encoded.header.biSizeImage);
-    if (GetDIBits(screen, target, 0, static_cast<UINT>(height), data.data(), encodedInfo, DIB_RGB_COLORS) != 0)
-      SetDIBits(screen, target, 0, static_cast<UINT>(height), data.data(), encodedInfo, DIB_RGB_COLORS);
+    if (GetDIBits(screen, target, 0, lines, data.data(), encodedInfo, DIB_RGB_COLORS) != 0)
+      SetDIBits(screen, target, 0, lines, data.data(), encodedInfo, DIB_RGB_COLORS);
   }
   DeleteObject(target);
   HBITMAP made = CreateDIBitmap(screen, &info.header, CBM_INIT, bits, asInfo(info), DIB_RGB_COLORS);
