@@ -51,7 +51,12 @@ void serveForever(ServerContext &context, int listener) {
   static std::atomic<int> running{0};
   for (;;) {
     int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
+    if (client < 0) {
+      // Out of descriptors or memory: give sessions a moment to end instead of spinning.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
     if (running.load() >= kMaxSessions) {
       close(client);
       continue;
