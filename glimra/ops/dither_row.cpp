@@ -88,7 +88,8 @@ struct ColourRow {
   const NearestEntryTable *table;
   Carry blue, green, red;
 
-  // Inlined so that the carries stay in registers.
+  // Inlined so that the carries stay in registers; kPastFirst: i > 0 known.
+  template <bool kPastFirst = false>
   [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
     int16_t *err = errorBuffer + 3 * i;
     const int vb = clampChannel(c.blue[k] + err[0] + blue.right);
@@ -96,9 +97,10 @@ struct ColourRow {
     const int vr = clampChannel(c.red[k] + err[2] + red.right);
     const int j = table ? nearestEntryInCube(*table, vb, vg, vr) : nearestEntryByScan(palette, colorCount, vb, vg, vr);
     const RGBQUAD &p = palette[j];
-    diffuse(vb - p.rgbBlue, blue, err, 3, i > 0);
-    diffuse(vg - p.rgbGreen, green, err + 1, 3, i > 0);
-    diffuse(vr - p.rgbRed, red, err + 2, 3, i > 0);
+    const bool hasLeft = kPastFirst || i > 0;
+    diffuse(vb - p.rgbBlue, blue, err, 3, hasLeft);
+    diffuse(vg - p.rgbGreen, green, err + 1, 3, hasLeft);
+    diffuse(vr - p.rgbRed, red, err + 2, 3, hasLeft);
     return static_cast<BYTE>(j);
   }
 };
@@ -112,6 +114,7 @@ constexpr int monoMax = 6502;
 struct MonoRow {
   Carry carry;
 
+  template <bool kPastFirst = false>
   [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
     const int v = 10 * c.red[k] + 5 * c.green[k] + 2 * c.blue[k] + errorBuffer[i] + carry.right;
     // Clamped to -2167 ... 6502, less 4335 when white; both outcomes are
@@ -119,7 +122,7 @@ struct MonoRow {
     const int asBlack = std::max(v, -monoThreshold);
     const int asWhite = std::min(v, monoMax) - monoWhite;
     const int32_t white = lessMask(monoThreshold, v);
-    diffuse(asBlack ^ ((asBlack ^ asWhite) & white), carry, errorBuffer + i, 1, i > 0);
+    diffuse(asBlack ^ ((asBlack ^ asWhite) & white), carry, errorBuffer + i, 1, kPastFirst || i > 0);
     return static_cast<BYTE>(white & 1);
   }
 };
@@ -156,17 +159,64 @@ bool writeRow(BYTE *destRow, int32_t y, const BYTE *indices, int32_t count) {
   return true;
 }
 
-// Pixel i of the second row needs the first row's pixels up to i + 1; the
-// first row's pixel of a step is done before the second row's.
-constexpr int32_t pairLag = 1;
+// Pixel i of a row needs the row above's pixels up to i + 1; in each step
+// the rows' pixels are done from the first row down.
+constexpr int32_t bandLag = 1;
 
-template <typename Row>
-void ditherPair(Row first, Row second, const Planes &a, const Planes &b, int32_t count, int16_t *errorBuffer,
-                BYTE *indicesA, BYTE *indicesB) {
-  for (int32_t i = 0; i < count + pairLag; ++i) {
-    if (i < count) indicesA[i] = first.step(a, i, i, errorBuffer);
-    if (i >= pairLag) indicesB[i - pairLag] = second.step(b, i - pairLag, i - pairLag, errorBuffer);
+template <int kRows, typename Row>
+void ditherBand(const Row &fresh, const Planes *planes, int32_t count, int16_t *errorBuffer, BYTE *const *indices) {
+  Row rows[kRows];
+  for (Row &row : rows) row = fresh;
+  // Step i works out pixel i - k * bandLag of each row k that has it.
+  const auto edgeStep = [&](int32_t i) {
+#pragma GCC unroll 4
+    for (int k = 0; k < kRows; ++k) {
+      const int32_t x = i - k * bandLag;
+      if (x >= 0 && x < count) indices[k][x] = rows[k].step(planes[k], x, x, errorBuffer);
+    }
+  };
+  // From step kRows * bandLag until the first row ends, every row has its
+  // pixel, and not its first: no checks needed. count >= 1, so the steps
+  // reach at least that far.
+  const int32_t steps = count + (kRows - 1) * bandLag;
+  int32_t i = 0;
+  for (; i < kRows * bandLag; ++i) edgeStep(i);
+  for (; i < count; ++i) {
+#pragma GCC unroll 4
+    for (int k = 0; k < kRows; ++k) {
+      const int32_t x = i - k * bandLag;
+      indices[k][x] = rows[k].template step<true>(planes[k], x, x, errorBuffer);
+    }
   }
+  for (; i < steps; ++i) edgeStep(i);
+}
+
+// ditherBand with a row count known when compiled, so that every row's
+// carries stay in registers.
+template <typename Row>
+void ditherBandOf(int rowCount, const Row &fresh, const Planes *planes, int32_t count, int16_t *errorBuffer,
+                  BYTE *const *indices) {
+  static_assert(maxBandRows == 4);
+  switch (rowCount) {
+    case 1: ditherBand<1>(fresh, planes, count, errorBuffer, indices); break;
+    case 2: ditherBand<2>(fresh, planes, count, errorBuffer, indices); break;
+    case 3: ditherBand<3>(fresh, planes, count, errorBuffer, indices); break;
+    default: ditherBand<4>(fresh, planes, count, errorBuffer, indices); break;
+  }
+}
+
+// Rows worked out together: the colour dither's long wait for the nearest
+// entry is best hidden behind three other rows, the monochrome one's short
+// wait behind one (more rows only add work there).
+constexpr int colourRowsAtOnce = 4;
+constexpr int monoRowsAtOnce = 2;
+
+// The band's rows rowsAtOnce at a time, from the first down.
+template <typename Row>
+void ditherBandInGroups(int rowsAtOnce, int rowCount, const Row &fresh, const Planes *planes, int32_t count,
+                        int16_t *errorBuffer, BYTE *const *indices) {
+  for (int k = 0; k < rowCount; k += rowsAtOnce)
+    ditherBandOf(std::min(rowsAtOnce, rowCount - k), fresh, planes + k, count, errorBuffer, indices + k);
 }
 
 ColourRow colourRow(const RGBQUAD *palette, int colorCount) {
@@ -186,19 +236,22 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
     ditherByRuns(MonoRow{}, rowBuffer, count, sourceColorTable, errorBuffer);
 }
 
-void ditherRowPair(const BYTE *firstBuffer, BYTE *firstRow, const BYTE *secondBuffer, BYTE *secondRow,
-                   int32_t firstY, int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette,
-                   int colorCount, int16_t *errorBuffer, BYTE *work) {
-  const Planes a{work, work + count, work + 2 * count};
-  const Planes b{work + 3 * count, work + 4 * count, work + 5 * count};
-  BYTE *indicesA = work + 6 * count;
-  BYTE *indicesB = work + 7 * count;
-  gatherColours(firstBuffer, sourceColorTable, 0, count, a);
-  gatherColours(secondBuffer, sourceColorTable, 0, count, b);
+void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
+                   const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,
+                   BYTE *work) {
+  Planes planes[maxBandRows];
+  BYTE *indices[maxBandRows];
+  for (int k = 0; k < rowCount; ++k) {
+    BYTE *rowWork = work + static_cast<size_t>(4 * k) * count;
+    planes[k] = {rowWork, rowWork + count, rowWork + 2 * count};
+    indices[k] = rowWork + 3 * count;
+    gatherColours(buffers[k], sourceColorTable, 0, count, planes[k]);
+  }
   if (colorCount > 2)
-    ditherPair(colourRow(palette, colorCount), colourRow(palette, colorCount), a, b, count, errorBuffer, indicesA,
-               indicesB);
+    ditherBandInGroups(colourRowsAtOnce, rowCount, colourRow(palette, colorCount), planes, count, errorBuffer,
+                       indices);
   else
-    ditherPair(MonoRow{}, MonoRow{}, a, b, count, errorBuffer, indicesA, indicesB);
-  if (writeRow(firstRow, firstY, indicesA, count)) writeRow(secondRow, firstY - 1, indicesB, count);
+    ditherBandInGroups(monoRowsAtOnce, rowCount, MonoRow{}, planes, count, errorBuffer, indices);
+  for (int k = 0; k < rowCount; ++k)
+    if (!writeRow(rows[k], firstY - k, indices[k], count)) return;
 }

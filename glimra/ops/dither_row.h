@@ -15,17 +15,21 @@
 void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUAD *sourceColorTable,
                const RGBQUAD *palette, int colorCount, int16_t *errorBuffer);
 
-// Working storage of ditherRowPair for rows of count pixels: 8 x count bytes.
-inline constexpr int32_t rowPairBytesPerPixel = 8;
+// The most output rows ditherRowBand works on at once.
+inline constexpr int maxBandRows = 4;
 
-// The same as ditherRow on firstBuffer into firstRow with the rowWriter's y
-// at firstY, then on secondBuffer into secondRow at firstY - 1: the same
-// indices, pumps and error carried down. The second row is worked out one
-// pixel behind the first, so that each row's wait for the error of its
-// previous pixel is spent on the other row. Stops where the two calls would
-// when quitRequested is reported.
-void ditherRowPair(const BYTE *firstBuffer, BYTE *firstRow, const BYTE *secondBuffer, BYTE *secondRow,
-                   int32_t firstY, int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette,
-                   int colorCount, int16_t *errorBuffer, BYTE *work);
+// Working storage of ditherRowBand for rows of count pixels: this many bytes
+// per pixel.
+inline constexpr int32_t bandBytesPerPixel = 4 * maxBandRows;
+
+// The same as ditherRow on buffers[k] into rows[k] with the rowWriter's y at
+// firstY - k, for k = 0 ... rowCount - 1 (at most maxBandRows) in turn: the
+// same indices, pumps and error carried down. Row k is worked out one pixel
+// behind row k - 1, so that each row's wait for the error of its previous
+// pixel is spent on the others. Stops where those calls would when
+// quitRequested is reported.
+void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
+                   const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,
+                   BYTE *work);
 
 #endif

@@ -16,14 +16,14 @@ namespace {
 // The buffers of one resampling; every pointer may be null after a failure.
 struct ResampleBuffers {
   int32_t *columns = nullptr;   // source column of each output column; none: the same
-  BYTE *rowBuffers = nullptr;   // source values of two output rows (dither only)
+  BYTE *rowBuffers = nullptr;   // source values of maxBandRows source rows (dither only)
   int16_t *errors = nullptr;    // error carried down, three per pixel (dither only)
-  BYTE *pairWork = nullptr;     // working storage of ditherRowPair (dither only)
+  BYTE *bandWork = nullptr;     // working storage of ditherRowBand (dither only)
   ~ResampleBuffers() {
     std::free(columns);
     std::free(rowBuffers);
     std::free(errors);
-    std::free(pairWork);
+    std::free(bandWork);
   }
 };
 
@@ -129,6 +129,13 @@ struct RowPlan {
   }
 };
 
+// Output rows waiting to be dithered together.
+struct DitherBand {
+  const BYTE *values[maxBandRows];
+  BYTE *rows[maxBandRows];
+  int size = 0;
+};
+
 }  // namespace
 
 HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
@@ -150,10 +157,10 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   }
   const size_t valuesPerRow = static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1);
   if (palette) {
-    buffers.rowBuffers = static_cast<BYTE *>(std::malloc(2 * valuesPerRow));
+    buffers.rowBuffers = static_cast<BYTE *>(std::malloc(maxBandRows * valuesPerRow));
     buffers.errors = static_cast<int16_t *>(std::calloc(3 * static_cast<size_t>(newWidth), sizeof(int16_t)));
-    buffers.pairWork = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * rowPairBytesPerPixel));
-    if (!buffers.rowBuffers || !buffers.errors || !buffers.pairWork) return nullptr;
+    buffers.bandWork = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * bandBytesPerPixel));
+    if (!buffers.rowBuffers || !buffers.errors || !buffers.bandWork) return nullptr;
   }
   HGLOBAL result = allocateResult(source, info, newWidth, newHeight, palette, colorCount, bitCount, imageSize);
   if (!result) return nullptr;
@@ -171,12 +178,18 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   }
 
   RowPlan plan{info.biHeight, newHeight / info.biHeight, newHeight % info.biHeight, 0};
-  // Dithered output rows are taken two at a time; one may wait for its
-  // partner in one of the two row buffers.
-  BYTE *const rowBuffers[2] = {buffers.rowBuffers, buffers.rowBuffers + valuesPerRow};
-  const BYTE *waiting = nullptr;
-  int32_t written = 0;
   auto outputRow = [&](int32_t index) { return pixels + static_cast<size_t>(index) * stride; };
+  // Dithered output rows are taken maxBandRows at a time. A band holds rows
+  // of at most maxBandRows consecutive source rows, so the source rows' values
+  // can take the row buffers in turn.
+  DitherBand band;
+  int32_t sourceRowsTaken = 0;
+  int32_t written = 0;
+  auto finishBand = [&] {
+    ditherRowBand(band.values, band.rows, band.size, newHeight - 1 - (written - band.size), newWidth, colourTable,
+                  palette, colorCount, buffers.errors, buffers.bandWork);
+    band.size = 0;
+  };
   // Only a dither lets messages run, so only a dither can be cut short.
   for (int32_t r = 0; r < info.biHeight && written < newHeight && !(palette && quitRequested); ++r) {
     const int32_t n = std::min(plan.next(), newHeight - written);
@@ -189,22 +202,15 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
       written += n;
       continue;
     }
-    BYTE *values = waiting == rowBuffers[0] ? rowBuffers[1] : rowBuffers[0];
+    BYTE *values = buffers.rowBuffers + (sourceRowsTaken++ % maxBandRows) * valuesPerRow;
     gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, values);
-    for (int32_t k = 0; k < n && !quitRequested; ++k, ++written) {
-      if (!waiting) {
-        waiting = values;
-        continue;
-      }
-      ditherRowPair(waiting, outputRow(written - 1), values, outputRow(written), newHeight - written, newWidth,
-                    colourTable, palette, colorCount, buffers.errors, buffers.pairWork);
-      waiting = nullptr;
+    for (int32_t k = 0; k < n && !quitRequested; ++k) {
+      band.values[band.size] = values;
+      band.rows[band.size++] = outputRow(written++);
+      if (band.size == maxBandRows) finishBand();
     }
   }
-  if (waiting && !quitRequested) {
-    rowWriter.y = newHeight - written;
-    ditherRow(waiting, outputRow(written - 1), newWidth, colourTable, palette, colorCount, buffers.errors);
-  }
+  if (band.size > 0 && !quitRequested) finishBand();
   GlobalUnlock(result);
   GlobalUnlock(source);
   return result;
