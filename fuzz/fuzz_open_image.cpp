@@ -6,30 +6,12 @@
 #include "fuzz/support/image_size_cap.h"
 #include "fuzz/support/input_file.h"
 #include "fuzz/support/viewer_host.h"
-#include "glimra/image/bmp_reader.h"
 #include "glimra/image/current_image.h"
 #include "glimra/image/open_image.h"
-#include "glimra/platform/platform.h"
-
-namespace {
-
-// False only for an image whose header declares more than the fuzz size.
-bool worthOpening(const char *path) {
-  OFSTRUCT opened;
-  const HFILE file = OpenFile(path, &opened, OF_READ);
-  if (file == HFILE_ERROR) return true;
-  HGLOBAL header = readImageHeader(file);
-  _lclose(file);
-  const bool fits = header == nullptr || fitsFuzzSize(header);
-  if (header != nullptr) GlobalFree(header);
-  return fits;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const char *path = writeInputFile(data, size);
-  if (path == nullptr || !worthOpening(path)) return 0;
+  if (path == nullptr || !fileFitsFuzzSize(path)) return 0;
   startFuzzViewer();
   setFileName(path);
   openImage(nullptr);

@@ -13,4 +13,8 @@ constexpr int64_t kMaxFuzzPixels = 1 << 20;
 // True when the header block describes at most kMaxFuzzPixels pixels.
 bool fitsFuzzSize(HGLOBAL header);
 
+// False only for an image file whose header declares more than
+// kMaxFuzzPixels pixels.
+bool fileFitsFuzzSize(const char *path);
+
 #endif
