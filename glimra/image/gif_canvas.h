@@ -26,38 +26,35 @@ void startGifImage(GifCanvas &canvas, RowWriter &writer);
 // (the pixels past it are dropped).
 bool placeImagePixels(GifCanvas &canvas, const uint8_t *values, int count);
 
-// How many image pixels can go straight into the current row, at 8 bits
-// from *at on, written by the caller and counted with closeDirectRun (at 1
-// and 4 bits through packDirect): the room before the screen row ends, the
-// image row ends or leaves the screen, or the next message pump is due. 0
-// for rows not begun.
-inline int openDirectRun(const GifCanvas &canvas, uint8_t **at) {
+// How many image pixels can go straight into the current row, written by
+// the caller from *at on and counted with closeDirectRun: the room before the
+// screen row ends, the image row ends or leaves the screen, or the next
+// message pump is due. At 8 bits *at is the row itself; at 1 and 4 bits it is
+// staging, which must hold kPumpInterval pixels, packed into the row when the
+// run closes. 0 for rows not begun.
+inline int openDirectRun(const GifCanvas &canvas, uint8_t *staging, uint8_t **at) {
   const RowWriter &w = *canvas.writer;
   if (!canvas.rowOnScreen || canvas.column == 0 || w.x == 0 || !w.row) return 0;
   int room = w.remaining - 1;
   if (w.pumpInterval - w.pixelCounter < room) room = w.pumpInterval - w.pixelCounter;
   if (canvas.visibleWidth - canvas.column < room) room = canvas.visibleWidth - canvas.column;
   if (canvas.width - canvas.column - 1 < room) room = canvas.width - canvas.column - 1;
-  *at = w.row + w.x;
+  *at = w.bitCount == 8 ? w.row + w.x : staging;
   return room > 0 ? room : 0;
 }
 
-// Counts the 8-bit pixels written into a direct run.
-inline void closeDirectRun(GifCanvas &canvas, int used) {
+// Counts the used pixels of a direct run that starts at run, packing them
+// into the row first at 1 and 4 bits.
+inline void closeDirectRun(GifCanvas &canvas, const uint8_t *run, int used) {
   RowWriter &w = *canvas.writer;
-  w.x += used;
+  if (w.bitCount == 8) {
+    w.x += used;
+  } else if (used > 0) {
+    packPixels<false>(w, run, used);
+  }
   w.remaining -= used;
   w.pixelCounter += used;
   canvas.column += used;
-}
-
-// Packs count pixels of 1 or 4 bits into a direct run's room.
-inline void packDirect(GifCanvas &canvas, const uint8_t *values, int count) {
-  RowWriter &w = *canvas.writer;
-  packPixels<false>(w, values, count);
-  w.remaining -= count;
-  w.pixelCounter += count;
-  canvas.column += count;
 }
 
 // placeImagePixels, without a call for pixels inside a row of the image

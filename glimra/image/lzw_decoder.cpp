@@ -38,17 +38,18 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
   int previous = -1;
   uint8_t previousFirst = 0;
   uint8_t *lastDirect = nullptr;  // where the previous string went, when straight into a row
-  // Strings go straight into the row while they fit in the open run; the
-  // writer counts them when the run closes.
+  // Strings go straight into the row (at 1 and 4 bits into the stack, packed
+  // in one go) while they fit in the open run; the writer counts them when
+  // the run closes. A run never outgrows the stack: it ends at the next pump.
+  static_assert(kPumpInterval <= kLzwCodes);
   uint8_t *run = nullptr;
   int runRoom = 0;
   int runUsed = 0;
-  const bool packed = canvas.writer->bitCount < 8;
   resetRoots(t, clear);
   for (;;) {
     const int code = readGifCode(reader, width);
     if (code < 0) {
-      closeDirectRun(canvas, runUsed);
+      closeDirectRun(canvas, run, runUsed);
       return kLzwStopped;
     }
     if (code == clear) {
@@ -57,13 +58,13 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       threshold = 2 * clear;
       previous = -1;
     } else if (code == end) {
-      closeDirectRun(canvas, runUsed);
+      closeDirectRun(canvas, run, runUsed);
       skipSubBlocks(reader);
       return kLzwEndCode;
     } else {
       const bool repeat = code == nextFree;  // the previous string and its first character
       if ((code > nextFree || (repeat && previous < 0)) || (code < clear && code >= rootLimit)) {
-        closeDirectRun(canvas, runUsed);
+        closeDirectRun(canvas, run, runUsed);
         return kLzwMalformed;
       }
       if (repeat) t.entry[code] = makeEntry(previousFirst, previous, lengthOf(t.entry[previous]));
@@ -71,11 +72,7 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       const int length = lengthOf(entry);
       uint8_t first;
       uint8_t *direct = nullptr;
-      if (packed && length <= runRoom) {
-        first = spell(t.entry, entry, t.stack + kLzwCodes, length);
-        packDirect(canvas, t.stack + kLzwCodes - length, length);
-        runRoom -= length;
-      } else if (!packed && length <= runRoom - runUsed) {
+      if (length <= runRoom - runUsed) {
         direct = run + runUsed;
         runUsed += length;
         if (repeat && lastDirect && direct == lastDirect + length - 1) {
@@ -86,10 +83,10 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
           first = spell(t.entry, entry, direct + length, length);
         }
       } else {
-        closeDirectRun(canvas, runUsed);
+        closeDirectRun(canvas, run, runUsed);
         first = spell(t.entry, entry, t.stack + kLzwCodes, length);
         if (!putImagePixels(canvas, t.stack + kLzwCodes - length, length)) return kLzwImageFull;
-        runRoom = openDirectRun(canvas, &run);
+        runRoom = openDirectRun(canvas, t.stack, &run);
         runUsed = 0;
       }
       lastDirect = direct;
@@ -105,7 +102,7 @@ LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCa
       previousFirst = first;
     }
     if (quitRequested) {
-      closeDirectRun(canvas, runUsed);
+      closeDirectRun(canvas, run, runUsed);
       return kLzwQuit;
     }
   }
