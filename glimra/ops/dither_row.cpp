@@ -6,6 +6,8 @@
 #include "glimra/ops/nearest_entry.h"
 #include "glimra/ops/shadow_dither.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 namespace {
@@ -21,11 +23,13 @@ int32_t nextRunLength(int32_t left) {
 }
 
 // Colours channel by channel, so that the shadow adjustment runs on many
-// pixels at once.
+// pixels at once; for the colour dither also as lanes (see Lanes), four
+// values a pixel.
 struct Planes {
   BYTE *blue;
   BYTE *green;
   BYTE *red;
+  int16_t *lanes;  // none: not needed
 };
 
 // Fills planes 0 ... n - 1 with pixels first ... first + n - 1, shadow
@@ -51,10 +55,19 @@ void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32
       red[k] = p[2];
     }
   }
-  if (!optShadowDither) return;
-  int32_t k = 0;
-  for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
-  for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
+  if (optShadowDither) {
+    int32_t k = 0;
+    for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
+    for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
+  }
+  if (!c.lanes) return;
+  int16_t *__restrict lanes = c.lanes;
+  for (int32_t k = 0; k < n; ++k) {
+    lanes[4 * k] = blue[k];
+    lanes[4 * k + 1] = green[k];
+    lanes[4 * k + 2] = red[k];
+    lanes[4 * k + 3] = 0;
+  }
 }
 
 // One channel's carries within a row: to the right, and the part of the
@@ -78,29 +91,102 @@ inline void diffuse(int e, Carry &carry, int16_t *below, int step, bool hasLeft)
   if (hasLeft) below[-step] = static_cast<int16_t>(below[-step] + rest - down);
 }
 
-// Clamping is rare, so its branches are well predicted.
-inline int clampChannel(int v) { return std::clamp(v, ditherChannelMin, ditherChannelMax); }
+// A colour or an error as 16-bit lanes blue, green, red and 0 in the low
+// half of an SSE register, so that the three channels take one operation
+// each. The dither's values stay far inside 16 bits (colours -128 ... 383,
+// errors below 400 either way), so lane arithmetic gives what int does.
+using Lanes = __m128i;
 
-// The colour dither of one row: pixel i, its colour at k of the planes.
-struct ColourRow {
+inline Lanes loadLanes(const int16_t *p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)); }
+inline void storeLanes(int16_t *p, Lanes v) { _mm_storel_epi64(reinterpret_cast<__m128i *>(p), v); }
+
+// Error-buffer layouts: four values a pixel (the fourth always 0), moved as
+// one lane group, or three, as ditherRow's callers keep them.
+struct WideErrors {
+  static constexpr int stride = 4;
+  static Lanes load(const int16_t *p) { return loadLanes(p); }
+  static void store(int16_t *p, Lanes v) { storeLanes(p, v); }
+};
+
+struct PackedErrors {
+  static constexpr int stride = 3;
+  static Lanes load(const int16_t *p) { return _mm_setr_epi16(p[0], p[1], p[2], 0, 0, 0, 0, 0); }
+  static void store(int16_t *p, Lanes v) {
+    p[0] = static_cast<int16_t>(_mm_extract_epi16(v, 0));
+    p[1] = static_cast<int16_t>(_mm_extract_epi16(v, 1));
+    p[2] = static_cast<int16_t>(_mm_extract_epi16(v, 2));
+  }
+};
+
+// The target palette as lanes, and its nearest-entry table.
+struct PaletteLanes {
   const RGBQUAD *palette;
   int colorCount;
   const NearestEntryTable *table;
-  Carry blue, green, red;
+  alignas(16) int16_t entries[256][4];
+};
+
+void preparePaletteLanes(PaletteLanes &p, const RGBQUAD *palette, int colorCount) {
+  p.palette = palette;
+  p.colorCount = colorCount;
+  p.table = nearestEntryTable(palette, colorCount);
+  for (int j = 0; j < colorCount; ++j) {
+    p.entries[j][0] = palette[j].rgbBlue;
+    p.entries[j][1] = palette[j].rgbGreen;
+    p.entries[j][2] = palette[j].rgbRed;
+    p.entries[j][3] = 0;
+  }
+}
+
+// The entry nearest to a clamped colour. The table's cube index, blue
+// major, is one multiply-add of the lanes divided by the cube side.
+inline int nearestEntryOfLanes(const PaletteLanes &p, Lanes v) {
+  if (p.table) {
+    const Lanes cubes = _mm_srai_epi16(_mm_sub_epi16(v, _mm_setr_epi16(ditherChannelMin, ditherChannelMin,
+                                                                       ditherChannelMin, 0, 0, 0, 0, 0)),
+                                       3);
+    const Lanes parts = _mm_madd_epi16(cubes, _mm_setr_epi16(4096, 64, 1, 0, 0, 0, 0, 0));
+    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(parts));
+    const unsigned cube = static_cast<uint32_t>(both) + static_cast<uint32_t>(both >> 32);
+    const unsigned pair = p.table->pairs[cube];
+    if (__builtin_expect((pair & 15) == (pair >> 4), 1)) return static_cast<int>(pair & 15);
+  }
+  const uint64_t channels = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
+  const int blue = static_cast<int16_t>(channels), green = static_cast<int16_t>(channels >> 16),
+            red = static_cast<int16_t>(channels >> 32);
+  return p.table ? nearestEntryInCube(*p.table, blue, green, red)
+                 : nearestEntryByScan(p.palette, p.colorCount, blue, green, red);
+}
+
+// The colour dither of one row: pixel i, its colour at k of the planes.
+template <typename Errors>
+struct ColourRow {
+  static constexpr bool usesLanes = true;
+  const PaletteLanes *palette;
+  Lanes right = _mm_setzero_si128();
+  Lanes belowRight = _mm_setzero_si128();
 
   // Inlined so that the carries stay in registers; kPastFirst: i > 0 known.
+  // The error is split as diffuse does, on all three channels at once.
   template <bool kPastFirst = false>
   [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
-    int16_t *err = errorBuffer + 3 * i;
-    const int vb = clampChannel(c.blue[k] + err[0] + blue.right);
-    const int vg = clampChannel(c.green[k] + err[1] + green.right);
-    const int vr = clampChannel(c.red[k] + err[2] + red.right);
-    const int j = table ? nearestEntryInCube(*table, vb, vg, vr) : nearestEntryByScan(palette, colorCount, vb, vg, vr);
-    const RGBQUAD &p = palette[j];
-    const bool hasLeft = kPastFirst || i > 0;
-    diffuse(vb - p.rgbBlue, blue, err, 3, hasLeft);
-    diffuse(vg - p.rgbGreen, green, err + 1, 3, hasLeft);
-    diffuse(vr - p.rgbRed, red, err + 2, 3, hasLeft);
+    int16_t *err = errorBuffer + Errors::stride * i;
+    const Lanes sum = _mm_add_epi16(_mm_add_epi16(loadLanes(c.lanes + 4 * k), Errors::load(err)), right);
+    const Lanes v = _mm_min_epi16(_mm_max_epi16(sum, _mm_set1_epi16(ditherChannelMin)),
+                                  _mm_set1_epi16(ditherChannelMax));
+    const int j = nearestEntryOfLanes(*palette, v);
+    const Lanes e = _mm_sub_epi16(v, loadLanes(palette->entries[j]));
+    const Lanes h = _mm_srai_epi16(e, 1);
+    const Lanes toRight = _mm_srai_epi16(_mm_sub_epi16(_mm_slli_epi16(h, 3), h), 3);
+    const Lanes rest = _mm_sub_epi16(e, h);
+    const Lanes down = _mm_srai_epi16(_mm_add_epi16(_mm_slli_epi16(rest, 2), rest), 3);
+    right = toRight;
+    Errors::store(err, _mm_add_epi16(down, belowRight));
+    belowRight = _mm_sub_epi16(h, toRight);
+    if (kPastFirst || i > 0) {
+      int16_t *left = err - Errors::stride;
+      Errors::store(left, _mm_add_epi16(Errors::load(left), _mm_sub_epi16(rest, down)));
+    }
     return static_cast<BYTE>(j);
   }
 };
@@ -112,6 +198,7 @@ constexpr int monoMax = 6502;
 
 // The monochrome dither of one row, using the error buffer's first third.
 struct MonoRow {
+  static constexpr bool usesLanes = false;
   Carry carry;
 
   template <bool kPastFirst = false>
@@ -132,7 +219,8 @@ template <typename Row>
 void ditherByRuns(Row row, const BYTE *rowBuffer, int32_t count, const RGBQUAD *sourceColorTable,
                   int16_t *errorBuffer) {
   alignas(16) BYTE blue[maxRun], green[maxRun], red[maxRun];
-  const Planes colours{blue, green, red};
+  alignas(16) int16_t lanes[Row::usesLanes ? 4 * maxRun : 1];
+  const Planes colours{blue, green, red, Row::usesLanes ? lanes : nullptr};
   BYTE indices[maxRun];
   for (int32_t first = 0; first < count;) {
     const int32_t n = nextRunLength(count - first);
@@ -159,9 +247,11 @@ bool writeRow(BYTE *destRow, int32_t y, const BYTE *indices, int32_t count) {
   return true;
 }
 
-// Pixel i of a row needs the row above's pixels up to i + 1; in each step
-// the rows' pixels are done from the first row down.
-constexpr int32_t bandLag = 1;
+// Pixel i of a row needs the row above's pixels up to i + 1, so any lag of
+// at least 1 gives the same result. With a lag of several pixels those are
+// finished steps before, and the rows' pixels of one step do not wait for
+// each other: the processor overlaps them within a short stretch of code.
+constexpr int32_t bandLag = 4;
 
 template <int kRows, typename Row>
 void ditherBand(const Row &fresh, const Planes *planes, int32_t count, int16_t *errorBuffer, BYTE *const *indices) {
@@ -207,7 +297,7 @@ void ditherBandOf(int rowCount, const Row &fresh, const Planes *planes, int32_t 
 
 // Rows worked out together: the colour dither's long wait for the nearest
 // entry is best hidden behind three other rows, the monochrome one's short
-// wait behind one (more rows only add work there).
+// wait behind one (more rows gain nothing there).
 constexpr int colourRowsAtOnce = 4;
 constexpr int monoRowsAtOnce = 2;
 
@@ -219,9 +309,6 @@ void ditherBandInGroups(int rowsAtOnce, int rowCount, const Row &fresh, const Pl
     ditherBandOf(std::min(rowsAtOnce, rowCount - k), fresh, planes + k, count, errorBuffer, indices + k);
 }
 
-ColourRow colourRow(const RGBQUAD *palette, int colorCount) {
-  return {palette, colorCount, nearestEntryTable(palette, colorCount), {}, {}, {}};
-}
 
 }  // namespace
 
@@ -230,28 +317,37 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
   rowWriter.row = destRow;
   rowWriter.x = 0;
   rowWriter.byteIndex = 0;
-  if (colorCount > 2)
-    ditherByRuns(colourRow(palette, colorCount), rowBuffer, count, sourceColorTable, errorBuffer);
-  else
+  if (colorCount > 2) {
+    PaletteLanes lanes;
+    preparePaletteLanes(lanes, palette, colorCount);
+    ditherByRuns(ColourRow<PackedErrors>{&lanes}, rowBuffer, count, sourceColorTable, errorBuffer);
+  } else {
     ditherByRuns(MonoRow{}, rowBuffer, count, sourceColorTable, errorBuffer);
+  }
 }
 
 void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
                    const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,
                    BYTE *work) {
+  // Each row's lanes, eight bytes a pixel, then its planes and indices.
+  const bool colour = colorCount > 2;
   Planes planes[maxBandRows];
   BYTE *indices[maxBandRows];
   for (int k = 0; k < rowCount; ++k) {
-    BYTE *rowWork = work + static_cast<size_t>(4 * k) * count;
-    planes[k] = {rowWork, rowWork + count, rowWork + 2 * count};
+    BYTE *rowWork = work + static_cast<size_t>(8 * maxBandRows + 4 * k) * count;
+    auto *lanes = reinterpret_cast<int16_t *>(work + static_cast<size_t>(8 * k) * count);
+    planes[k] = {rowWork, rowWork + count, rowWork + 2 * count, colour ? lanes : nullptr};
     indices[k] = rowWork + 3 * count;
     gatherColours(buffers[k], sourceColorTable, 0, count, planes[k]);
   }
-  if (colorCount > 2)
-    ditherBandInGroups(colourRowsAtOnce, rowCount, colourRow(palette, colorCount), planes, count, errorBuffer,
+  if (colour) {
+    PaletteLanes lanes;
+    preparePaletteLanes(lanes, palette, colorCount);
+    ditherBandInGroups(colourRowsAtOnce, rowCount, ColourRow<WideErrors>{&lanes}, planes, count, errorBuffer,
                        indices);
-  else
+  } else {
     ditherBandInGroups(monoRowsAtOnce, rowCount, MonoRow{}, planes, count, errorBuffer, indices);
+  }
   for (int k = 0; k < rowCount; ++k)
     if (!writeRow(rows[k], firstY - k, indices[k], count)) return;
 }

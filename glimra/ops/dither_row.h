@@ -20,13 +20,17 @@ inline constexpr int maxBandRows = 4;
 
 // Working storage of ditherRowBand for rows of count pixels: this many bytes
 // per pixel.
-inline constexpr int32_t bandBytesPerPixel = 4 * maxBandRows;
+inline constexpr int32_t bandBytesPerPixel = 12 * maxBandRows;
+
+// The error buffer of ditherRowBand: this many values per pixel.
+inline constexpr int32_t bandErrorsPerPixel = 4;
 
 // The same as ditherRow on buffers[k] into rows[k] with the rowWriter's y at
 // firstY - k, for k = 0 ... rowCount - 1 (at most maxBandRows) in turn: the
-// same indices, pumps and error carried down. Row k is worked out one pixel
-// behind row k - 1, so that each row's wait for the error of its previous
-// pixel is spent on the others. Stops where those calls would when
+// same indices, pumps and error carried down, but with bandErrorsPerPixel
+// values a pixel in errorBuffer (the fourth staying 0). Row k is worked out a
+// few pixels behind row k - 1, so that each row's wait for the error of its
+// previous pixel is spent on the others. Stops where those calls would when
 // quitRequested is reported.
 void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
                    const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,

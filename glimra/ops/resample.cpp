@@ -17,7 +17,7 @@ namespace {
 struct ResampleBuffers {
   int32_t *columns = nullptr;   // source column of each output column; none: the same
   BYTE *rowBuffers = nullptr;   // source values of maxBandRows source rows (dither only)
-  int16_t *errors = nullptr;    // error carried down, three per pixel (dither only)
+  int16_t *errors = nullptr;    // error carried down, bandErrorsPerPixel per pixel (dither only)
   BYTE *bandWork = nullptr;     // working storage of ditherRowBand (dither only)
   ~ResampleBuffers() {
     std::free(columns);
@@ -158,7 +158,7 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   const size_t valuesPerRow = static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1);
   if (palette) {
     buffers.rowBuffers = static_cast<BYTE *>(std::malloc(maxBandRows * valuesPerRow));
-    buffers.errors = static_cast<int16_t *>(std::calloc(3 * static_cast<size_t>(newWidth), sizeof(int16_t)));
+    buffers.errors = static_cast<int16_t *>(std::calloc(static_cast<size_t>(newWidth) * bandErrorsPerPixel, sizeof(int16_t)));
     buffers.bandWork = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * bandBytesPerPixel));
     if (!buffers.rowBuffers || !buffers.errors || !buffers.bandWork) return nullptr;
   }
