@@ -24,13 +24,19 @@ int32_t nextRunLength(int32_t left) {
 
 // Colours channel by channel, so that the shadow adjustment runs on many
 // pixels at once; for the colour dither also as lanes (see Lanes), four
-// values a pixel.
+// values a pixel, for the monochrome one as brightness.
 struct Planes {
   BYTE *blue;
   BYTE *green;
   BYTE *red;
-  int16_t *lanes;  // none: not needed
+  int16_t *lanes;       // none: not needed
+  int16_t *brightness;  // none: not needed
 };
+
+// Brightness 10 red + 5 green + 2 blue: 0 for black, 4335 for white.
+constexpr int monoWhite = 4335;
+constexpr int monoThreshold = 2167;
+constexpr int monoMax = 6502;
 
 // Fills planes 0 ... n - 1 with pixels first ... first + n - 1, shadow
 // adjusted when optShadowDither is on.
@@ -60,13 +66,18 @@ void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32
     for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
     for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
   }
-  if (!c.lanes) return;
-  int16_t *__restrict lanes = c.lanes;
-  for (int32_t k = 0; k < n; ++k) {
-    lanes[4 * k] = blue[k];
-    lanes[4 * k + 1] = green[k];
-    lanes[4 * k + 2] = red[k];
-    lanes[4 * k + 3] = 0;
+  if (c.lanes) {
+    int16_t *__restrict lanes = c.lanes;
+    for (int32_t k = 0; k < n; ++k) {
+      lanes[4 * k] = blue[k];
+      lanes[4 * k + 1] = green[k];
+      lanes[4 * k + 2] = red[k];
+      lanes[4 * k + 3] = 0;
+    }
+  }
+  if (c.brightness) {
+    int16_t *__restrict brightness = c.brightness;
+    for (int32_t k = 0; k < n; ++k) brightness[k] = static_cast<int16_t>(10 * red[k] + 5 * green[k] + 2 * blue[k]);
   }
 }
 
@@ -162,6 +173,7 @@ inline int nearestEntryOfLanes(const PaletteLanes &p, Lanes v) {
 template <typename Errors>
 struct ColourRow {
   static constexpr bool usesLanes = true;
+  static constexpr bool usesBrightness = false;
   const PaletteLanes *palette;
   Lanes right = _mm_setzero_si128();
   Lanes belowRight = _mm_setzero_si128();
@@ -191,25 +203,19 @@ struct ColourRow {
   }
 };
 
-// Brightness 10 red + 5 green + 2 blue: 0 for black, 4335 for white.
-constexpr int monoWhite = 4335;
-constexpr int monoThreshold = 2167;
-constexpr int monoMax = 6502;
-
 // The monochrome dither of one row, using the error buffer's first third.
 struct MonoRow {
   static constexpr bool usesLanes = false;
+  static constexpr bool usesBrightness = true;
   Carry carry;
 
   template <bool kPastFirst = false>
   [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
-    const int v = 10 * c.red[k] + 5 * c.green[k] + 2 * c.blue[k] + errorBuffer[i] + carry.right;
-    // Clamped to -2167 ... 6502, less 4335 when white; both outcomes are
-    // worked out before the choice, which keeps the carry's path short.
-    const int asBlack = std::max(v, -monoThreshold);
-    const int asWhite = std::min(v, monoMax) - monoWhite;
+    const int v = c.brightness[k] + errorBuffer[i] + carry.right;
+    // Clamped to -2167 ... 6502, less 4335 when white, without a branch.
     const int32_t white = lessMask(monoThreshold, v);
-    diffuse(asBlack ^ ((asBlack ^ asWhite) & white), carry, errorBuffer + i, 1, kPastFirst || i > 0);
+    const int clamped = std::min(std::max(v, -monoThreshold), monoMax);
+    diffuse(clamped - (monoWhite & white), carry, errorBuffer + i, 1, kPastFirst || i > 0);
     return static_cast<BYTE>(white & 1);
   }
 };
@@ -219,8 +225,8 @@ template <typename Row>
 void ditherByRuns(Row row, const BYTE *rowBuffer, int32_t count, const RGBQUAD *sourceColorTable,
                   int16_t *errorBuffer) {
   alignas(16) BYTE blue[maxRun], green[maxRun], red[maxRun];
-  alignas(16) int16_t lanes[Row::usesLanes ? 4 * maxRun : 1];
-  const Planes colours{blue, green, red, Row::usesLanes ? lanes : nullptr};
+  alignas(16) int16_t derived[4 * maxRun];
+  const Planes colours{blue, green, red, Row::usesLanes ? derived : nullptr, Row::usesBrightness ? derived : nullptr};
   BYTE indices[maxRun];
   for (int32_t first = 0; first < count;) {
     const int32_t n = nextRunLength(count - first);
@@ -329,14 +335,15 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
 void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
                    const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,
                    BYTE *work) {
-  // Each row's lanes, eight bytes a pixel, then its planes and indices.
+  // Each row's lanes or brightness (up to eight bytes a pixel), then its
+  // planes and indices.
   const bool colour = colorCount > 2;
   Planes planes[maxBandRows];
   BYTE *indices[maxBandRows];
   for (int k = 0; k < rowCount; ++k) {
     BYTE *rowWork = work + static_cast<size_t>(8 * maxBandRows + 4 * k) * count;
-    auto *lanes = reinterpret_cast<int16_t *>(work + static_cast<size_t>(8 * k) * count);
-    planes[k] = {rowWork, rowWork + count, rowWork + 2 * count, colour ? lanes : nullptr};
+    auto *derived = reinterpret_cast<int16_t *>(work + static_cast<size_t>(8 * k) * count);
+    planes[k] = {rowWork, rowWork + count, rowWork + 2 * count, colour ? derived : nullptr, colour ? nullptr : derived};
     indices[k] = rowWork + 3 * count;
     gatherColours(buffers[k], sourceColorTable, 0, count, planes[k]);
   }
