@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -292,7 +293,6 @@ void ditherBand(const Row &fresh, const Planes *planes, int32_t count, int16_t *
 template <typename Row>
 void ditherBandOf(int rowCount, const Row &fresh, const Planes *planes, int32_t count, int16_t *errorBuffer,
                   BYTE *const *indices) {
-  static_assert(maxBandRows == 4);
   switch (rowCount) {
     case 1: ditherBand<1>(fresh, planes, count, errorBuffer, indices); break;
     case 2: ditherBand<2>(fresh, planes, count, errorBuffer, indices); break;
@@ -306,6 +306,7 @@ void ditherBandOf(int rowCount, const Row &fresh, const Planes *planes, int32_t 
 // wait behind one (more rows gain nothing there).
 constexpr int colourRowsAtOnce = 4;
 constexpr int monoRowsAtOnce = 2;
+static_assert(colourRowsAtOnce <= 4 && monoRowsAtOnce <= 4, "ditherBandOf takes up to 4 rows");
 
 // The band's rows rowsAtOnce at a time, from the first down.
 template <typename Row>
@@ -332,6 +333,95 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
   }
 }
 
+namespace {
+
+// The monochrome dither of a full band, row k in 16-bit lane k of an SSE
+// register: at step i lane k works on pixel i - monoLaneLag * k of its row.
+// The error a row leaves for the next one passes from lane to lane instead
+// of through the error buffer: what a pixel puts below reaches the next lane
+// monoLaneLag steps later and what it puts below-left one step later, each
+// just when that lane needs it. Lane 0 reads the error buffer, the last lane
+// writes it. Idle lanes see brightness and error 0 and so stay at rest.
+constexpr int monoLanes = 8;
+constexpr int32_t monoLaneLag = 2;
+constexpr int32_t monoLaneSteps(int32_t count) { return count + monoLaneLag * (monoLanes - 1); }
+
+// Lane arithmetic holds the pixel numbers too.
+constexpr int32_t monoLanesWidestRow = 32000;
+
+// Working storage of each row of a band: lanes or brightness, planes and
+// indices.
+constexpr size_t rowWorkBytesPerPixel = 12;
+size_t rowsWorkBytes(int32_t count) { return static_cast<size_t>(count) * rowWorkBytesPerPixel * maxBandRows; }
+
+// Working storage of ditherMonoLanes: brightness by step and lane, and
+// whether each lane's pixel came out white.
+size_t monoLaneBytes(int32_t count) { return static_cast<size_t>(monoLaneSteps(count)) * monoLanes * 3; }
+
+void ditherMonoLanes(const Planes *planes, int32_t count, int16_t *errorBuffer, BYTE *const *indices, BYTE *work) {
+  static_assert(maxBandRows == monoLanes);
+  const int32_t steps = monoLaneSteps(count);
+  auto *skewed = reinterpret_cast<int16_t *>(work);
+  BYTE *whites = work + static_cast<size_t>(steps) * monoLanes * 2;
+  std::memset(skewed, 0, static_cast<size_t>(steps) * monoLanes * 2);
+  for (int k = 0; k < monoLanes; ++k)
+    for (int32_t x = 0; x < count; ++x) skewed[(x + monoLaneLag * k) * monoLanes + k] = planes[k].brightness[x];
+
+  const Lanes zero = _mm_setzero_si128();
+  const Lanes lastPixel = _mm_set1_epi16(static_cast<int16_t>(count - 1));
+  Lanes x = _mm_mullo_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(-monoLaneLag));
+  Lanes right = zero, belowRight = zero, belowOneStepAgo = zero, belowTwoStepsAgo = zero, leftOneStepAgo = zero;
+  for (int32_t i = 0; i < steps; ++i) {
+    Lanes fromAbove = _mm_slli_si128(_mm_add_epi16(belowTwoStepsAgo, leftOneStepAgo), 2);
+    if (i < count) fromAbove = _mm_insert_epi16(fromAbove, errorBuffer[i], 0);
+    const Lanes brightness = _mm_load_si128(reinterpret_cast<const __m128i *>(skewed) + i);
+    const Lanes v = _mm_add_epi16(_mm_add_epi16(brightness, fromAbove), right);
+    // As MonoRow::step and diffuse, on every lane.
+    const Lanes white = _mm_cmpgt_epi16(v, _mm_set1_epi16(monoThreshold));
+    const Lanes clamped = _mm_min_epi16(_mm_max_epi16(v, _mm_set1_epi16(-monoThreshold)), _mm_set1_epi16(monoMax));
+    const Lanes e = _mm_sub_epi16(clamped, _mm_and_si128(white, _mm_set1_epi16(monoWhite)));
+    const Lanes h = _mm_srai_epi16(e, 1);
+    const Lanes toRight = _mm_srai_epi16(_mm_sub_epi16(_mm_slli_epi16(h, 3), h), 3);
+    const Lanes rest = _mm_sub_epi16(e, h);
+    const Lanes down = _mm_srai_epi16(_mm_add_epi16(_mm_slli_epi16(rest, 2), rest), 3);
+    const Lanes below = _mm_add_epi16(down, belowRight);
+    // Only a pixel with one to its left, inside the row, puts error there.
+    const Lanes hasLeft = _mm_andnot_si128(_mm_cmpgt_epi16(x, lastPixel), _mm_cmpgt_epi16(x, zero));
+    const Lanes left = _mm_and_si128(_mm_sub_epi16(rest, down), hasLeft);
+    belowRight = _mm_sub_epi16(h, toRight);
+    right = toRight;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(whites + static_cast<size_t>(i) * monoLanes),
+                     _mm_packs_epi16(white, white));
+    const int32_t lastX = i - monoLaneLag * (monoLanes - 1);
+    if (lastX >= 0 && lastX < count) {
+      errorBuffer[lastX] = static_cast<int16_t>(_mm_extract_epi16(below, monoLanes - 1));
+      if (lastX > 0)
+        errorBuffer[lastX - 1] =
+            static_cast<int16_t>(errorBuffer[lastX - 1] + static_cast<int16_t>(_mm_extract_epi16(left, monoLanes - 1)));
+    }
+    belowTwoStepsAgo = belowOneStepAgo;
+    belowOneStepAgo = below;
+    leftOneStepAgo = left;
+    x = _mm_add_epi16(x, _mm_set1_epi16(1));
+  }
+  for (int k = 0; k < monoLanes; ++k)
+    for (int32_t x = 0; x < count; ++x) indices[k][x] = whites[(x + monoLaneLag * k) * monoLanes + k] & 1;
+}
+
+}  // namespace
+
+size_t bandWorkBytes(int32_t count) { return rowsWorkBytes(count) + monoLaneBytes(count) + 16; }
+
+namespace {
+
+// The work area's part after the rows' own, aligned for whole-register loads.
+BYTE *alignedLanesArea(BYTE *work, int32_t count) {
+  const auto start = reinterpret_cast<uintptr_t>(work + rowsWorkBytes(count));
+  return reinterpret_cast<BYTE *>((start + 15) & ~uintptr_t{15});
+}
+
+}  // namespace
+
 void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
                    const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,
                    BYTE *work) {
@@ -342,6 +432,7 @@ void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount
   BYTE *indices[maxBandRows];
   for (int k = 0; k < rowCount; ++k) {
     BYTE *rowWork = work + static_cast<size_t>(8 * maxBandRows + 4 * k) * count;
+    static_assert(8 + 4 == rowWorkBytesPerPixel);
     auto *derived = reinterpret_cast<int16_t *>(work + static_cast<size_t>(8 * k) * count);
     planes[k] = {rowWork, rowWork + count, rowWork + 2 * count, colour ? derived : nullptr, colour ? nullptr : derived};
     indices[k] = rowWork + 3 * count;
@@ -352,6 +443,8 @@ void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount
     preparePaletteLanes(lanes, palette, colorCount);
     ditherBandInGroups(colourRowsAtOnce, rowCount, ColourRow<WideErrors>{&lanes}, planes, count, errorBuffer,
                        indices);
+  } else if (rowCount == monoLanes && count <= monoLanesWidestRow) {
+    ditherMonoLanes(planes, count, errorBuffer, indices, alignedLanesArea(work, count));
   } else {
     ditherBandInGroups(monoRowsAtOnce, rowCount, MonoRow{}, planes, count, errorBuffer, indices);
   }

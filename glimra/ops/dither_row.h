@@ -4,6 +4,7 @@
 
 #include "glimra/platform/core/gdi.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Dithers count pixels of rowBuffer (three bytes blue, green, red each when
@@ -16,11 +17,10 @@ void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUA
                const RGBQUAD *palette, int colorCount, int16_t *errorBuffer);
 
 // The most output rows ditherRowBand works on at once.
-inline constexpr int maxBandRows = 4;
+inline constexpr int maxBandRows = 8;
 
-// Working storage of ditherRowBand for rows of count pixels: this many bytes
-// per pixel.
-inline constexpr int32_t bandBytesPerPixel = 12 * maxBandRows;
+// The size of ditherRowBand's working storage for rows of count pixels.
+size_t bandWorkBytes(int32_t count);
 
 // The error buffer of ditherRowBand: this many values per pixel.
 inline constexpr int32_t bandErrorsPerPixel = 4;

@@ -159,7 +159,7 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   if (palette) {
     buffers.rowBuffers = static_cast<BYTE *>(std::malloc(maxBandRows * valuesPerRow));
     buffers.errors = static_cast<int16_t *>(std::calloc(static_cast<size_t>(newWidth) * bandErrorsPerPixel, sizeof(int16_t)));
-    buffers.bandWork = static_cast<BYTE *>(std::malloc(static_cast<size_t>(newWidth) * bandBytesPerPixel));
+    buffers.bandWork = static_cast<BYTE *>(std::malloc(bandWorkBytes(newWidth)));
     if (!buffers.rowBuffers || !buffers.errors || !buffers.bandWork) return nullptr;
   }
   HGLOBAL result = allocateResult(source, info, newWidth, newHeight, palette, colorCount, bitCount, imageSize);
