@@ -39,6 +39,35 @@ constexpr int monoWhite = 4335;
 constexpr int monoThreshold = 2167;
 constexpr int monoMax = 6502;
 
+// Writes colours 0 ... n - 1 of the planes as lanes: blue, green, red and 0
+// as 16-bit values, sixteen pixels at a time by byte interleaving.
+void interleaveLanes(const Planes &c, int32_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  int32_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c.blue + k));
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c.green + k));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c.red + k));
+    const __m128i halves[2][2] = {{_mm_unpacklo_epi8(b, g), _mm_unpacklo_epi8(r, zero)},
+                                  {_mm_unpackhi_epi8(b, g), _mm_unpackhi_epi8(r, zero)}};
+    auto *out = reinterpret_cast<__m128i *>(c.lanes + 4 * k);
+    for (const auto &half : halves) {
+      // Four pixels as bytes blue, green, red, 0, then two of them per register.
+      const __m128i quads[2] = {_mm_unpacklo_epi16(half[0], half[1]), _mm_unpackhi_epi16(half[0], half[1])};
+      for (const __m128i quad : quads) {
+        _mm_storeu_si128(out++, _mm_unpacklo_epi8(quad, zero));
+        _mm_storeu_si128(out++, _mm_unpackhi_epi8(quad, zero));
+      }
+    }
+  }
+  for (; k < n; ++k) {
+    c.lanes[4 * k] = c.blue[k];
+    c.lanes[4 * k + 1] = c.green[k];
+    c.lanes[4 * k + 2] = c.red[k];
+    c.lanes[4 * k + 3] = 0;
+  }
+}
+
 // Fills planes 0 ... n - 1 with pixels first ... first + n - 1, shadow
 // adjusted when optShadowDither is on.
 void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
@@ -67,15 +96,7 @@ void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32
     for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
     for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
   }
-  if (c.lanes) {
-    int16_t *__restrict lanes = c.lanes;
-    for (int32_t k = 0; k < n; ++k) {
-      lanes[4 * k] = blue[k];
-      lanes[4 * k + 1] = green[k];
-      lanes[4 * k + 2] = red[k];
-      lanes[4 * k + 3] = 0;
-    }
-  }
+  if (c.lanes) interleaveLanes(c, n);
   if (c.brightness) {
     int16_t *__restrict brightness = c.brightness;
     for (int32_t k = 0; k < n; ++k) brightness[k] = static_cast<int16_t>(10 * red[k] + 5 * green[k] + 2 * blue[k]);
