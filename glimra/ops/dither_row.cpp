@@ -124,10 +124,11 @@ inline void diffuse(int e, Carry &carry, int16_t *below, int step, bool hasLeft)
   if (hasLeft) below[-step] = static_cast<int16_t>(below[-step] + rest - down);
 }
 
-// A colour or an error as 16-bit lanes blue, green, red and 0 in the low
-// half of an SSE register, so that the three channels take one operation
-// each. The dither's values stay far inside 16 bits (colours -128 ... 383,
-// errors below 400 either way), so lane arithmetic gives what int does.
+// Eight 16-bit values in an SSE register. A colour or an error takes the low
+// four as blue, green, red and 0, so that the three channels take one
+// operation each. The colour dither's values stay far inside 16 bits
+// (colours -128 ... 383, errors below 400 either way), so lane arithmetic
+// gives what int does.
 using Lanes = __m128i;
 
 inline Lanes loadLanes(const int16_t *p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)); }
@@ -225,7 +226,8 @@ struct ColourRow {
   }
 };
 
-// The monochrome dither of one row, using the error buffer's first third.
+// The monochrome dither of one row: one error value a pixel, at the start of
+// the error buffer.
 struct MonoRow {
   static constexpr bool usesLanes = false;
   static constexpr bool usesBrightness = true;
@@ -363,6 +365,8 @@ namespace {
 // monoLaneLag steps later and what it puts below-left one step later, each
 // just when that lane needs it. Lane 0 reads the error buffer, the last lane
 // writes it. Idle lanes see brightness and error 0 and so stay at rest.
+// Values stay below 9000 either way (brightness 4335, the rest clamped), so
+// 16-bit lanes give what int does.
 constexpr int monoLanes = 8;
 constexpr int32_t monoLaneLag = 2;
 constexpr int32_t monoLaneSteps(int32_t count) { return count + monoLaneLag * (monoLanes - 1); }
