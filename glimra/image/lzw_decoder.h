@@ -11,7 +11,9 @@ constexpr int kLzwCodes = 4096;
 
 // The string table, 20 KB. Each code's string is its prefix code's string
 // plus one last character; an entry packs the last character (bits 0-7),
-// the string's length - 1 (bits 8-19) and the prefix code (bits 20-31).
+// the string's length - 1 (bits 8-19) and the prefix code (bits 20-31), or,
+// when the strings are read back from the image being written, where the
+// string starts there.
 struct LzwTables {
   uint32_t entry[kLzwCodes];
   uint8_t stack[kLzwCodes];  // a string while it is unwound

@@ -5,9 +5,6 @@
 
 RowWriter rowWriter;
 
-static constexpr int kInterlaceStep[4] = {8, 8, 4, 2};
-static constexpr int kInterlaceFirst[4] = {0, 4, 2, 1};
-
 void startRowWriter(uint8_t *base, int width, int height, int bitCount, bool singleRow,
                     HDC drawContext, const BITMAPINFO *drawHeader) {
   RowWriter &w = rowWriter;
