@@ -172,24 +172,46 @@ void preparePaletteLanes(PaletteLanes &p, const RGBQUAD *palette, int colorCount
   }
 }
 
-// The entry nearest to a clamped colour. The table's cube index, blue
-// major, is one multiply-add of the lanes divided by the cube side.
-inline int nearestEntryOfLanes(const PaletteLanes &p, Lanes v) {
-  if (p.table) {
-    const Lanes cubes = _mm_srai_epi16(_mm_sub_epi16(v, _mm_setr_epi16(ditherChannelMin, ditherChannelMin,
-                                                                       ditherChannelMin, 0, 0, 0, 0, 0)),
-                                       3);
-    const Lanes parts = _mm_madd_epi16(cubes, _mm_setr_epi16(4096, 64, 1, 0, 0, 0, 0, 0));
-    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(parts));
-    const unsigned cube = static_cast<uint32_t>(both) + static_cast<uint32_t>(both >> 32);
-    const unsigned pair = p.table->pairs[cube];
-    if (__builtin_expect((pair & 15) == (pair >> 4), 1)) return static_cast<int>(pair & 15);
-  }
+// The table's cube of a clamped colour, blue major: one multiply-add of the
+// lanes divided by the cube side.
+inline unsigned cubeOfLanes(Lanes v) {
+  const Lanes offset = _mm_setr_epi16(ditherChannelMin, ditherChannelMin, ditherChannelMin, 0, 0, 0, 0, 0);
+  const Lanes cubes = _mm_srai_epi16(_mm_sub_epi16(v, offset), 3);
+  const Lanes parts = _mm_madd_epi16(cubes, _mm_setr_epi16(4096, 64, 1, 0, 0, 0, 0, 0));
+  const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(parts));
+  return static_cast<uint32_t>(both) + static_cast<uint32_t>(both >> 32);
+}
+
+// The entry nearest to a clamped colour, found from its channels: for cubes
+// of more than two candidates and palettes without a table.
+int nearestEntryOfChannels(const PaletteLanes &p, Lanes v) {
   const uint64_t channels = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
   const int blue = static_cast<int16_t>(channels), green = static_cast<int16_t>(channels >> 16),
             red = static_cast<int16_t>(channels >> 32);
   return p.table ? nearestEntryInCube(*p.table, blue, green, red)
                  : nearestEntryByScan(p.palette, p.colorCount, blue, green, red);
+}
+
+// The entry nearest to a clamped colour as lanes, its index in j. Most
+// cubes have one or two candidates; both distances are worked out even when
+// they are the same entry, which avoids a mispredicted branch.
+inline Lanes nearestLanes(const PaletteLanes &p, Lanes v, int &j) {
+  if (p.table) {
+    const unsigned pair = p.table->pairs[cubeOfLanes(v)];
+    const int a = static_cast<int>(pair & 15), b = static_cast<int>(pair >> 4);
+    if (__builtin_expect(a <= b, 1)) {
+      const Lanes pa = loadLanes(p.entries[a]), pb = loadLanes(p.entries[b]);
+      const Lanes d = _mm_unpacklo_epi64(_mm_sub_epi16(v, pa), _mm_sub_epi16(v, pb));
+      const Lanes squares = _mm_madd_epi16(d, d);
+      // The distances to a and b in 32-bit lanes 0 and 2; b only when nearer.
+      const Lanes sums = _mm_add_epi32(squares, _mm_srli_epi64(squares, 32));
+      const Lanes takeB = _mm_shuffle_epi32(_mm_cmpgt_epi32(sums, _mm_shuffle_epi32(sums, 0xAA)), 0);
+      j = a ^ ((a ^ b) & _mm_cvtsi128_si32(takeB));
+      return _mm_or_si128(_mm_andnot_si128(takeB, pa), _mm_and_si128(takeB, pb));
+    }
+  }
+  j = nearestEntryOfChannels(p, v);
+  return loadLanes(p.entries[j]);
 }
 
 // The colour dither of one row: pixel i, its colour at k of the planes.
@@ -209,8 +231,8 @@ struct ColourRow {
     const Lanes sum = _mm_add_epi16(_mm_add_epi16(loadLanes(c.lanes + 4 * k), Errors::load(err)), right);
     const Lanes v = _mm_min_epi16(_mm_max_epi16(sum, _mm_set1_epi16(ditherChannelMin)),
                                   _mm_set1_epi16(ditherChannelMax));
-    const int j = nearestEntryOfLanes(*palette, v);
-    const Lanes e = _mm_sub_epi16(v, loadLanes(palette->entries[j]));
+    int j;
+    const Lanes e = _mm_sub_epi16(v, nearestLanes(*palette, v, j));
     const Lanes h = _mm_srai_epi16(e, 1);
     const Lanes toRight = _mm_srai_epi16(_mm_sub_epi16(_mm_slli_epi16(h, 3), h), 3);
     const Lanes rest = _mm_sub_epi16(e, h);
