@@ -14,6 +14,7 @@
 #include "glimra/platform/platform.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
+#include "glimra/image/support/reference_lzw.h"
 
 using namespace imagetest;
 
@@ -249,6 +250,79 @@ TEST_F(GifDecoderTest, CodesAfterAFullTableLeaveTheTableAlone) {
   const int width = static_cast<int>(expected.size());
   const Bytes file = concat({gifScreen({width, 1, 2}), gifDescriptor({0, 0, width, 1}), gifRaster(2, codes.packed()), Bytes{0x3B}});
   EXPECT_EQ(decode(file).indices, expected);
+}
+
+// Rows of width pixels in the order a file holds them.
+std::vector<uint8_t> inFileOrder(const std::vector<uint8_t> &rows, int width, bool interlaced) {
+  const int height = static_cast<int>(rows.size()) / width;
+  std::vector<uint8_t> out;
+  const int first[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+    for (int y = interlaced ? first[pass] : 0; y < height; y += interlaced ? step[pass] : 1) {
+      out.insert(out.end(), rows.begin() + y * width, rows.begin() + (y + 1) * width);
+    }
+  }
+  return out;
+}
+
+TEST_F(GifDecoderTest, LongStringsAcrossRowsDecodeWhereverTheImageLies) {
+  // Runs longer than a row and rows repeated with a shift give strings that
+  // start in one row and end in the next.
+  const int width = 37, height = 23;
+  std::vector<uint8_t> rows;
+  for (int i = 0; i < width * height; ++i) rows.push_back(static_cast<uint8_t>((i + i / 50) / 45 % 3 * 70 + (i % 97 == 0)));
+  struct Case {
+    ScreenSpec screen;
+    ImageSpec image;
+  } cases[] = {
+      {{width, height, 8, 9}, {0, 0, width, height}},
+      {{width, height + 9, 8, 9}, {0, 4, width, height}},
+      {{width + 8, height + 9, 8, 9}, {6, 4, width, height}},
+      {{width, height + 9, 4, 9}, {0, 4, width, height}},
+  };
+  for (const Case &c : cases) {
+    for (bool interlaced : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height << "x" << c.screen.colourBits
+                                      << " at " << c.image.left << "," << c.image.top
+                                      << (interlaced ? " interlaced" : ""));
+      ImageSpec image = c.image;
+      image.interlaced = interlaced;
+      std::vector<uint8_t> pixels = rows;
+      if (c.screen.colourBits < 8) {
+        for (uint8_t &p : pixels) p %= 16;
+      }
+      const Bytes file = concat({gifScreen(c.screen), gifDescriptor(image),
+                                 referenceRaster(8, inFileOrder(pixels, width, interlaced)), Bytes{0x3B}});
+      EXPECT_EQ(decode(file).indices, placed(c.screen.width, c.screen.height, 9, c.image, pixels));
+    }
+  }
+}
+
+TEST_F(GifDecoderTest, NewestAndOlderCodesOfAFullTableDecodeAtEightBits) {
+  // Roots j % 200 fill the table with pairs; code 4095, the newest, is
+  // "37 38", code 300 is "42 43". 3844 pixels make a 62x62 image.
+  CodeWriter codes(8);
+  codes.clear();
+  std::vector<uint8_t> pixels;
+  for (int j = 0; codes.nextFree() < 4096 || j == 0; ++j) {
+    codes.code(j % 200);
+    pixels.push_back(static_cast<uint8_t>(j % 200));
+  }
+  codes.code(4095);
+  codes.code(300);
+  codes.code(5);
+  codes.end();
+  pixels.insert(pixels.end(), {37, 38, 42, 43, 5});
+  ASSERT_EQ(pixels.size(), 62u * 62u);
+  const struct {
+    ScreenSpec screen;
+    ImageSpec image;
+  } cases[] = {{{62, 62, 8}, {0, 0, 62, 62}}, {{62, 66, 8}, {0, 3, 62, 62}}, {{63, 64, 8}, {1, 2, 62, 62}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.image.left << "," << c.image.top);
+    const Bytes file = concat({gifScreen(c.screen), gifDescriptor(c.image), gifRaster(8, codes.packed()), Bytes{0x3B}});
+    EXPECT_EQ(decode(file).indices, placed(c.screen.width, c.screen.height, 0, c.image, pixels));
+  }
 }
 
 // What a stream that breaks off leaves: the pixels before, zero after, and
