@@ -158,7 +158,8 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   const size_t valuesPerRow = static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1);
   if (palette) {
     buffers.rowBuffers = static_cast<BYTE *>(std::malloc(maxBandRows * valuesPerRow));
-    buffers.errors = static_cast<int16_t *>(std::calloc(static_cast<size_t>(newWidth) * bandErrorsPerPixel, sizeof(int16_t)));
+    buffers.errors =
+        static_cast<int16_t *>(std::calloc(static_cast<size_t>(newWidth) * bandErrorsPerPixel, sizeof(int16_t)));
     buffers.bandWork = static_cast<BYTE *>(std::malloc(bandWorkBytes(newWidth)));
     if (!buffers.rowBuffers || !buffers.errors || !buffers.bandWork) return nullptr;
   }

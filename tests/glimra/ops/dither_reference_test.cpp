@@ -141,7 +141,10 @@ void diffuse(int e, Carry &carry, std::vector<int16_t> &errors, int32_t i, int c
   carry.right = right;
   errors[i * channels + channel] = static_cast<int16_t>(below + carry.belowRight);
   carry.belowRight = h - right;
-  if (i > 0) errors[(i - 1) * channels + channel] = static_cast<int16_t>(errors[(i - 1) * channels + channel] + rest - below);
+  if (i > 0) {
+    int16_t &left = errors[(i - 1) * channels + channel];
+    left = static_cast<int16_t>(left + rest - below);
+  }
 }
 
 int nearest(const RGBQUAD *palette, int count, int b, int g, int r) {
@@ -218,7 +221,8 @@ TEST(DitherReferenceTest, ResampledDithersEqualThePlainRulesByteForByte) {
           optShadowDither = shadow;
           HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr);
           ASSERT_NE(out, nullptr);
-          EXPECT_EQ(testDibBytes(out), referenceDither(picture, newWidth, newHeight, palette.palette, palette.count, shadow));
+          EXPECT_EQ(testDibBytes(out),
+                    referenceDither(picture, newWidth, newHeight, palette.palette, palette.count, shadow));
           GlobalFree(out);
         }
     GlobalFree(source);
