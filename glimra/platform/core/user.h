@@ -735,8 +735,8 @@ constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 // Control classes that dialogs and programs may create.
-inline const char *const BUTTON_CLASS = "BUTTON";
-inline const char *const STATIC_CLASS = "STATIC";
+inline constexpr const char *BUTTON_CLASS = "BUTTON";
+inline constexpr const char *STATIC_CLASS = "STATIC";
 
 // One control of a dialog template, in dialog units. className is a control
 // class; style holds WS_* and the class's BS_*/SS_* bits (WS_CHILD and
