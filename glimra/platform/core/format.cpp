@@ -6,36 +6,32 @@
 
 namespace {
 
-struct Spec {
+struct Field {
   bool leftAlign = false;
   bool zeroPad = false;
   int width = 0;
   int precision = -1;
-  bool isLong = false;
   char conversion = 0;
 };
 
 // Reads the conversion after a '%'; p is left on its last character.
-Spec readSpec(const char *&p) {
-  Spec spec;
+Field readField(const char *&p) {
+  Field field;
   for (;; ++p) {
-    if (*p == '-') spec.leftAlign = true;
-    else if (*p == '0') spec.zeroPad = true;
+    if (*p == '-') field.leftAlign = true;
+    else if (*p == '0') field.zeroPad = true;
     else break;
   }
-  while (*p >= '0' && *p <= '9' && spec.width < 10000) spec.width = spec.width * 10 + (*p++ - '0');
+  while (*p >= '0' && *p <= '9' && field.width < 10000) field.width = field.width * 10 + (*p++ - '0');
   if (*p == '.') {
-    spec.precision = 0;
+    field.precision = 0;
     ++p;
-    while (*p >= '0' && *p <= '9' && spec.precision < 10000)
-      spec.precision = spec.precision * 10 + (*p++ - '0');
+    while (*p >= '0' && *p <= '9' && field.precision < 10000)
+      field.precision = field.precision * 10 + (*p++ - '0');
   }
-  if (*p == 'l' || *p == 'h') {
-    spec.isLong = *p == 'l';
-    ++p;
-  }
-  spec.conversion = *p;
-  return spec;
+  if (*p == 'l' || *p == 'h') ++p;  // every value is 32 bits wide, see formatAll
+  field.conversion = *p;
+  return field;
 }
 
 std::string digits(uint32_t value, unsigned base, bool upper) {
@@ -48,16 +44,16 @@ std::string digits(uint32_t value, unsigned base, bool upper) {
   return out;
 }
 
-void appendPadded(std::string &out, const Spec &spec, std::string body, bool numeric) {
-  size_t width = static_cast<size_t>(spec.width);
+void appendPadded(std::string &out, const Field &field, std::string body, bool numeric) {
+  size_t width = static_cast<size_t>(field.width);
   if (body.size() >= width) {
     out += body;
     return;
   }
   size_t pad = width - body.size();
-  if (spec.leftAlign) {
+  if (field.leftAlign) {
     out += body + std::string(pad, ' ');
-  } else if (spec.zeroPad && numeric) {
+  } else if (field.zeroPad && numeric) {
     size_t sign = !body.empty() && body[0] == '-' ? 1 : 0;
     out += body.substr(0, sign) + std::string(pad, '0') + body.substr(sign);
   } else {
@@ -74,38 +70,37 @@ std::string formatAll(const char *format, va_list args) {
       continue;
     }
     ++p;
-    if (*p == '\0') break;
-    Spec spec = readSpec(p);
-    switch (spec.conversion) {
+    Field field = readField(p);
+    switch (field.conversion) {
       case 'd':
       case 'i': {
         int32_t v = va_arg(args, int32_t);
         uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-        appendPadded(out, spec, (v < 0 ? "-" : "") + digits(magnitude, 10, false), true);
+        appendPadded(out, field, (v < 0 ? "-" : "") + digits(magnitude, 10, false), true);
         break;
       }
       case 'u':
-        appendPadded(out, spec, digits(va_arg(args, uint32_t), 10, false), true);
+        appendPadded(out, field, digits(va_arg(args, uint32_t), 10, false), true);
         break;
       case 'x':
       case 'X':
-        appendPadded(out, spec, digits(va_arg(args, uint32_t), 16, spec.conversion == 'X'), true);
+        appendPadded(out, field, digits(va_arg(args, uint32_t), 16, field.conversion == 'X'), true);
         break;
       case 'c':
-        appendPadded(out, spec, std::string(1, static_cast<char>(va_arg(args, int))), false);
+        appendPadded(out, field, std::string(1, static_cast<char>(va_arg(args, int))), false);
         break;
       case 's': {
         const char *s = va_arg(args, const char *);
         std::string body = s ? s : "(null)";
-        if (spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision))
-          body.resize(static_cast<size_t>(spec.precision));
-        appendPadded(out, spec, body, false);
+        if (field.precision >= 0 && body.size() > static_cast<size_t>(field.precision))
+          body.resize(static_cast<size_t>(field.precision));
+        appendPadded(out, field, body, false);
         break;
       }
       case '\0':
         return out;
       default:
-        out += spec.conversion;
+        out += field.conversion;
         break;
     }
   }
