@@ -1,0 +1,24 @@
+// glimra-tool mirror|flip IN OUT [output options]: the viewer's "Mirror" and
+// "Flip".
+#include "glimra/app/edit_commands.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/tools/glimra-tool/commands.h"
+#include "glimra/tools/glimra-tool/image_io.h"
+
+namespace {
+
+// Opens IN, applies the viewer's edit to it and writes OUT; the exit code.
+int runEdit(int argc, char **argv, void (*edit)(HWND)) {
+  const char *in = nullptr;
+  OutputOptions out;
+  if (!parseInOut(argc, argv, &in, &out, nullptr, nullptr)) return kExitUsage;
+  if (!openInputImage(in)) return kExitFailed;
+  edit(mainWindow);
+  return writeOutputImage(out);
+}
+
+}  // namespace
+
+int runMirror(int argc, char **argv) { return runEdit(argc, argv, mirrorImage); }
+
+int runFlip(int argc, char **argv) { return runEdit(argc, argv, flipImage); }
