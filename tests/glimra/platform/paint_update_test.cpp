@@ -2,7 +2,6 @@
 
 namespace {
 
-using PaintUpdateTest = WindowTest;
 using glimra::headless::pixel;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -17,6 +16,17 @@ void paintWhite(HWND window, PAINTSTRUCT *out) {
   *out = ps;
   EndPaint(window, &ps);
 }
+
+class PaintUpdateTest : public WindowTest {
+ protected:
+  // Every WM_PAINT from now on paints white; *seen keeps the last PAINTSTRUCT.
+  void paintWhiteOnPaint(PAINTSTRUCT *seen) {
+    handlers[WM_PAINT] = [seen](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      paintWhite(window, seen);
+      return 0;
+    };
+  }
+};
 
 TEST_F(PaintUpdateTest, FirstShowErasesWithTheClassBrush) {
   HWND w = makeWindow();
@@ -44,10 +54,7 @@ TEST_F(PaintUpdateTest, EraseFlagDecidesWhetherTheBackgroundIsErased) {
     glimra::headless::runUntilIdle();
     log.clear();
     PAINTSTRUCT seen{};
-    handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-      paintWhite(window, &seen);
-      return 0;
-    };
+    paintWhiteOnPaint(&seen);
     handlers[WM_ERASEBKGND] = [](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> { return 0; };
     RECT a{0, 0, 10, 10};
     RECT b{20, 20, 30, 30};
@@ -65,10 +72,7 @@ TEST_F(PaintUpdateTest, PaintRectangleIsTheBoundingBoxAndDrawingIsClippedToTheRe
   HWND w = makeWindow();
   glimra::headless::runUntilIdle();
   PAINTSTRUCT seen{};
-  handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    paintWhite(window, &seen);
-    return 0;
-  };
+  paintWhiteOnPaint(&seen);
   RECT a{0, 0, 10, 10};
   RECT b{20, 30, 40, 50};
   InvalidateRect(w, &a, FALSE);
@@ -94,10 +98,7 @@ TEST_F(PaintUpdateTest, ValidatedPartsAreNotPaintedAgain) {
   HWND w = makeWindow();
   glimra::headless::runUntilIdle();
   PAINTSTRUCT seen{};
-  handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    paintWhite(window, &seen);
-    return 0;
-  };
+  paintWhiteOnPaint(&seen);
   RECT all{0, 0, 100, 100};
   RECT left{0, 0, 50, 100};
   InvalidateRect(w, &all, FALSE);
