@@ -60,8 +60,11 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
   GetWindowRect(window, &now);
   const LONG x = placeOnScreen(now.left, outerWidth, screenWidth);
   const LONG y = placeOnScreen(now.top, outerHeight, screenHeight);
-  SetWindowPos(window, nullptr, x, y, trackingLimit(outerWidth, GetSystemMetrics(SM_CXMIN), screenWidth),
-               trackingLimit(outerHeight, GetSystemMetrics(SM_CYMIN), screenHeight), SWP_NOZORDER);
+  const auto sizeTo = [&](LONG w, LONG h) {
+    SetWindowPos(window, nullptr, x, y, trackingLimit(w, GetSystemMetrics(SM_CXMIN), screenWidth),
+                 trackingLimit(h, GetSystemMetrics(SM_CYMIN), screenHeight), SWP_NOZORDER);
+  };
+  sizeTo(outerWidth, outerHeight);
 
   GetWindowRect(window, &now);
   if (now.bottom - now.top != outerHeight) return false;
@@ -70,10 +73,7 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
   const LONG clientWidth = client.right - client.left;
   const LONG clientHeight = client.bottom - client.top;
   if (clientHeight >= height) return false;
-  SetWindowPos(window, nullptr, x, y,
-               trackingLimit(outerWidth + (width - clientWidth) + 1, GetSystemMetrics(SM_CXMIN), screenWidth),
-               trackingLimit(outerHeight + (height - clientHeight) + 1, GetSystemMetrics(SM_CYMIN), screenHeight),
-               SWP_NOZORDER);
+  sizeTo(outerWidth + (width - clientWidth) + 1, outerHeight + (height - clientHeight) + 1);
   return true;
 }
 
