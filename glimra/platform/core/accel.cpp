@@ -35,18 +35,13 @@ void sendCommand(HWND window, WORD command) {
 }  // namespace
 
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name) {
-  WindowSystem &ws = windowSystem();
-  auto it = ws.instances.find(instance);
-  if (it == ws.instances.end() || name == nullptr) return nullptr;
-  for (const auto &resource : it->second->accelerators) {
-    if (!resourceNameMatches(resource, name)) continue;
-    auto table = std::make_unique<AcceleratorObject>();
-    table->entries = resource.entries;
-    HACCEL handle = table.get();
-    ws.accelerators.emplace(handle, std::move(table));
-    return handle;
-  }
-  return nullptr;
+  const auto *resource = findResource(instance, &InstanceObject::accelerators, name);
+  if (resource == nullptr) return nullptr;
+  auto table = std::make_unique<AcceleratorObject>();
+  table->entries = resource->entries;
+  HACCEL handle = table.get();
+  windowSystem().accelerators.emplace(handle, std::move(table));
+  return handle;
 }
 
 int TranslateAccelerator(HWND window, HACCEL table, MSG *msg) {

@@ -73,18 +73,13 @@ HCURSOR GetCursor() { return windowSystem().cursor; }
 
 HICON LoadIcon(HINSTANCE instance, const char *name) {
   if (name == nullptr) return nullptr;
-  WindowSystem &ws = windowSystem();
   if (instance == nullptr) {
     if (!IS_INTRESOURCE(name)) return nullptr;
     auto id = static_cast<unsigned>(reinterpret_cast<uintptr_t>(name));
     return id >= 32512 && id <= 32516 ? systemIcon(id) : nullptr;
   }
-  auto it = ws.instances.find(instance);
-  if (it == ws.instances.end()) return nullptr;
-  for (auto &resource : it->second->icons) {
-    if (resourceNameMatches(resource, name)) return resource.icon.get();
-  }
-  return nullptr;
+  auto *resource = findResource(instance, &InstanceObject::icons, name);
+  return resource == nullptr ? nullptr : resource->icon.get();
 }
 
 BOOL MessageBeep(UINT type) {

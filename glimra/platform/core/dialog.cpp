@@ -17,13 +17,8 @@ DialogState *dialogOf(HWND window) {
 }
 
 const DialogTemplate *findTemplate(HINSTANCE instance, const char *name) {
-  auto &instances = windowSystem().instances;
-  auto it = instances.find(instance);
-  if (it == instances.end() || name == nullptr) return nullptr;
-  for (const auto &resource : it->second->dialogs) {
-    if (resourceNameMatches(resource, name)) return resource.dialog;
-  }
-  return nullptr;
+  const auto *resource = findResource(instance, &InstanceObject::dialogs, name);
+  return resource == nullptr ? nullptr : resource->dialog;
 }
 
 RECT toPixels(int x, int y, int cx, int cy, int unitX, int unitY) {

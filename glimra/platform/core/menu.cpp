@@ -122,17 +122,12 @@ BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t id, const char *text) {
 }
 
 HMENU LoadMenu(HINSTANCE instance, const char *name) {
-  WindowSystem &ws = windowSystem();
-  auto it = ws.instances.find(instance);
-  if (it == ws.instances.end() || name == nullptr) return nullptr;
-  for (const auto &resource : it->second->menus) {
-    if (!resourceNameMatches(resource, name)) continue;
-    HMENU bar = newMenu(false);
-    size_t i = 0;
-    while (i < resource.items.size()) buildLevel(bar, resource.items, &i);
-    return bar;
-  }
-  return nullptr;
+  const auto *resource = findResource(instance, &InstanceObject::menus, name);
+  if (resource == nullptr) return nullptr;
+  HMENU bar = newMenu(false);
+  size_t i = 0;
+  while (i < resource->items.size()) buildLevel(bar, resource->items, &i);
+  return bar;
 }
 
 BOOL SetMenu(HWND window, HMENU menu) {

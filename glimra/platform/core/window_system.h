@@ -250,6 +250,19 @@ void destroyMenuTree(HMENU menu);
 
 // Resources.
 bool resourceNameMatches(const InstanceObject::Named &entry, const char *name);
+
+// The entry of that name in one of the instance's tables; null when the
+// instance or the name is unknown.
+template <typename Entry>
+Entry *findResource(HINSTANCE instance, std::vector<Entry> InstanceObject::*table, const char *name) {
+  auto &instances = windowSystem().instances;
+  auto it = instances.find(instance);
+  if (it == instances.end() || name == nullptr) return nullptr;
+  for (Entry &resource : it->second.get()->*table) {
+    if (resourceNameMatches(resource, name)) return &resource;
+  }
+  return nullptr;
+}
 HICON systemIcon(unsigned id);
 
 // Input.
