@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "glimra/platform/core/host.h"
@@ -105,16 +106,16 @@ HostWindow::HostWindow(HWND window)
   setFocusProxy(client_);
   hbar_->hide();
   vbar_->hide();
-  connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollAction(hbar_, SB_HORZ, action); });
-  connect(vbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollAction(vbar_, SB_VERT, action); });
-  connect(hbar_, &QScrollBar::sliderReleased, this, [this] {
-    reportScroll(window_, SB_HORZ, SB_THUMBPOSITION, hbar_->sliderPosition());
-    reportScroll(window_, SB_HORZ, SB_ENDSCROLL, 0);
-  });
-  connect(vbar_, &QScrollBar::sliderReleased, this, [this] {
-    reportScroll(window_, SB_VERT, SB_THUMBPOSITION, vbar_->sliderPosition());
-    reportScroll(window_, SB_VERT, SB_ENDSCROLL, 0);
-  });
+  for (const std::pair<QScrollBar *, int> &entry : {std::pair{hbar_, SB_HORZ}, std::pair{vbar_, SB_VERT}}) {
+    QScrollBar *bar = entry.first;
+    const int which = entry.second;
+    connect(bar, &QScrollBar::actionTriggered, this,
+            [this, bar, which](int action) { scrollAction(bar, which, action); });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar, which] {
+      reportScroll(window_, which, SB_THUMBPOSITION, bar->sliderPosition());
+      reportScroll(window_, which, SB_ENDSCROLL, 0);
+    });
+  }
   apply(HOST_TITLE | HOST_STYLE | HOST_MENU | HOST_SCROLLBARS | HOST_GEOMETRY | HOST_ENABLED | HOST_VISIBILITY |
         HOST_CONTROLS);
 }
