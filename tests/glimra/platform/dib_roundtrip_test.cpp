@@ -13,6 +13,18 @@ using gdi_test::makeDib;
 using gdi_test::makePalette;
 using gdi_test::SurfaceContext;
 
+// A device bitmap holding a copy of the whole screen's pixels.
+HBITMAP copyOfScreen(SurfaceContext &screen) {
+  const int w = screen.surface.width, h = screen.surface.height;
+  HDC memory = CreateCompatibleDC(screen.dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen.dc, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen.dc, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return bitmap;
+}
+
 // 2^bits distinct colours.
 std::vector<uint32_t> distinctColours(int bits) {
   std::vector<uint32_t> colours;
@@ -59,12 +71,7 @@ TEST(DibRoundTrip, DeviceBitmapGivesBackThePixelsAtEveryDepth) {
 TEST(DibRoundTrip, ConversionPicksTheNearestEntryOfTheTableItWrites) {
   SurfaceContext screen(4, 1);
   screen.surface.pixels = {0xF0F0F0, 0x7F0000, 0x810000, 0x00E000};
-  HDC memory = CreateCompatibleDC(screen.dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen.dc, 4, 1);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, 4, 1, screen.dc, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  HBITMAP bitmap = copyOfScreen(screen);
 
   const std::vector<uint32_t> four = {0x000000, 0xFF0000, 0x00FF00, 0xFFFFFF};
   HPALETTE palette = makePalette(four);
@@ -84,12 +91,7 @@ TEST(DibRoundTrip, PaletteRelativeConversionWritesIndicesOfTheSelectedPalette) {
   HPALETTE palette = makePalette(colours);
   SurfaceContext screen(3, 1);
   screen.surface.pixels = {0x00FF00, 0x102030, 0xF0E0D0};
-  HDC memory = CreateCompatibleDC(screen.dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen.dc, 3, 1);
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, 3, 1, screen.dc, 0, 0, SRCCOPY);
-  SelectObject(memory, oldBitmap);
-  DeleteDC(memory);
+  HBITMAP bitmap = copyOfScreen(screen);
   HPALETTE old = SelectPalette(screen.dc, palette, FALSE);
   Dib out = makeDib(3, 1, 8, std::vector<uint32_t>(256), [](int, int) { return 0u; });
   out.header().biClrUsed = 0;
