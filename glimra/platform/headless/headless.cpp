@@ -141,9 +141,7 @@ int runUntilIdle(int maxMessages) {
 std::optional<int> quitCode() { return state().quit; }
 
 int runProgram(int (*programMain)(HINSTANCE instance, const char *cmdLine), const char *cmdLine) {
-  HINSTANCE instance = createProgramInstance();
-  int result = programMain(instance, cmdLine != nullptr ? cmdLine : "");
-  return result;
+  return programMain(createProgramInstance(), cmdLine != nullptr ? cmdLine : "");
 }
 
 void later(std::function<void()> step) { state().steps.push_back(std::move(step)); }
