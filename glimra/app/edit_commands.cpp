@@ -1,24 +1,15 @@
 #include "glimra/app/edit_commands.h"
 
+#include "glimra/app/image_forms.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/current_image.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/flip.h"
 #include "glimra/ops/mirror.h"
 #include "glimra/ops/trim.h"
 
 namespace {
-
-void dropDeviceBitmap() {
-  if (imageBitmap) DeleteObject(imageBitmap);
-  imageBitmap = nullptr;
-}
-
-void rebuildDeviceBitmap() {
-  if (optMemoryImage && !optMemoryDibsOnly) imageBitmap = dibToBitmap(imageDib, imagePalette);
-}
 
 // The header keeps its colour table (indices or colours: the colours did not
 // change) and takes the trimmed size.

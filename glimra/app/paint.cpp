@@ -3,12 +3,12 @@
 #include "glimra/app/busy.h"
 #include "glimra/app/drawing.h"
 #include "glimra/app/draw_from_file.h"
+#include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/selection.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/current_image.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/ops/resample.h"
@@ -54,11 +54,7 @@ bool ditherOntoWindow(HDC dc) {
   enterBusy(mainWindow);
   workDib = resampleDib(imageDib, pendingDither.width, pendingDither.height, pendingDither.palette,
                         pendingDither.colourCount, dc, header);
-  if (workDib) {
-    GlobalFree(imageDib);
-    imageDib = workDib;
-    workDib = nullptr;
-  }
+  installWorkDib();
   leaveBusy(mainWindow);
   pendingDither.colourCount = 0;
   GlobalUnlock(imageHeader);
@@ -68,7 +64,7 @@ bool ditherOntoWindow(HDC dc) {
 // After deferred work: the device bitmap for fast paints, and the normal
 // title again (which also asks for a normal paint).
 void finishDeferredWork() {
-  if (optMemoryImage && !optMemoryDibsOnly) imageBitmap = dibToBitmap(imageDib, imagePalette);
+  rebuildDeviceBitmap();
   updateTitleAndSize(mainWindow);
 }
 

@@ -1,11 +1,11 @@
 #include "glimra/app/transform.h"
 
 #include "glimra/app/busy.h"
+#include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/current_image.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/resample.h"
 #include "glimra/ops/transform_size.h"
@@ -28,13 +28,6 @@ bool describeResult(int32_t width, int32_t height, const RGBQUAD *palette, int c
   // A palette that cannot be made is reported there; the dither goes on.
   setImageHeader(header);
   return true;
-}
-
-void installResult() {
-  if (!workDib) return;
-  GlobalFree(imageDib);
-  imageDib = workDib;
-  workDib = nullptr;
 }
 
 // The header follows the new pixels: it is the image itself, or a separate
@@ -60,8 +53,7 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   BITMAPINFOHEADER source;
   readDibInfo(imageDib, &source);
   if (!transformSize(source.biWidth, source.biHeight, factor, shrink, optResizeToScale, &width, &height)) return;
-  if (imageBitmap) DeleteObject(imageBitmap);
-  imageBitmap = nullptr;
+  dropDeviceBitmap();
 
   // A header that is the image itself must not change before the image is
   // read; it is set aside and becomes the new image's own header.
@@ -86,7 +78,7 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   enterBusy(window);
   workDib = resampleDib(imageDib, width, height, palette, colourCount, nullptr, nullptr);
   leaveBusy(window);
-  installResult();
+  installWorkDib();
   if (quitRequested) {
     releaseImage();
     InvalidateRect(window, nullptr, TRUE);
@@ -95,7 +87,7 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   }
   imageLoaded = true;
   completeHeader();
-  imageBitmap = optMemoryImage && !optMemoryDibsOnly ? dibToBitmap(imageDib, imagePalette) : nullptr;
+  rebuildDeviceBitmap();
   if (palette || headerIsImage) updateTitleAndSize(window);
   if (!palette) SetCursor(previousCursor);
 }

@@ -1,0 +1,13 @@
+// The forms the current image takes besides its packed pixels: the device
+// bitmap that fast paints use, and the block a long operation fills.
+#ifndef GLIMRA_APP_IMAGE_FORMS_H
+#define GLIMRA_APP_IMAGE_FORMS_H
+
+// Deletes the device bitmap, if any; paints draw from imageDib meanwhile.
+void dropDeviceBitmap();
+// Makes the device bitmap from imageDib when the options keep one in memory.
+void rebuildDeviceBitmap();
+// Frees imageDib and puts workDib in its place; nothing when workDib is null.
+void installWorkDib();
+
+#endif
