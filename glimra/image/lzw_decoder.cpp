@@ -72,7 +72,8 @@ class ChainStrings {
 // number in decode order). A code defined after the string at p is p's
 // string plus one character, and the next code starts where the following
 // string did, so the lengths follow from the starts: all but the newest's
-// is the next start - its start + 1.
+// is the next start - its start + 1. Nothing else writes the image while it
+// is decoded (the viewer is busy), so what was written stays.
 class ImageStrings {
  public:
   ImageStrings(LzwTables &tables, int clear, const RowWriter &w)
@@ -165,6 +166,9 @@ class ImageStrings {
   int newestLength_ = 0;
 };
 
+// The decoding loop over either string store: Strings answers each code's
+// length (prepare), writes its string (write), defines the next code
+// (define) and moves past the string written (emitted).
 template <class Strings>
 LzwOutcome decodeWith(Strings &strings, GifByteReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas,
                       int pixelLimit) {

@@ -114,9 +114,13 @@ inline void packBits(RowWriter &w, const uint8_t *values, int count) {
       // Byte k of eight lands on bit 7 - k of the top byte, without carries.
       row[byteIndex++] = static_cast<uint8_t>((eight * 0x8040201008040201u) >> 56);
     } else {
-      for (int k = 0; k < 4; ++k) {
-        row[byteIndex++] = static_cast<uint8_t>(((eight >> (16 * k)) & 0xF) << 4 | ((eight >> (16 * k + 8)) & 0xF));
-      }
+      // Each 16-bit lane turns into its pair's byte (the first pixel high);
+      // then the four lane bytes close up.
+      uint64_t pairs = ((eight & 0x000F000F000F000Fu) << 4) | ((eight >> 8) & 0x000F000F000F000Fu);
+      pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFu;
+      const auto four = static_cast<uint32_t>(pairs | (pairs >> 16));
+      std::memcpy(row + byteIndex, &four, sizeof four);
+      byteIndex += 4;
     }
   }
   if (i < count && (x & kMask) == 0) byte = row[byteIndex];
