@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/tool_files.h"
+
 namespace {
+
+using tool_test::readFile;
 
 constexpr const char *kPython = "/usr/bin/python3";
 
@@ -22,11 +24,6 @@ struct ToolRun {
   std::string out;
   std::string err;
 };
-
-std::string slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs a shell command; its exit code and what it printed.
 ToolRun shell(const std::string &command, const std::string &errFile) {
@@ -38,7 +35,7 @@ ToolRun shell(const std::string &command, const std::string &errFile) {
   while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), got);
   const int status = pclose(pipe);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = slurp(errFile);
+  run.err = readFile(errFile);
   return run;
 }
 
@@ -62,7 +59,7 @@ class GlimraToolTest : public ::testing::Test {
   static std::string path(const std::string &name) { return dir_ + "/" + name; }
 
   static ToolRun tool(const std::string &args) {
-    return shell(std::string(PROJECT_BINARY_DIR) + "/glimra/tools/glimra-tool " + args, dir_ + "/tool.err");
+    return shell(tool_test::toolPath() + " " + args, dir_ + "/tool.err");
   }
 
   // Pixels as red, green, blue bytes, as Pillow (or ImageMagick) reads them.
@@ -72,13 +69,13 @@ class GlimraToolTest : public ::testing::Test {
     shell(std::string(kPython) + " -c 'import sys; from PIL import Image; open(sys.argv[2], \"wb\").write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
               file + "' " + raw,
           dir_ + "/py.err");
-    return slurp(raw);
+    return readFile(raw);
   }
   static std::string magickRgb(const std::string &file) {
     const std::string raw = path("pixels.rgb");
     std::remove(raw.c_str());
     shell("convert '" + file + "' -depth 8 rgb:" + raw, dir_ + "/magick.err");
-    return slurp(raw);
+    return readFile(raw);
   }
 
   static std::string dir_;
@@ -184,7 +181,7 @@ TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
     const ToolRun run = tool("convert " + path(c.in) + " " + path(c.out) + " " + c.options);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(slurp(path(c.out)).substr(0, c.gif ? 3 : 2), c.gif ? "GIF" : "BM");
+    EXPECT_EQ(readFile(path(c.out)).substr(0, c.gif ? 3 : 2), c.gif ? "GIF" : "BM");
     EXPECT_EQ(tool("info " + path(c.out)).out, c.info + "\n");
     const bool runLength = c.info.find("RLE") != std::string::npos;
     if (runLength && !magick_) continue;
@@ -199,8 +196,8 @@ TEST_F(GlimraToolTest, InterlaceSetsTheDescriptorFlag) {
   ASSERT_EQ(tool("convert " + path("eight.gif") + " " + path("laced.gif") + " --interlace").code, 0);
   // 13 header bytes, a 16-entry table, then the descriptor's flags at 9.
   const size_t flags = 13 + 48 + 9;
-  EXPECT_EQ(slurp(path("plain.gif")).at(flags), 0);
-  EXPECT_EQ(slurp(path("laced.gif")).at(flags), 0x40);
+  EXPECT_EQ(readFile(path("plain.gif")).at(flags), 0);
+  EXPECT_EQ(readFile(path("laced.gif")).at(flags), 0x40);
 }
 
 }  // namespace

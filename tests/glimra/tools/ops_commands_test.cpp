@@ -8,14 +8,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/tool_files.h"
+
 namespace {
 
-const std::string toolPath = std::string(PROJECT_BINARY_DIR) + "/glimra/tools/glimra-tool";
+using tool_test::readFile;
+using tool_test::shellQuoted;
+
+const std::string toolPath = tool_test::toolPath();
 
 struct Picture {
   int width = 0;
@@ -23,13 +27,6 @@ struct Picture {
   std::vector<uint32_t> pixels;  // 0xRRGGBB, top row first
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-
-std::string shellQuoted(const std::string &s) { return "'" + s + "'"; }
-
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class OpsCommandsTest : public testing::Test {
  protected:
