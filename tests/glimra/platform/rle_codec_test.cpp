@@ -96,6 +96,17 @@ std::string picture(const RleImage &image) {
   return out;
 }
 
+// Decodes each case's data; the rows it reports and the pixels it sets.
+template <size_t N>
+void expectDecoded(const Worked (&cases)[N]) {
+  for (const Worked &c : cases) {
+    SCOPED_TRACE(c.what);
+    RleImage image;
+    EXPECT_EQ(decodeRle(c.data.data(), c.data.size(), c.bits, c.width, c.height, image), c.rows);
+    EXPECT_EQ(picture(image), c.expected);
+  }
+}
+
 TEST(Rle, WorkedExamples) {
   const Worked cases[] = {
       {"runs and absolute run", 8, 5, 2, {3, 7, 2, 9, 0, 0, 0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, 2,
@@ -106,12 +117,7 @@ TEST(Rle, WorkedExamples) {
       {"RLE4 odd absolute run", 4, 4, 1, {0, 3, 0x34, 0x50, 1, 0x66, 0, 1}, 1, "3456"},
       {"end of lines only", 8, 2, 2, {0, 0, 0, 0}, 2, "...."},
   };
-  for (const Worked &c : cases) {
-    SCOPED_TRACE(c.what);
-    RleImage image;
-    EXPECT_EQ(decodeRle(c.data.data(), c.data.size(), c.bits, c.width, c.height, image), c.rows);
-    EXPECT_EQ(picture(image), c.expected);
-  }
+  expectDecoded(cases);
 }
 
 TEST(Rle, MalformedDataStaysInsideTheBitmap) {
@@ -127,12 +133,7 @@ TEST(Rle, MalformedDataStaysInsideTheBitmap) {
       {"no data", 8, 2, 1, {}, 0, ".."},
       {"lines past the last row", 8, 1, 1, {1, 3, 0, 0, 1, 4, 0, 0}, 1, "3"},
   };
-  for (const Worked &c : cases) {
-    SCOPED_TRACE(c.what);
-    RleImage image;
-    EXPECT_EQ(decodeRle(c.data.data(), c.data.size(), c.bits, c.width, c.height, image), c.rows);
-    EXPECT_EQ(picture(image), c.expected);
-  }
+  expectDecoded(cases);
 }
 
 TEST(Rle, EveryTruncationDecodesPartOfThePicture) {
