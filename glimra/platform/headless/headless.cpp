@@ -103,7 +103,16 @@ void modalEnded(HWND dialog, int result) {
 void beep(UINT) { ++state().beeps; }
 
 const HostHooks hooks{
-    nullptr, nullptr, nullptr, nullptr, processEvents, modalIdle, modalStarted, modalEnded, nullptr, beep,
+    .windowCreated = nullptr,
+    .windowDestroyed = nullptr,
+    .windowChanged = nullptr,
+    .present = nullptr,
+    .processEvents = processEvents,
+    .modalIdle = modalIdle,
+    .modalStarted = modalStarted,
+    .modalEnded = modalEnded,
+    .cursorChanged = nullptr,
+    .beep = beep,
 };
 
 DWORD tick() { return state().clock += 10; }

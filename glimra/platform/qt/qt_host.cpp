@@ -84,8 +84,16 @@ void cursorChanged(HCURSOR cursor) {
 void beep(UINT) { QApplication::beep(); }
 
 const HostHooks hooks{
-    windowCreated, windowDestroyed, windowChanged, present, processEvents, nullptr, nullptr, nullptr,
-    cursorChanged, beep,
+    .windowCreated = windowCreated,
+    .windowDestroyed = windowDestroyed,
+    .windowChanged = windowChanged,
+    .present = present,
+    .processEvents = processEvents,
+    .modalIdle = nullptr,
+    .modalStarted = nullptr,
+    .modalEnded = nullptr,
+    .cursorChanged = cursorChanged,
+    .beep = beep,
 };
 
 std::string commandLine(int argc, char **argv) {
