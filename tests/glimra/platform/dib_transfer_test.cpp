@@ -31,12 +31,8 @@ TEST(DibTransfer, BandsFromTheBottomUpBuildTheWholePicture) {
               n);
     remaining -= n;
   }
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      bool inside = x >= 1 && x < 1 + w && y >= 2 && y < 2 + h;
-      EXPECT_EQ(s.at(x, y), inside ? coordinate(x - 1, y - 2) : 0xFFFFFFu);
-    }
+  gdi_test::expectOnlyInside(s, RECT{1, 2, 1 + w, 2 + h}, [](int x, int y) { return coordinate(x - 1, y - 2); },
+                             0xFFFFFFu);
 }
 
 TEST(DibTransfer, OneDecodedRowLandsOnItsRow) {
@@ -150,12 +146,8 @@ TEST(DibTransfer, ScaledMappingEnlargesRowsDrawnToTheDevice) {
   EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits(), dib.info(),
                               DIB_RGB_COLORS),
             2);
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 8; ++x) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      bool inside = x >= 1 && x < 7 && y >= 1 && y < 5;
-      EXPECT_EQ(s.at(x, y), inside ? coordinate((x - 1) / 2, (y - 1) / 2) : 0xFFFFFFu);
-    }
+  gdi_test::expectOnlyInside(s, RECT{1, 1, 7, 5},
+                             [](int x, int y) { return coordinate((x - 1) / 2, (y - 1) / 2); }, 0xFFFFFFu);
 }
 
 TEST(DibTransfer, SixteenAndThirtyTwoBitPixels) {

@@ -38,12 +38,7 @@ TEST(Drawing, WindowOriginAndSurfaceOriginShiftDrawing) {
   SetWindowOrg(s.dc, 5, 3);
   RECT r{5, 3, 8, 5};
   FillRect(s.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 12; ++x) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
-      EXPECT_EQ(s.at(x, y), inside ? kBlack : kWhite);
-    }
+  gdi_test::expectOnlyInside(s, RECT{2, 1, 5, 3}, [](int, int) { return kBlack; }, kWhite);
   EXPECT_EQ(SetWindowOrg(s.dc, 0, 0), MAKELONG(5, 3));
 }
 
@@ -204,12 +199,7 @@ TEST(Drawing, AnisotropicMappingScalesTheRectangle) {
   SetViewportOrg(s.dc, 1, 2);
   RECT r{0, 0, 5, 5};
   FillRect(s.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      bool inside = x >= 1 && x < 11 && y >= 2 && y < 17;
-      EXPECT_EQ(s.at(x, y), inside ? kBlack : kWhite);
-    }
+  gdi_test::expectOnlyInside(s, RECT{1, 2, 11, 17}, [](int, int) { return kBlack; }, kWhite);
 }
 
 TEST(Drawing, RasterOperationsCombinePatternSourceAndDestination) {

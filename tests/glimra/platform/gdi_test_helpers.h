@@ -3,9 +3,12 @@
 #ifndef TESTS_GLIMRA_PLATFORM_GDI_TEST_HELPERS_H
 #define TESTS_GLIMRA_PLATFORM_GDI_TEST_HELPERS_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "glimra/platform/core/device_context.h"
@@ -38,6 +41,18 @@ class SurfaceContext {
   Surface surface;
   HDC dc = nullptr;
 };
+
+// Checks every pixel of the surface: inside the rectangle the colour
+// expected(x, y) gives (surface coordinates), elsewhere outside.
+inline void expectOnlyInside(const SurfaceContext &s, RECT inside,
+                             const std::function<uint32_t(int, int)> &expected, uint32_t outside) {
+  for (int y = 0; y < s.surface.height; ++y)
+    for (int x = 0; x < s.surface.width; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const bool in = x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+      EXPECT_EQ(s.at(x, y), in ? expected(x, y) : outside);
+    }
+}
 
 // A device-independent bitmap in one buffer: header, colour table, rows.
 struct Dib {
