@@ -102,8 +102,9 @@ const char *drawBands(const Picture &p, Band &band, int x, int y) {
     const uint32_t bytes = static_cast<uint32_t>(rows) * p.stride;
     const RECT area = {0, bottom - rows, p.width, bottom};
     if (RectVisible(p.dc, &area)) {
-      // A short read draws the band with what it holds.
-      hugeRead(p.file, bits, bytes);
+      // Rows a cut file does not hold are drawn as zero, not as the band before.
+      const uint32_t got = hugeRead(p.file, bits, bytes);
+      std::fill(bits + got, bits + bytes, uint8_t{0});
       error = drawBand(p, band, bits, x, y, rows, bottom, p.height - remaining);
     } else {
       _llseek(p.file, static_cast<LONG>(bytes), 1);
