@@ -1,9 +1,7 @@
 #include "glimra/image/gif_pixel_source.h"
 
 #include "glimra/image/dib_model.h"
-
-static constexpr int kInterlaceStep[4] = {8, 8, 4, 2};
-static constexpr int kInterlaceFirst[4] = {0, 4, 2, 1};
+#include "glimra/image/interlace.h"
 
 void startPixelSource(GifPixelSource &s, const uint8_t *base, int width, int height, int bitCount,
                       bool interlaced) {

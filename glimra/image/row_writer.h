@@ -9,14 +9,10 @@
 #include <cstring>
 
 #include "glimra/image/dib_model.h"
+#include "glimra/image/interlace.h"
 #include "glimra/platform/platform.h"
 
 constexpr int kPumpInterval = 320;
-
-// Interlace pass p writes the rows kInterlaceFirst[p] + k * kInterlaceStep[p]
-// of the image.
-inline constexpr int kInterlaceStep[4] = {8, 8, 4, 2};
-inline constexpr int kInterlaceFirst[4] = {0, 4, 2, 1};
 
 struct RowWriter {
   uint8_t *base;        // start of the destination pixel area
