@@ -8,6 +8,7 @@
 #include "glimra/image/dib_palette.h"
 #include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
 
@@ -25,23 +26,7 @@ Bytes flatten(const std::vector<Rgb> &pixels) {
   return out;
 }
 
-class BmpWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
-  void TearDown() override {
-    for (HGLOBAL block : blocks_) GlobalFree(block);
-    glimra::headless::stop();
-  }
-  HGLOBAL keep(HGLOBAL block) {
-    if (block) blocks_.push_back(block);
-    return block;
-  }
-  TempDir dir_;
-  std::vector<HGLOBAL> blocks_;
-};
+class BmpWriterTest : public ImageBlocksTest {};
 
 TEST_F(BmpWriterTest, FileHeaderCountsTheWholeBlock) {
   HGLOBAL dib = keep(makePackedDib(640, 480, 8, distinctColours(256), noise(640, 480, 256, 3)));

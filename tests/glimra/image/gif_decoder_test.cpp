@@ -13,6 +13,7 @@
 #include "glimra/platform/headless/headless.h"
 #include "glimra/platform/platform.h"
 #include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/reference_lzw.h"
 
@@ -20,24 +21,13 @@ using namespace imagetest;
 
 namespace {
 
-class GifDecoderTest : public ::testing::Test {
+class GifDecoderTest : public ImageBlocksTest {
  protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
-  void TearDown() override {
-    for (HGLOBAL block : blocks_) GlobalFree(block);
-    glimra::headless::stop();
-  }
-
   // Loads the bytes as a file; null when no image could be had.
   HGLOBAL load(const Bytes &file) {
     const std::string path = dir_.path("image" + std::to_string(files_++) + ".gif");
     writeFile(path, file);
-    HGLOBAL block = loadImage(path.c_str());
-    if (block) blocks_.push_back(block);
-    return block;
+    return keep(loadImage(path.c_str()));
   }
 
   IndexedImage decode(const Bytes &file) {
@@ -46,9 +36,7 @@ class GifDecoderTest : public ::testing::Test {
     return block ? indexedPixels(block) : IndexedImage{};
   }
 
-  TempDir dir_;
   int files_ = 0;
-  std::vector<HGLOBAL> blocks_;
 };
 
 std::vector<uint8_t> ramp(int count, int modulo) {

@@ -7,6 +7,7 @@
 #include "glimra/image/gif_writer.h"
 #include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
@@ -16,22 +17,8 @@ using namespace imagetest;
 
 namespace {
 
-class GifWriterTest : public ::testing::Test {
+class GifWriterTest : public ImageBlocksTest {
  protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
-  void TearDown() override {
-    for (HGLOBAL block : blocks_) GlobalFree(block);
-    glimra::headless::stop();
-  }
-
-  HGLOBAL keep(HGLOBAL block) {
-    blocks_.push_back(block);
-    return block;
-  }
-
   // Writes the image and answers the file's bytes (empty when refused).
   Bytes write(HGLOBAL dib, bool interlaced = false) {
     optInterlaceGif = interlaced;
@@ -41,10 +28,8 @@ class GifWriterTest : public ::testing::Test {
     return readFile(path);
   }
 
-  TempDir dir_;
   std::string last_;
   int files_ = 0;
-  std::vector<HGLOBAL> blocks_;
 };
 
 TEST_F(GifWriterTest, HeaderTableAndCodeSizeFollowTheBitCount) {
