@@ -17,23 +17,13 @@ constexpr int32_t kResponseRoom = 1024;
 // before the exchange reads it.
 constexpr size_t kMaxAnswer = 64 * 1024;
 
-bool writeAll(int fd, const uint8_t *data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > kMaxAnswer) return 0;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 0;
-  if (writeAll(ends[1], data, size)) {
+  if (sendAll(ends[1], reinterpret_cast<const char *>(data), static_cast<int32_t>(size))) {
     shutdown(ends[1], SHUT_WR);
     char request[kQuorHeaderSize + 1];
     static char response[kQuorHeaderSize + kResponseRoom + 1];
