@@ -100,7 +100,8 @@ HGLOBAL readImageHeader(HFILE file) {
   // An offset into the headers or colours cannot be where the pixels are;
   // they are then taken to follow the colours.
   const uint32_t tableInFile = static_cast<uint32_t>(count) * (core ? 3 : 4);
-  const uint32_t headersEnd = sizeof fileHeader + (core ? sizeof(BITMAPCOREHEADER) : sizeof header) + tableInFile;
+  const uint32_t headersEnd =
+      static_cast<uint32_t>(sizeof fileHeader + (core ? sizeof(BITMAPCOREHEADER) : sizeof header)) + tableInFile;
   if (dataOffset >= headersEnd) _llseek(file, start + static_cast<LONG>(dataOffset), 0);
   return block;
 }

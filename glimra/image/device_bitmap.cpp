@@ -33,7 +33,7 @@ static HGLOBAL convertRows(HDC screen, HBITMAP bitmap, HGLOBAL block, BITMAPINFO
     header.biSizeImage = rowStride(header.biWidth, header.biBitCount) * static_cast<DWORD>(header.biHeight);
     if (header.biCompression != BI_RGB) header.biSizeImage = header.biSizeImage * 3 / 2;
   }
-  if (!GlobalReAlloc(block, sizeof header + tableSize + header.biSizeImage, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
+  if (!GlobalReAlloc(block, static_cast<DWORD>(sizeof header) + tableSize + header.biSizeImage, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
     GlobalFree(block);
     return nullptr;
   }

@@ -452,7 +452,8 @@ void ditherMonoLanes(const Planes *planes, int32_t count, int16_t *errorBuffer, 
     x = _mm_add_epi16(x, _mm_set1_epi16(1));
   }
   for (int k = 0; k < monoLanes; ++k)
-    for (int32_t x = 0; x < count; ++x) indices[k][x] = whites[(x + monoLaneLag * k) * monoLanes + k] & 1;
+    for (int32_t column = 0; column < count; ++column)
+      indices[k][column] = whites[(column + monoLaneLag * k) * monoLanes + k] & 1;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ HGLOBAL allocateResult(HGLOBAL source, const BITMAPINFOHEADER &info, int32_t new
                        int32_t newHeight, const RGBQUAD *palette, int colorCount, int bitCount,
                        uint32_t imageSize) {
   const uint32_t tableSize = palette ? 4 * static_cast<uint32_t>(colorCount) : dibColorTableSize(&info);
-  HGLOBAL result = GlobalAlloc(palette ? GHND : GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + tableSize + imageSize);
+  HGLOBAL result = GlobalAlloc(palette ? GHND : GMEM_MOVEABLE, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + imageSize);
   if (!result) return nullptr;
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(result));
   *header = info;

@@ -38,21 +38,21 @@ void clampSelection(SelectionRect *s, int32_t width, int32_t height) {
 
 }  // namespace
 
-HGLOBAL trimDib(HGLOBAL dib, SelectionRect *selection) {
-  if (selection->right <= selection->left || selection->bottom <= selection->top) return nullptr;
+HGLOBAL trimDib(HGLOBAL dib, SelectionRect *rect) {
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return nullptr;
   BITMAPINFOHEADER info;
   uint32_t rowLength;
   if (!preparePlainRows(dib, &info, &rowLength)) return nullptr;
-  clampSelection(selection, info.biWidth, info.biHeight);
-  const int32_t w = selection->right - selection->left;
-  const int32_t h = selection->bottom - selection->top;
+  clampSelection(rect, info.biWidth, info.biHeight);
+  const int32_t w = rect->right - rect->left;
+  const int32_t h = rect->bottom - rect->top;
   if (w <= 0 || h <= 0) {
     showWarning("Clip Range Out of Bounds");
     return nullptr;
   }
   const uint32_t stride = rowStride(w, info.biBitCount);
   const uint32_t tableSize = dibColorTableSize(&info);
-  HGLOBAL result = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + tableSize + stride * h);
+  HGLOBAL result = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + stride * h);
   if (!result) return nullptr;
   const auto *from = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   auto *to = static_cast<BITMAPINFOHEADER *>(GlobalLock(result));
@@ -60,8 +60,8 @@ HGLOBAL trimDib(HGLOBAL dib, SelectionRect *selection) {
   to->biWidth = w;
   to->biHeight = h;
   to->biSizeImage = stride * static_cast<uint32_t>(h);
-  const BYTE *firstRow = dibPixels(from) + static_cast<size_t>(info.biHeight - selection->bottom) * rowLength;
-  copyColumns(firstRow, rowLength, info.biBitCount, selection->left, w, h, dibPixels(to), stride);
+  const BYTE *firstRow = dibPixels(from) + static_cast<size_t>(info.biHeight - rect->bottom) * rowLength;
+  copyColumns(firstRow, rowLength, info.biBitCount, rect->left, w, h, dibPixels(to), stride);
   GlobalUnlock(result);
   GlobalUnlock(dib);
   return result;

@@ -216,7 +216,7 @@ void drawPixelIcon(HDC dc, const IconObject &icon, int x, int y) {
     for (int col = 0; col < icon.width; ++col) {
       uint32_t p = icon.pixels[static_cast<size_t>(row) * icon.width + col];
       if ((p & 0xFF000000u) != 0) continue;
-      fill(dc, {x + col, y + row, x + col + 1, y + row + 1}, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+      fill(dc, {x + col, y + row, x + col + 1, y + row + 1}, RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF)));
     }
   }
 }

@@ -140,7 +140,7 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
         // The source block: its rows are the noisy rows, bottom row first.
         const uint32_t sourceStride = rowStride(picture.width, picture.bitCount);
         const uint32_t tableSize = bytesPerPixel == 1 ? 1024 : 0;
-        HGLOBAL dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + tableSize + sourceStride * picture.height);
+        HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + sourceStride * picture.height);
         auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
         *header = {sizeof(BITMAPINFOHEADER), picture.width, picture.height, 1, static_cast<WORD>(picture.bitCount),
                    BI_RGB, sourceStride * picture.height, 0, 0, tableSize / 4, 0};

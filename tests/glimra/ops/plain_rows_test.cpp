@@ -17,7 +17,7 @@ namespace {
 HGLOBAL makeRunLengthDib(int32_t width, int32_t height, int bitCount, const std::vector<BYTE> &data) {
   const std::vector<RGBQUAD> colours = greyColours(bitCount == 4 ? 16 : 256);
   const uint32_t tableSize = 4 * static_cast<uint32_t>(colours.size());
-  HGLOBAL dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + tableSize + static_cast<DWORD>(data.size()));
+  HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER) + data.size()) + tableSize);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
   *header = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bitCount),
              bitCount == 4 ? BI_RLE4 : BI_RLE8, static_cast<DWORD>(data.size()), 0, 0, 0, 0};

@@ -262,7 +262,7 @@ TEST(Rle, ConversionOfADeviceBitmapToRunLengthData) {
                                     plain.info(), DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
 
-    HGLOBAL block = GlobalAlloc(GHND, 40 + 4 * colours.size());
+    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(40 + 4 * colours.size()));
     auto *info = static_cast<BITMAPINFO *>(GlobalLock(block));
     info->bmiHeader = plain.header();
     info->bmiHeader.biCompression = bits == 8 ? BI_RLE8 : BI_RLE4;
@@ -272,13 +272,13 @@ TEST(Rle, ConversionOfADeviceBitmapToRunLengthData) {
     ASSERT_GT(size, 0u);
     GlobalUnlock(block);
     // One byte short of the encoded size: refused, nothing written past the block.
-    ASSERT_EQ(GlobalReAlloc(block, 40 + 4 * colours.size() + size - 1, 0), block);
+    ASSERT_EQ(GlobalReAlloc(block, static_cast<DWORD>(40 + 4 * colours.size()) + size - 1, 0), block);
     info = static_cast<BITMAPINFO *>(GlobalLock(block));
     uint8_t *pixels = reinterpret_cast<uint8_t *>(info) + 40 + 4 * colours.size();
     info->bmiHeader.biSizeImage = 0;
     EXPECT_EQ(GetDIBits(screen.dc, bitmap, 0, h, pixels, info, DIB_RGB_COLORS), 0);
     GlobalUnlock(block);
-    ASSERT_EQ(GlobalReAlloc(block, 40 + 4 * colours.size() + size, 0), block);
+    ASSERT_EQ(GlobalReAlloc(block, static_cast<DWORD>(40 + 4 * colours.size()) + size, 0), block);
     info = static_cast<BITMAPINFO *>(GlobalLock(block));
     pixels = reinterpret_cast<uint8_t *>(info) + 40 + 4 * colours.size();
     info->bmiHeader.biSizeImage = size;

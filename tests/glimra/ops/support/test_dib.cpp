@@ -9,7 +9,7 @@ HGLOBAL makeTestDib(int32_t width, int32_t height, int bitCount, const std::vect
                     const std::vector<uint32_t> &pixels) {
   const uint32_t stride = rowStride(width, bitCount);
   const uint32_t tableSize = 4 * static_cast<uint32_t>(colours.size());
-  HGLOBAL dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + tableSize + stride * height);
+  HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + stride * height);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
   *header = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bitCount), BI_RGB,
              stride * static_cast<uint32_t>(height), 0, 0, static_cast<DWORD>(colours.size()),
