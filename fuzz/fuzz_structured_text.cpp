@@ -6,8 +6,14 @@
 #include <ctime>
 #include <vector>
 
+#include "fuzz/support/quiet_reports.h"
 #include "quor/profile/docid.h"
 #include "quor/util/structured_text_reader.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  quietStdioReports();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
