@@ -1,0 +1,29 @@
+// measure PROGRAM ARGS...: runs the program and prints its CPU seconds (user
+// + system, to the microsecond) and peak resident KiB on stderr as
+// "measure: CPU PEAK". A small parent of its own keeps a large caller's pages
+// out of the child's peak.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: measure PROGRAM ARGS...\n");
+    return 2;
+  }
+  const pid_t child = fork();
+  if (child < 0) return 2;
+  if (child == 0) {
+    execvp(argv[1], argv + 1);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return 2;
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::fprintf(stderr, "measure: %.6f %ld\n", cpu, usage.ru_maxrss);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
