@@ -138,7 +138,7 @@ void decodeGiflib(benchmark::State &state, Picture *p) {
 }
 
 void encodeGlimra(benchmark::State &state, Picture *p) {
-  optInterlaceGif = p->interlaced;
+  viewer.optInterlaceGif = p->interlaced;
   const std::string out = workDir + "/" + p->name + "-glimra-encode.gif";
   for (auto _ : state) {
     if (!writeGif(out.c_str(), p->dib)) state.SkipWithError("writeGif failed");
@@ -208,7 +208,7 @@ void encodePillow(benchmark::State &state, Picture *p) {
 bool prepare(Picture &p) {
   if (!readSource(p)) return false;
   p.dib = packedImage(p);
-  optInterlaceGif = p.interlaced;
+  viewer.optInterlaceGif = p.interlaced;
   p.ourFile = workDir + "/" + p.name + ".gif";
   if (!writeGif(p.ourFile.c_str(), p.dib)) return false;
   std::ofstream(workDir + "/" + p.name + ".idx", std::ios::binary)
@@ -273,7 +273,7 @@ void printSummary(const SummaryReporter &reporter) {
 int main(int argc, char **argv) {
   if (!run("mkdir -p '" + workDir + "'")) return 1;
   resetViewerState();
-  optDecodeToScreen = false;
+  viewer.optDecodeToScreen = false;
   for (Picture &p : pictures) {
     if (!prepare(p)) {
       std::fprintf(stderr, "bench_image_gif: cannot make %s (ImageMagick needed)\n", p.name);

@@ -101,7 +101,7 @@ HGLOBAL loadPhoto() {
 HGLOBAL photo;
 
 void ours(benchmark::State &state, const Operation *op) {
-  optShadowDither = op->shadow;
+  viewer.optShadowDither = op->shadow;
   for (auto _ : state) {
     HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr);
     if (!out) {

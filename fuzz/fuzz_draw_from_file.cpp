@@ -18,14 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const char *path = writeInputFile(data, size);
   if (path == nullptr || !fileFitsFuzzSize(path)) return 0;
   startFuzzViewer();
-  optMemoryImage = false;
+  viewer.optMemoryImage = false;
   setFileName(path);
   // Run-length files are always loaded into memory, and then not drawn from
   // the file.
-  if (openImage(nullptr) && imageDib == nullptr) {
+  if (openImage(nullptr) && viewer.imageDib == nullptr) {
     HDC screen = GetDC(nullptr);
     for (bool direct : {false, true}) {
-      optDirectDib = direct;
+      viewer.optDirectDib = direct;
       drawFromFile(nullptr, screen, 0, 0);
     }
     ReleaseDC(nullptr, screen);

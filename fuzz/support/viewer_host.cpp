@@ -29,9 +29,9 @@ const glimra::platform::HostHooks kFuzzHooks = {
 void startFuzzViewer() {
   glimra::platform::installHost(&kFuzzHooks);
   resetViewerState();
-  optMemoryImage = true;
-  optMemoryDibsOnly = false;
-  optDecodeToScreen = false;
+  viewer.optMemoryImage = true;
+  viewer.optMemoryDibsOnly = false;
+  viewer.optDecodeToScreen = false;
 }
 
 void endFuzzViewer() {

@@ -17,10 +17,10 @@ struct OptionCommand {
 };
 
 const OptionCommand kOptionCommands[] = {
-    {IDM_MEMORY_IMAGE, &optMemoryImage},         {IDM_DECODE_TO_SCREEN, &optDecodeToScreen},
-    {IDM_MEMORY_DIBS_ONLY, &optMemoryDibsOnly},  {IDM_SHADOW_DITHER, &optShadowDither},
-    {IDM_RESIZE_TO_SCALE, &optResizeToScale},    {IDM_AUTO_MINIMIZE, &optAutoMinimize},
-    {IDM_ALT_DITHER_PALETTE, &optAltDitherPalette},
+    {IDM_MEMORY_IMAGE, &viewer.optMemoryImage},         {IDM_DECODE_TO_SCREEN, &viewer.optDecodeToScreen},
+    {IDM_MEMORY_DIBS_ONLY, &viewer.optMemoryDibsOnly},  {IDM_SHADOW_DITHER, &viewer.optShadowDither},
+    {IDM_RESIZE_TO_SCALE, &viewer.optResizeToScale},    {IDM_AUTO_MINIMIZE, &viewer.optAutoMinimize},
+    {IDM_ALT_DITHER_PALETTE, &viewer.optAltDitherPalette},
 };
 
 // A resize: by factor (shrinking or enlarging), or to width x height when the
@@ -71,18 +71,18 @@ int16_t doCommand(HWND window, UINT command) {
       PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case IDM_ABOUT:
-      runModalDialog(IDD_ABOUT, mainWindow, APPABOUT);
+      runModalDialog(IDD_ABOUT, viewer.mainWindow, APPABOUT);
       break;
     case IDM_DIRECT_DIB:
-      optDirectDib = !optDirectDib;
+      viewer.optDirectDib = !viewer.optDirectDib;
       InvalidateRect(window, nullptr, TRUE);
       break;
     case IDM_CLEAN_BACKGROUND:
-      optCleanBackground = !optCleanBackground;
-      useUpdateColors = !optCleanBackground;
+      viewer.optCleanBackground = !viewer.optCleanBackground;
+      viewer.useUpdateColors = !viewer.optCleanBackground;
       break;
     case IDM_COPY:
-      if (!imageLoaded) return 0;
+      if (!viewer.imageLoaded) return 0;
       break;
     case IDM_FULL_SCREEN:
       openFullScreen(window, true);
@@ -91,7 +91,7 @@ int16_t doCommand(HWND window, UINT command) {
       openFullScreen(window, false);
       break;
     case IDM_VGA_DITHER:
-      dither(window, optAltDitherPalette ? altDitherPalette : vgaDitherPalette, ditherPaletteEntryCount);
+      dither(window, viewer.optAltDitherPalette ? altDitherPalette : vgaDitherPalette, ditherPaletteEntryCount);
       break;
     case IDM_MONO_DITHER:
       dither(window, monoDitherPalette, monoPaletteEntryCount);

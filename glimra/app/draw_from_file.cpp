@@ -118,9 +118,9 @@ const char *drawBands(const Picture &p, Band &band, int x, int y) {
 
 void decodeGifRows(const Picture &p, Band &band) {
   auto *bits = static_cast<uint8_t *>(GlobalLock(band.block));
-  enterBusy(mainWindow);
+  enterBusy(viewer.mainWindow);
   decodeGif(p.file, bits, true, p.dc, p.header);
-  leaveBusy(mainWindow);
+  leaveBusy(viewer.mainWindow);
   GlobalUnlock(band.block);
 }
 
@@ -128,9 +128,9 @@ void decodeGifRows(const Picture &p, Band &band) {
 
 void drawFromFile(HWND window, HDC dc, int x, int y) {
   OFSTRUCT info;
-  const HFILE file = OpenFile(fileName, &info, OF_READ);
+  const HFILE file = OpenFile(viewer.fileName, &info, OF_READ);
   if (file == HFILE_ERROR) return;
-  auto *header = static_cast<BITMAPINFO *>(GlobalLock(imageHeader));
+  auto *header = static_cast<BITMAPINFO *>(GlobalLock(viewer.imageHeader));
   if (!header) {
     _lclose(file);
     return;
@@ -138,21 +138,21 @@ void drawFromFile(HWND window, HDC dc, int x, int y) {
   const int width = header->bmiHeader.biWidth;
   const int height = header->bmiHeader.biHeight;
   const Picture picture = {file, dc, header, width, height, rowStride(width, header->bmiHeader.biBitCount),
-                           paletteIndexed ? DIB_PAL_COLORS : DIB_RGB_COLORS};
-  const bool direct = optDirectDib || imageIsGif;
-  Band band = allocateBand(dc, width, imageIsGif ? 1 : height, picture.stride, direct);
+                           viewer.paletteIndexed ? DIB_PAL_COLORS : DIB_RGB_COLORS};
+  const bool direct = viewer.optDirectDib || viewer.imageIsGif;
+  Band band = allocateBand(dc, width, viewer.imageIsGif ? 1 : height, picture.stride, direct);
   if (!band.block) {
     reportNoBand(window);
-    GlobalUnlock(imageHeader);
+    GlobalUnlock(viewer.imageHeader);
     _lclose(file);
     return;
   }
 
-  HPALETTE previousInBand = band.memory ? SelectPalette(band.memory, imagePalette, FALSE) : nullptr;
-  _llseek(file, static_cast<LONG>(fileDataOffset), 0);
-  HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+  HPALETTE previousInBand = band.memory ? SelectPalette(band.memory, viewer.imagePalette, FALSE) : nullptr;
+  _llseek(file, static_cast<LONG>(viewer.fileDataOffset), 0);
+  HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
   RealizePalette(dc);
-  if (imageIsGif) {
+  if (viewer.imageIsGif) {
     decodeGifRows(picture, band);
   } else if (const char *error = drawBands(picture, band, x, y)) {
     showWarning("%ls", error);
@@ -161,6 +161,6 @@ void drawFromFile(HWND window, HDC dc, int x, int y) {
   if (band.memory) SelectPalette(band.memory, previousInBand, FALSE);
   freeBand(band);
   header->bmiHeader.biHeight = height;
-  GlobalUnlock(imageHeader);
+  GlobalUnlock(viewer.imageHeader);
   _lclose(file);
 }

@@ -15,22 +15,22 @@ namespace {
 // change) and takes the trimmed size.
 void copySizeIntoHeader() {
   BITMAPINFOHEADER info;
-  readDibInfo(imageDib, &info);
-  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
+  readDibInfo(viewer.imageDib, &info);
+  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
   header->biWidth = info.biWidth;
   header->biHeight = info.biHeight;
   header->biSizeImage = info.biSizeImage;
   header->biCompression = info.biCompression;  // run-length data comes back decoded
-  GlobalUnlock(imageHeader);
+  GlobalUnlock(viewer.imageHeader);
 }
 
 // Runs an operation that changes imageDib in place and keeps its size.
 void changeInPlace(HWND window, bool (*operation)(HGLOBAL)) {
-  if (!imageDib) return;
+  if (!viewer.imageDib) return;
   dropDeviceBitmap();
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  operation(imageDib);
-  if (imageHeader && imageHeader != imageDib) copySizeIntoHeader();
+  operation(viewer.imageDib);
+  if (viewer.imageHeader && viewer.imageHeader != viewer.imageDib) copySizeIntoHeader();
   SetCursor(previous);
   clearSelection();
   rebuildDeviceBitmap();
@@ -40,21 +40,21 @@ void changeInPlace(HWND window, bool (*operation)(HGLOBAL)) {
 }  // namespace
 
 void trimImage(HWND window) {
-  if (!imageDib) return;
-  const bool headerSetAside = imageHeader == imageDib;
-  if (headerSetAside) imageHeader = nullptr;
+  if (!viewer.imageDib) return;
+  const bool headerSetAside = viewer.imageHeader == viewer.imageDib;
+  if (headerSetAside) viewer.imageHeader = nullptr;
   dropDeviceBitmap();
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  HGLOBAL trimmed = trimDib(imageDib, &selection);
+  HGLOBAL trimmed = trimDib(viewer.imageDib, &viewer.selection);
   SetCursor(previous);
   clearSelection();
   if (trimmed) {
-    GlobalFree(imageDib);
-    imageDib = trimmed;
-    if (!imageHeader) imageHeader = imageDib;
+    GlobalFree(viewer.imageDib);
+    viewer.imageDib = trimmed;
+    if (!viewer.imageHeader) viewer.imageHeader = viewer.imageDib;
     copySizeIntoHeader();
   } else if (headerSetAside) {
-    imageHeader = imageDib;
+    viewer.imageHeader = viewer.imageDib;
   }
   rebuildDeviceBitmap();
   updateTitleAndSize(window);

@@ -16,18 +16,18 @@ void paintFullScreen(HWND window) {
   paintImage(window, dc, 0, 0);
   ReleaseDC(window, dc);
   EndPaint(window, &ps);
-  if (quitRequested) DestroyWindow(window);
+  if (viewer.quitRequested) DestroyWindow(window);
 }
 
 }  // namespace
 
 void openFullScreen(HWND main, bool maximised) {
-  fullScreenActive = true;
+  viewer.fullScreenActive = true;
   RECT r;
   GetWindowRect(main, &r);
   // A popup has neither caption nor border to begin with.
   HWND window = CreateWindow("GlimraZ", "", WS_POPUP, r.left, r.top, r.right - r.left + 1,
-                             r.bottom - r.top + 1, nullptr, nullptr, appInstance, nullptr);
+                             r.bottom - r.top + 1, nullptr, nullptr, viewer.appInstance, nullptr);
   if (window) ShowWindow(window, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
 }
 

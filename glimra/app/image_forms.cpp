@@ -5,17 +5,17 @@
 #include "glimra/image/device_bitmap.h"
 
 void dropDeviceBitmap() {
-  if (imageBitmap) DeleteObject(imageBitmap);
-  imageBitmap = nullptr;
+  if (viewer.imageBitmap) DeleteObject(viewer.imageBitmap);
+  viewer.imageBitmap = nullptr;
 }
 
 void rebuildDeviceBitmap() {
-  if (optMemoryImage && !optMemoryDibsOnly) imageBitmap = dibToBitmap(imageDib, imagePalette);
+  if (viewer.optMemoryImage && !viewer.optMemoryDibsOnly) viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
 }
 
 void installWorkDib() {
-  if (!workDib) return;
-  GlobalFree(imageDib);
-  imageDib = workDib;
-  workDib = nullptr;
+  if (!viewer.workDib) return;
+  GlobalFree(viewer.imageDib);
+  viewer.imageDib = viewer.workDib;
+  viewer.workDib = nullptr;
 }

@@ -4,20 +4,20 @@
 #include "glimra/image/current_image.h"
 
 void releaseImage() {
-  if (imagePalette) DeleteObject(imagePalette);
-  if (imageBitmap) DeleteObject(imageBitmap);
-  if (imageHeader && imageHeader != imageDib) GlobalFree(imageHeader);
-  if (imageDib) GlobalFree(imageDib);
-  if (workDib) GlobalFree(workDib);
-  paletteIndexed = false;
-  imageLoaded = false;
-  imagePalette = nullptr;
-  imageDib = nullptr;
-  imageBitmap = nullptr;
-  imageHeader = nullptr;
-  workDib = nullptr;
+  if (viewer.imagePalette) DeleteObject(viewer.imagePalette);
+  if (viewer.imageBitmap) DeleteObject(viewer.imageBitmap);
+  if (viewer.imageHeader && viewer.imageHeader != viewer.imageDib) GlobalFree(viewer.imageHeader);
+  if (viewer.imageDib) GlobalFree(viewer.imageDib);
+  if (viewer.workDib) GlobalFree(viewer.workDib);
+  viewer.paletteIndexed = false;
+  viewer.imageLoaded = false;
+  viewer.imagePalette = nullptr;
+  viewer.imageDib = nullptr;
+  viewer.imageBitmap = nullptr;
+  viewer.imageHeader = nullptr;
+  viewer.workDib = nullptr;
   // Deferred work belongs to the image it was asked for, never to the next.
-  gifDecodePending = false;
-  pendingDither = {};
+  viewer.gifDecodePending = false;
+  viewer.pendingDither = {};
   clearSelection();
 }

@@ -20,7 +20,7 @@ constexpr int kExitCantOpen = 3;
 
 LRESULT whileBusy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
-    quitRequested = true;
+    viewer.quitRequested = true;
     return 0;
   }
   if (message == WM_PAINT) {
@@ -33,23 +33,23 @@ LRESULT whileBusy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void onCreate(HWND window) {
   // The long work of opening already shows progress in this window's title.
-  mainWindow = window;
-  if (fileName[0] != '\0' && !openImage(window)) PostQuitMessage(kExitCantOpen);
+  viewer.mainWindow = window;
+  if (viewer.fileName[0] != '\0' && !openImage(window)) PostQuitMessage(kExitCantOpen);
 }
 
 void onPaint(HWND window) {
-  if (updateColorsCount >= 2) {
+  if (viewer.updateColorsCount >= 2) {
     ValidateRect(window, nullptr);
-    updateColorsCount = 0;
+    viewer.updateColorsCount = 0;
     InvalidateRect(window, nullptr, TRUE);
     return;
   }
-  fullScreenActive = false;
+  viewer.fullScreenActive = false;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   paintImage(window, dc, GetScrollPos(window, SB_HORZ), GetScrollPos(window, SB_VERT));
   EndPaint(window, &ps);
-  if (quitRequested) DestroyWindow(window);
+  if (viewer.quitRequested) DestroyWindow(window);
 }
 
 int16_t signedLow(LPARAM lParam) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))); }
@@ -58,7 +58,7 @@ int16_t signedHigh(LPARAM lParam) { return static_cast<int16_t>(HIWORD(static_ca
 }  // namespace
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (busy) return whileBusy(window, message, wParam, lParam);
+  if (viewer.busy) return whileBusy(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       onCreate(window);
@@ -87,7 +87,7 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ERASEBKGND:
       // The old picture stays under a dither drawn row by row.
-      if (pendingDither.colourCount != 0 && !optCleanBackground) return 0;
+      if (viewer.pendingDither.colourCount != 0 && !viewer.optCleanBackground) return 0;
       return DefWindowProc(window, message, wParam, lParam);
     case WM_KEYDOWN:
       postScrollForKey(window, static_cast<UINT>(wParam), false);

@@ -12,11 +12,11 @@ struct OptionItem {
 };
 
 const OptionItem kOptionItems[] = {
-    {IDM_DECODE_TO_SCREEN, &optDecodeToScreen},   {IDM_DIRECT_DIB, &optDirectDib},
-    {IDM_CLEAN_BACKGROUND, &optCleanBackground},  {IDM_MEMORY_IMAGE, &optMemoryImage},
-    {IDM_MEMORY_DIBS_ONLY, &optMemoryDibsOnly},   {IDM_SHADOW_DITHER, &optShadowDither},
-    {IDM_ALT_DITHER_PALETTE, &optAltDitherPalette}, {IDM_RESIZE_TO_SCALE, &optResizeToScale},
-    {IDM_AUTO_MINIMIZE, &optAutoMinimize},
+    {IDM_DECODE_TO_SCREEN, &viewer.optDecodeToScreen},   {IDM_DIRECT_DIB, &viewer.optDirectDib},
+    {IDM_CLEAN_BACKGROUND, &viewer.optCleanBackground},  {IDM_MEMORY_IMAGE, &viewer.optMemoryImage},
+    {IDM_MEMORY_DIBS_ONLY, &viewer.optMemoryDibsOnly},   {IDM_SHADOW_DITHER, &viewer.optShadowDither},
+    {IDM_ALT_DITHER_PALETTE, &viewer.optAltDitherPalette}, {IDM_RESIZE_TO_SCALE, &viewer.optResizeToScale},
+    {IDM_AUTO_MINIMIZE, &viewer.optAutoMinimize},
 };
 
 constexpr UINT kNeedImageInMemory[] = {
@@ -40,8 +40,8 @@ void setMenuStates(HMENU menu) {
   for (const OptionItem &item : kOptionItems) {
     CheckMenuItem(menu, item.command, MF_BYCOMMAND | (*item.flag ? MF_CHECKED : MF_UNCHECKED));
   }
-  for (UINT command : kNeedLoadedImage) enableWhen(menu, command, imageLoaded);
-  for (UINT command : kNeedImageInMemory) enableWhen(menu, command, imageDib != nullptr);
+  for (UINT command : kNeedLoadedImage) enableWhen(menu, command, viewer.imageLoaded);
+  for (UINT command : kNeedImageInMemory) enableWhen(menu, command, viewer.imageDib != nullptr);
   for (UINT command : kNeedClipboard) enableWhen(menu, command, false);
   enableWhen(menu, IDM_TRIM, !selectionIsEmpty());
 }

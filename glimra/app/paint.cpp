@@ -15,78 +15,78 @@
 
 namespace {
 
-bool gifDecodeIsPending() { return imageIsGif && gifDecodePending; }
+bool gifDecodeIsPending() { return viewer.imageIsGif && viewer.gifDecodePending; }
 
 // Decodes the GIF into imageDib while drawing each finished row; false when
 // nothing could be done or the user asked to close meanwhile.
 bool decodeGifOntoWindow(HDC dc) {
-  auto *pixels = static_cast<BITMAPINFO *>(GlobalLock(imageDib));
-  auto *header = static_cast<BITMAPINFO *>(GlobalLock(imageHeader));
+  auto *pixels = static_cast<BITMAPINFO *>(GlobalLock(viewer.imageDib));
+  auto *header = static_cast<BITMAPINFO *>(GlobalLock(viewer.imageHeader));
   if (!pixels || !header) {
-    if (pixels) GlobalUnlock(imageDib);
-    if (header) GlobalUnlock(imageHeader);
+    if (pixels) GlobalUnlock(viewer.imageDib);
+    if (header) GlobalUnlock(viewer.imageHeader);
     return false;
   }
   OFSTRUCT info;
-  const HFILE file = OpenFile(fileName, &info, OF_READ);
+  const HFILE file = OpenFile(viewer.fileName, &info, OF_READ);
   if (file == HFILE_ERROR) {
-    GlobalUnlock(imageDib);
-    GlobalUnlock(imageHeader);
+    GlobalUnlock(viewer.imageDib);
+    GlobalUnlock(viewer.imageHeader);
     return false;
   }
-  _llseek(file, static_cast<LONG>(fileDataOffset), 0);
-  enterBusy(mainWindow);
+  _llseek(file, static_cast<LONG>(viewer.fileDataOffset), 0);
+  enterBusy(viewer.mainWindow);
   decodeGif(file, dibPixels(&pixels->bmiHeader), false, dc, header);
-  gifDecodePending = false;
-  leaveBusy(mainWindow);
-  GlobalUnlock(imageDib);
-  GlobalUnlock(imageHeader);
+  viewer.gifDecodePending = false;
+  leaveBusy(viewer.mainWindow);
+  GlobalUnlock(viewer.imageDib);
+  GlobalUnlock(viewer.imageHeader);
   _lclose(file);
-  return !quitRequested;
+  return !viewer.quitRequested;
 }
 
 // Runs the dither put off by transformImage, drawing each finished row, and
 // installs its result; false when nothing could be done or the user asked to
 // close meanwhile.
 bool ditherOntoWindow(HDC dc) {
-  auto *header = static_cast<BITMAPINFO *>(GlobalLock(imageHeader));
+  auto *header = static_cast<BITMAPINFO *>(GlobalLock(viewer.imageHeader));
   if (!header) return false;
-  enterBusy(mainWindow);
-  workDib = resampleDib(imageDib, pendingDither.width, pendingDither.height, pendingDither.palette,
-                        pendingDither.colourCount, dc, header);
+  enterBusy(viewer.mainWindow);
+  viewer.workDib = resampleDib(viewer.imageDib, viewer.pendingDither.width, viewer.pendingDither.height, viewer.pendingDither.palette,
+                        viewer.pendingDither.colourCount, dc, header);
   installWorkDib();
-  leaveBusy(mainWindow);
-  pendingDither.colourCount = 0;
-  GlobalUnlock(imageHeader);
-  return !quitRequested;
+  leaveBusy(viewer.mainWindow);
+  viewer.pendingDither.colourCount = 0;
+  GlobalUnlock(viewer.imageHeader);
+  return !viewer.quitRequested;
 }
 
 // After deferred work: the device bitmap for fast paints, and the normal
 // title again (which also asks for a normal paint).
 void finishDeferredWork() {
   rebuildDeviceBitmap();
-  updateTitleAndSize(mainWindow);
+  updateTitleAndSize(viewer.mainWindow);
 }
 
 // Draws the image the way the options and what is held in memory allow;
 // answers true when a dither was cut short by a close request, after which
 // the image is to be released.
 bool drawImage(HWND window, HDC dc) {
-  if (imageBitmap && !optDirectDib) {
-    blitBitmap(dc, imageBitmap, SRCCOPY);
-  } else if (imageDib && gifDecodeIsPending()) {
+  if (viewer.imageBitmap && !viewer.optDirectDib) {
+    blitBitmap(dc, viewer.imageBitmap, SRCCOPY);
+  } else if (viewer.imageDib && gifDecodeIsPending()) {
     if (decodeGifOntoWindow(dc)) finishDeferredWork();
-  } else if (imageDib && pendingDither.colourCount != 0) {
+  } else if (viewer.imageDib && viewer.pendingDither.colourCount != 0) {
     if (ditherOntoWindow(dc)) {
       finishDeferredWork();
-    } else if (quitRequested) {
+    } else if (viewer.quitRequested) {
       return true;
     }
-  } else if (imageDib) {
+  } else if (viewer.imageDib) {
     BITMAPINFOHEADER info;
-    readDibInfo(imageDib, &info);
-    drawDibRows(dc, 0, 0, info.biWidth, info.biHeight, imageDib, SRCCOPY);
-  } else if (fileName[0] != '\0') {
+    readDibInfo(viewer.imageDib, &info);
+    drawDibRows(dc, 0, 0, info.biWidth, info.biHeight, viewer.imageDib, SRCCOPY);
+  } else if (viewer.fileName[0] != '\0') {
     drawFromFile(window, dc, 0, 0);
   }
   return false;
@@ -95,8 +95,8 @@ bool drawImage(HWND window, HDC dc) {
 }  // namespace
 
 void paintImage(HWND window, HDC dc, int ox, int oy) {
-  if (busy || quitRequested) return;
-  if (optCleanBackground && gifDecodeIsPending()) {
+  if (viewer.busy || viewer.quitRequested) return;
+  if (viewer.optCleanBackground && gifDecodeIsPending()) {
     RECT outer;
     GetWindowRect(window, &outer);
     const RECT whole = {0, 0, outer.right - outer.left, outer.bottom - outer.top};
@@ -104,15 +104,15 @@ void paintImage(HWND window, HDC dc, int ox, int oy) {
   } else {
     SetWindowOrg(dc, ox, oy);
   }
-  if (!imageLoaded) {
+  if (!viewer.imageLoaded) {
     drawSelection(dc);
     return;
   }
-  HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+  HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
   RealizePalette(dc);
   const bool releaseAfterwards = drawImage(window, dc);
   SelectPalette(dc, previous, FALSE);
   // The palette is out of the context now, so it can be deleted.
   if (releaseAfterwards) releaseImage();
-  if (!quitRequested) drawSelection(dc);
+  if (!viewer.quitRequested) drawSelection(dc);
 }

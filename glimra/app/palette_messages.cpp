@@ -4,26 +4,26 @@
 #include "glimra/image/current_image.h"
 
 LRESULT realizePaletteInForeground(HWND window) {
-  if (!imageLoaded) return 0;
+  if (!viewer.imageLoaded) return 0;
   HDC dc = GetDC(window);
-  HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+  HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
   const UINT changed = RealizePalette(dc);
   SelectPalette(dc, previous, FALSE);
   ReleaseDC(window, dc);
   if (changed == 0) return 0;
   InvalidateRect(window, nullptr, TRUE);
-  updateColorsCount = 0;
+  viewer.updateColorsCount = 0;
   return 1;
 }
 
 void followPaletteChange(HWND window) {
-  if (!imageLoaded) return;
+  if (!viewer.imageLoaded) return;
   HDC dc = GetDC(window);
-  HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+  HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
   if (RealizePalette(dc) != 0) {
-    if (useUpdateColors) {
+    if (viewer.useUpdateColors) {
       UpdateColors(dc);
-      ++updateColorsCount;
+      ++viewer.updateColorsCount;
     } else {
       InvalidateRect(window, nullptr, TRUE);
     }
@@ -33,7 +33,7 @@ void followPaletteChange(HWND window) {
 }
 
 void prepareForPaletteChange(HWND window) {
-  if (!optCleanBackground) return;
+  if (!viewer.optCleanBackground) return;
   HDC dc = GetDC(window);
   RECT client;
   GetClientRect(window, &client);

@@ -34,7 +34,7 @@ bool registerWindowClasses(HINSTANCE instance) {
 int runMessageLoop(HACCEL accelerators) {
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
-    if (!fullScreenActive && TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
+    if (!viewer.fullScreenActive && TranslateAccelerator(viewer.mainWindow, accelerators, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
@@ -45,30 +45,30 @@ int runMessageLoop(HACCEL accelerators) {
 
 int runViewer(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int showState) {
   resetViewerState();
-  appInstance = instance;
+  viewer.appInstance = instance;
   if (!registerViewerResources(instance)) return 0;
   if (!previous && !registerWindowClasses(instance)) return 0;
   registerFileTypes();
   setFileName(commandLine);
-  screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  busyMenu = LoadMenu(instance, "bgMenu");
+  viewer.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  viewer.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  viewer.busyMenu = LoadMenu(instance, "bgMenu");
   HACCEL accelerators = LoadAccelerators(instance, "glimra");
 
-  HWND window = CreateWindow("Glimra", "Glimra", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, screenWidth / 2,
-                             screenHeight / 2, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindow("Glimra", "Glimra", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, viewer.screenWidth / 2,
+                             viewer.screenHeight / 2, nullptr, nullptr, instance, nullptr);
   if (!window) {
-    DestroyMenu(busyMenu);
+    DestroyMenu(viewer.busyMenu);
     return 0;
   }
-  mainWindow = window;
+  viewer.mainWindow = window;
   ShowWindow(window, showState);
   const int exitCode = runMessageLoop(accelerators);
   // A quit posted at creation leaves the window standing; it goes now.
   if (IsWindow(window)) DestroyWindow(window);
-  DestroyMenu(busyMenu);
-  busyMenu = nullptr;
-  mainWindow = nullptr;
+  DestroyMenu(viewer.busyMenu);
+  viewer.busyMenu = nullptr;
+  viewer.mainWindow = nullptr;
   return exitCode;
 }
 

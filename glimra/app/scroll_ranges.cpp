@@ -25,8 +25,8 @@ void updateScrollRanges(HWND window) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     const LONG width = r.right - r.left;
     const LONG height = r.bottom - r.top;
-    const int vertical = std::max<LONG>(0, shownHeight - height);
-    const int horizontal = std::max<LONG>(0, shownWidth - width);
+    const int vertical = std::max<LONG>(0, viewer.shownHeight - height);
+    const int horizontal = std::max<LONG>(0, viewer.shownWidth - width);
     if (GetScrollPos(window, SB_VERT) > vertical || GetScrollPos(window, SB_HORZ) > horizontal) {
       InvalidateRect(window, nullptr, TRUE);
     }

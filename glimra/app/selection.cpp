@@ -42,8 +42,8 @@ void invertLabel(HDC dc, const SelectionRect &s) {
 
 void drawSelection(HDC dc) {
   if (selectionIsEmpty()) return;
-  invertOutline(dc, selection);
-  invertLabel(dc, selection);
+  invertOutline(dc, viewer.selection);
+  invertLabel(dc, viewer.selection);
 }
 
 void normalizeRect(SelectionRect *r) {
@@ -60,7 +60,7 @@ void trackSelection(HWND window, int16_t x, int16_t y) {
   drawSelection(dc);
   const auto anchorX = static_cast<int16_t>(x + scrollX);
   const auto anchorY = static_cast<int16_t>(y + scrollY);
-  selection = {anchorX, anchorY, anchorX, anchorY};
+  viewer.selection = {anchorX, anchorY, anchorX, anchorY};
 
   for (;;) {
     MSG msg;
@@ -71,9 +71,9 @@ void trackSelection(HWND window, int16_t x, int16_t y) {
     }
     drawSelection(dc);
     const LPARAM at = msg.lParam;
-    selection = {anchorX, anchorY, static_cast<int16_t>(static_cast<int16_t>(LOWORD(at)) + scrollX),
+    viewer.selection = {anchorX, anchorY, static_cast<int16_t>(static_cast<int16_t>(LOWORD(at)) + scrollX),
                  static_cast<int16_t>(static_cast<int16_t>(HIWORD(at)) + scrollY)};
-    normalizeRect(&selection);
+    normalizeRect(&viewer.selection);
     drawSelection(dc);
     if (msg.message == WM_LBUTTONUP) break;
   }

@@ -28,7 +28,7 @@ const char *compressionSuffix(DWORD compression) {
 
 void setImageTitle(HWND window, const BITMAPINFOHEADER &info) {
   char title[kFileNameSize + 64];
-  std::snprintf(title, sizeof title, "%s (%s %dx%dx%d%s)", "Glimra", baseName(fileName),
+  std::snprintf(title, sizeof title, "%s (%s %dx%dx%d%s)", "Glimra", baseName(viewer.fileName),
                 static_cast<int>(info.biWidth), static_cast<int>(info.biHeight), info.biBitCount,
                 compressionSuffix(info.biCompression));
   SetWindowText(window, title);
@@ -58,11 +58,11 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
   const LONG outerHeight = outer.bottom - outer.top + 1;
   RECT now;
   GetWindowRect(window, &now);
-  const LONG x = placeOnScreen(now.left, outerWidth, screenWidth);
-  const LONG y = placeOnScreen(now.top, outerHeight, screenHeight);
+  const LONG x = placeOnScreen(now.left, outerWidth, viewer.screenWidth);
+  const LONG y = placeOnScreen(now.top, outerHeight, viewer.screenHeight);
   const auto sizeTo = [&](LONG w, LONG h) {
-    SetWindowPos(window, nullptr, x, y, trackingLimit(w, GetSystemMetrics(SM_CXMIN), screenWidth),
-                 trackingLimit(h, GetSystemMetrics(SM_CYMIN), screenHeight), SWP_NOZORDER);
+    SetWindowPos(window, nullptr, x, y, trackingLimit(w, GetSystemMetrics(SM_CXMIN), viewer.screenWidth),
+                 trackingLimit(h, GetSystemMetrics(SM_CYMIN), viewer.screenHeight), SWP_NOZORDER);
   };
   sizeTo(outerWidth, outerHeight);
 
@@ -91,10 +91,10 @@ void clientSizeWithoutScrollBars(HWND window, RECT *r) {
 
 void updateTitleAndSize(HWND window) {
   BITMAPINFOHEADER info;
-  if (!readDibInfo(imageHeader, &info)) return;
+  if (!readDibInfo(viewer.imageHeader, &info)) return;
   setImageTitle(window, info);
-  shownWidth = info.biWidth;
-  shownHeight = info.biHeight;
+  viewer.shownWidth = info.biWidth;
+  viewer.shownHeight = info.biHeight;
 
   bool secondSizing = false;
   if (IsZoomed(window)) {
@@ -104,5 +104,5 @@ void updateTitleAndSize(HWND window) {
   } else {
     secondSizing = fitWindowToImage(window, info.biWidth, info.biHeight);
   }
-  InvalidateRect(window, nullptr, optCleanBackground || secondSizing);
+  InvalidateRect(window, nullptr, viewer.optCleanBackground || secondSizing);
 }

@@ -17,10 +17,10 @@ namespace {
 // when the new header cannot be had.
 bool describeResult(int32_t width, int32_t height, const RGBQUAD *palette, int colourCount) {
   if (!palette) {
-    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
+    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
     header->biWidth = width;
     header->biHeight = height;
-    GlobalUnlock(imageHeader);
+    GlobalUnlock(viewer.imageHeader);
     return true;
   }
   HGLOBAL header = makeHeaderBlock(static_cast<int16_t>(width), static_cast<int16_t>(height), palette, colourCount);
@@ -33,59 +33,59 @@ bool describeResult(int32_t width, int32_t height, const RGBQUAD *palette, int c
 // The header follows the new pixels: it is the image itself, or a separate
 // block whose image size is brought up to date.
 void completeHeader() {
-  if (!imageHeader) {
-    imageHeader = imageDib;
+  if (!viewer.imageHeader) {
+    viewer.imageHeader = viewer.imageDib;
     return;
   }
   BITMAPINFOHEADER info;
-  readDibInfo(imageDib, &info);
-  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
+  readDibInfo(viewer.imageDib, &info);
+  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
   header->biSizeImage = info.biSizeImage;
   header->biCompression = info.biCompression;  // run-length data comes back decoded
-  GlobalUnlock(imageHeader);
+  GlobalUnlock(viewer.imageHeader);
 }
 
 }  // namespace
 
 void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t height, const RGBQUAD *palette,
                     int colourCount) {
-  if (!imageDib) return;
+  if (!viewer.imageDib) return;
   BITMAPINFOHEADER source;
-  readDibInfo(imageDib, &source);
-  if (!transformSize(source.biWidth, source.biHeight, factor, shrink, optResizeToScale, &width, &height)) return;
+  readDibInfo(viewer.imageDib, &source);
+  if (!transformSize(source.biWidth, source.biHeight, factor, shrink, viewer.optResizeToScale, &width, &height)) return;
   dropDeviceBitmap();
 
   // A header that is the image itself must not change before the image is
   // read; it is set aside and becomes the new image's own header.
-  const bool headerIsImage = !imageHeader || imageHeader == imageDib;
+  const bool headerIsImage = !viewer.imageHeader || viewer.imageHeader == viewer.imageDib;
   if (headerIsImage && !palette) {
-    imageHeader = nullptr;
+    viewer.imageHeader = nullptr;
   } else if (!describeResult(width, height, palette, colourCount)) {
     return;
   }
-  if (imageHeader && factor != 1) updateTitleAndSize(window);
+  if (viewer.imageHeader && factor != 1) updateTitleAndSize(window);
 
-  if (palette && optDecodeToScreen) {
-    pendingDither = {static_cast<int16_t>(colourCount), palette, static_cast<int16_t>(width),
+  if (palette && viewer.optDecodeToScreen) {
+    viewer.pendingDither = {static_cast<int16_t>(colourCount), palette, static_cast<int16_t>(width),
                      static_cast<int16_t>(height)};
-    imageLoaded = true;
-    InvalidateRect(mainWindow, nullptr, optCleanBackground);
+    viewer.imageLoaded = true;
+    InvalidateRect(viewer.mainWindow, nullptr, viewer.optCleanBackground);
     return;
   }
   HCURSOR previousCursor = palette ? nullptr : SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
-  imageLoaded = false;
+  viewer.imageLoaded = false;
   enterBusy(window);
-  workDib = resampleDib(imageDib, width, height, palette, colourCount, nullptr, nullptr);
+  viewer.workDib = resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr);
   leaveBusy(window);
   installWorkDib();
-  if (quitRequested) {
+  if (viewer.quitRequested) {
     releaseImage();
     InvalidateRect(window, nullptr, TRUE);
     if (!palette) SetCursor(previousCursor);
     return;
   }
-  imageLoaded = true;
+  viewer.imageLoaded = true;
   completeHeader();
   rebuildDeviceBitmap();
   if (palette || headerIsImage) updateTitleAndSize(window);

@@ -1,5 +1,6 @@
-// The viewer's option flags, window state and selection: program-wide, read
-// and changed directly by every part of the viewer.
+// The viewer's whole state in one record: option flags, window state, the
+// selection and the current image. Program-wide (one `viewer`), read and
+// changed directly by every part of the viewer.
 #ifndef GLIMRA_APP_VIEWER_STATE_H
 #define GLIMRA_APP_VIEWER_STATE_H
 
@@ -15,39 +16,70 @@ struct SelectionRect {
   int16_t bottom;
 };
 
-// Option flags; none is saved between runs.
-extern bool optCleanBackground;
-extern bool optMemoryImage;
-extern bool optDecodeToScreen;
-extern bool optMemoryDibsOnly;
-extern bool optShadowDither;
-extern bool optResizeToScale;
-extern bool optAutoMinimize;
-extern bool optAltDitherPalette;
-extern bool optDirectDib;
-extern bool optInterlaceGif;
+// Room for any path of this system.
+constexpr int kFileNameSize = OFS_MAXPATHNAME;
 
-// Window and program state.
-extern HINSTANCE appInstance;
-extern HWND mainWindow;
-extern int32_t screenWidth;
-extern int32_t screenHeight;
-extern HMENU busyMenu;
-extern HMENU savedMenu;
-extern bool busy;
-extern bool quitRequested;
-extern bool fullScreenActive;
-extern bool useUpdateColors;
-extern uint16_t updateColorsCount;
+// A dither put off to the next paint; colourCount 0 means none.
+struct PendingDither {
+  int16_t colourCount;
+  const RGBQUAD *palette;
+  int16_t width;
+  int16_t height;
+};
 
-// The selection in image pixels; empty when none.
-extern SelectionRect selection;
-// The image size as last written into the title.
-extern int32_t shownWidth;
-extern int32_t shownHeight;
+struct ViewerState {
+  // Option flags; none is saved between runs. optMemoryImage starts on: this
+  // system always has the memory for it.
+  bool optCleanBackground = false;
+  bool optMemoryImage = true;
+  bool optDecodeToScreen = true;
+  bool optMemoryDibsOnly = false;
+  bool optShadowDither = true;
+  bool optResizeToScale = false;
+  bool optAutoMinimize = false;
+  bool optAltDitherPalette = false;
+  bool optDirectDib = false;
+  bool optInterlaceGif = false;
 
-// Puts every option, window-state value and the selection back to its start
-// value (optMemoryImage on: this system always has the memory for it).
+  // Window and program state.
+  HINSTANCE appInstance = nullptr;
+  HWND mainWindow = nullptr;
+  int32_t screenWidth = 0;
+  int32_t screenHeight = 0;
+  HMENU busyMenu = nullptr;
+  HMENU savedMenu = nullptr;
+  bool busy = false;
+  bool quitRequested = false;
+  bool fullScreenActive = false;
+  bool useUpdateColors = true;
+  uint16_t updateColorsCount = 0;
+
+  // The selection in image pixels; empty when none.
+  SelectionRect selection = {0, 0, 0, 0};
+  // The image size as last written into the title.
+  int32_t shownWidth = 0;
+  int32_t shownHeight = 0;
+
+  // The current image: its blocks, palette, device bitmap and the flags that
+  // say how it is held.
+  char fileName[kFileNameSize] = {};
+  HGLOBAL imageHeader = nullptr;
+  HGLOBAL imageDib = nullptr;
+  HBITMAP imageBitmap = nullptr;
+  HPALETTE imagePalette = nullptr;
+  HGLOBAL workDib = nullptr;
+  bool paletteIndexed = false;
+  bool imageLoaded = false;
+  bool imageIsGif = false;
+  bool gifDecodePending = false;
+  uint32_t fileDataOffset = 0;
+  PendingDither pendingDither = {};
+};
+
+extern ViewerState viewer;
+
+// Gives up the current image (its blocks, palette and bitmap would otherwise
+// be lost) and puts everything back to its start value.
 void resetViewerState();
 
 // True when the selection holds no pixel.

@@ -61,11 +61,11 @@ HGLOBAL readImageHeader(HFILE file) {
   if (fileHeader[0] == 'G' && fileHeader[1] == 'I') {
     HGLOBAL gif = readGifHeader(file);
     if (gif) {
-      imageIsGif = true;
+      viewer.imageIsGif = true;
       return gif;
     }
   } else {
-    imageIsGif = false;
+    viewer.imageIsGif = false;
   }
   uint32_t dataOffset = 0;
   if (fileHeader[0] == 'B' && fileHeader[1] == 'M') {
@@ -110,15 +110,15 @@ HGLOBAL readImageHeader(HFILE file) {
 static void readPixels(HFILE file, HGLOBAL block) {
   auto *info = static_cast<BITMAPINFO *>(GlobalLock(block));
   uint8_t *pixels = dibPixels(&info->bmiHeader);
-  if (!imageIsGif) {
+  if (!viewer.imageIsGif) {
     hugeRead(file, pixels, info->bmiHeader.biSizeImage);
-  } else if (optDecodeToScreen) {
-    gifDecodePending = true;
+  } else if (viewer.optDecodeToScreen) {
+    viewer.gifDecodePending = true;
   } else {
-    busy = true;
+    viewer.busy = true;
     decodeGif(file, pixels, false, nullptr, info);
-    busy = false;
-    gifDecodePending = false;
+    viewer.busy = false;
+    viewer.gifDecodePending = false;
   }
   GlobalUnlock(block);
 }

@@ -6,22 +6,9 @@
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
 
-char fileName[kFileNameSize];
-HGLOBAL imageHeader;
-HGLOBAL imageDib;
-HBITMAP imageBitmap;
-HPALETTE imagePalette;
-HGLOBAL workDib;
-bool paletteIndexed;
-bool imageLoaded;
-bool imageIsGif;
-bool gifDecodePending;
-uint32_t fileDataOffset;
-PendingDither pendingDither;
-
 void setFileName(const char *name) {
-  std::strncpy(fileName, name, kFileNameSize - 1);
-  fileName[kFileNameSize - 1] = '\0';
+  std::strncpy(viewer.fileName, name, kFileNameSize - 1);
+  viewer.fileName[kFileNameSize - 1] = '\0';
 }
 
 void indexColourTable(BITMAPINFOHEADER *header) {
@@ -31,22 +18,22 @@ void indexColourTable(BITMAPINFOHEADER *header) {
 }
 
 bool setImageHeader(HGLOBAL header) {
-  if (imagePalette) DeleteObject(imagePalette);
-  imagePalette = nullptr;
-  if (imageHeader && imageHeader != imageDib) GlobalFree(imageHeader);
-  paletteIndexed = false;
-  imageHeader = header;
-  imagePalette = createDibPalette(header);
-  if (!imagePalette) {
+  if (viewer.imagePalette) DeleteObject(viewer.imagePalette);
+  viewer.imagePalette = nullptr;
+  if (viewer.imageHeader && viewer.imageHeader != viewer.imageDib) GlobalFree(viewer.imageHeader);
+  viewer.paletteIndexed = false;
+  viewer.imageHeader = header;
+  viewer.imagePalette = createDibPalette(header);
+  if (!viewer.imagePalette) {
     showWarning("CreatePalette() Failed");
     return false;
   }
   auto *info = static_cast<BITMAPINFOHEADER *>(GlobalLock(header));
   if (info->biBitCount != 24) {
-    paletteIndexed = true;
+    viewer.paletteIndexed = true;
     indexColourTable(info);
   }
   GlobalUnlock(header);
-  imageLoaded = true;
+  viewer.imageLoaded = true;
   return true;
 }

@@ -146,6 +146,6 @@ void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, con
   alignPartialByte(w);
   w.interlaceActive = false;
   const bool completed = outcome == kLzwEndCode || outcome == kLzwImageFull;
-  if (completed && !quitRequested && reader.error == kGifReadOk) fillRowsBelow(w, w.top + w.height);
+  if (completed && !viewer.quitRequested && reader.error == kGifReadOk) fillRowsBelow(w, w.top + w.height);
   std::free(tables);
 }

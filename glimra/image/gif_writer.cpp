@@ -59,11 +59,11 @@ bool writeGif(const char *name, HGLOBAL dib) {
   uint8_t descriptor[10] = {0x2C};
   put16(descriptor + 5, header->biWidth);
   put16(descriptor + 7, header->biHeight);
-  descriptor[9] = optInterlaceGif ? 0x40 : 0;
+  descriptor[9] = viewer.optInterlaceGif ? 0x40 : 0;
   writeGifDirect(out, descriptor, sizeof descriptor);
 
   GifPixelSource source;
-  startPixelSource(source, dibPixels(header), header->biWidth, header->biHeight, bits, optInterlaceGif);
+  startPixelSource(source, dibPixels(header), header->biWidth, header->biHeight, bits, viewer.optInterlaceGif);
   const int result = compressLzw(bits, source, out);
   flushGifOutput(out);
   const uint8_t trailer = 0x3B;

@@ -230,7 +230,7 @@ LzwOutcome decodeWith(Strings &strings, GifByteReader &reader, LzwTables &t, int
       strings.emitted(length);
       previous = code;
     }
-    if (quitRequested) {
+    if (viewer.quitRequested) {
       closeDirectRun(canvas, run, runUsed);
       return kLzwQuit;
     }

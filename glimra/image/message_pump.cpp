@@ -5,15 +5,15 @@
 
 bool pumpMessages() {
   MSG msg;
-  while (!quitRequested && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (!viewer.quitRequested && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       // The main loop must still see it; the work stops here.
       PostQuitMessage(static_cast<int>(msg.wParam));
-      quitRequested = true;
+      viewer.quitRequested = true;
       break;
     }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  return quitRequested;
+  return viewer.quitRequested;
 }

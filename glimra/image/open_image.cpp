@@ -14,15 +14,15 @@
 // false after the warning.
 static bool readCurrentHeader() {
   OFSTRUCT info;
-  const HFILE file = OpenFile(fileName, &info, OF_READ);
+  const HFILE file = OpenFile(viewer.fileName, &info, OF_READ);
   if (file == HFILE_ERROR) {
-    showWarning("Can't open file '%ls'", fileName);
+    showWarning("Can't open file '%ls'", viewer.fileName);
     return false;
   }
-  imageHeader = readImageHeader(file);
-  fileDataOffset = static_cast<uint32_t>(_llseek(file, 0, 1));
+  viewer.imageHeader = readImageHeader(file);
+  viewer.fileDataOffset = static_cast<uint32_t>(_llseek(file, 0, 1));
   _lclose(file);
-  if (!imageHeader) {
+  if (!viewer.imageHeader) {
     showWarning("Unable to read image description");
     return false;
   }
@@ -32,19 +32,19 @@ static bool readCurrentHeader() {
 // Builds imagePalette and turns imageHeader's colours into palette indices;
 // false after the warning.
 static bool makeCurrentPalette(BITMAPINFOHEADER &header) {
-  imagePalette = createDibPalette(imageHeader);
-  readDibInfo(imageHeader, &header);
+  viewer.imagePalette = createDibPalette(viewer.imageHeader);
+  readDibInfo(viewer.imageHeader, &header);
   // A table of colours does not make other depths drawable.
-  if (!imagePalette || !dibBitCountIsKnown(header.biBitCount)) {
+  if (!viewer.imagePalette || !dibBitCountIsKnown(header.biBitCount)) {
     showWarning("CreatePalette() Failed");
     return false;
   }
-  auto *locked = static_cast<BITMAPINFOHEADER *>(GlobalLock(imageHeader));
+  auto *locked = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
   if (header.biBitCount != 24) {
-    paletteIndexed = true;
+    viewer.paletteIndexed = true;
     indexColourTable(locked);
   }
-  GlobalUnlock(imageHeader);
+  GlobalUnlock(viewer.imageHeader);
   return true;
 }
 
@@ -53,18 +53,18 @@ bool openImage(HWND window) {
   if (!readCurrentHeader()) return false;
   BITMAPINFOHEADER header;
   if (!makeCurrentPalette(header)) return false;
-  imageLoaded = true;
+  viewer.imageLoaded = true;
 
   const bool compressed = header.biCompression != BI_RGB;
-  if (optMemoryImage || compressed) imageDib = loadImage(fileName);
-  if (compressed && !imageDib) {
+  if (viewer.optMemoryImage || compressed) viewer.imageDib = loadImage(viewer.fileName);
+  if (compressed && !viewer.imageDib) {
     showWarning("Could not load RLE!");
     releaseImage();
     return false;
   }
-  if (imageDib && optMemoryImage && !optMemoryDibsOnly && !(imageIsGif && gifDecodePending)) {
-    imageBitmap = dibToBitmap(imageDib, imagePalette);
-    if (!imageBitmap) {
+  if (viewer.imageDib && viewer.optMemoryImage && !viewer.optMemoryDibsOnly && !(viewer.imageIsGif && viewer.gifDecodePending)) {
+    viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
+    if (!viewer.imageBitmap) {
       showWarning("Could not create bitmap!");
       releaseImage();
       return false;

@@ -67,7 +67,7 @@ static void drawRow(const RowWriter &w) {
   const LONG headerHeight = w.drawHeader->bmiHeader.biHeight;
   const RECT line = {0, w.y, headerWidth, w.y + 1};
   if (!RectVisible(w.drawContext, &line)) return;
-  if (mainWindow && IsIconic(mainWindow)) return;
+  if (viewer.mainWindow && IsIconic(viewer.mainWindow)) return;
   SetDIBitsToDevice(w.drawContext, 0, 0, headerWidth, headerHeight, 0, 0,
                     static_cast<UINT>(w.screenHeight - w.y - 1), 1, w.row, w.drawHeader, DIB_PAL_COLORS);
 }
@@ -76,10 +76,10 @@ static void showProgress(RowWriter &w) {
   const int percentage = static_cast<int>(static_cast<int32_t>(w.rowsDone) * 100 / w.screenHeight);
   if (percentage == w.lastPercentage) return;
   w.lastPercentage = percentage;
-  if (!mainWindow) return;
+  if (!viewer.mainWindow) return;
   char title[64];
   wsprintf(title, "%ls (%d%%)", "Glimra", percentage);
-  SetWindowText(mainWindow, title);
+  SetWindowText(viewer.mainWindow, title);
 }
 
 void alignPartialByte(RowWriter &w) {
@@ -151,5 +151,5 @@ void putRepeated(RowWriter &w, uint8_t value, int count) { appendPixels<true>(w,
 bool putPixel(int value) {
   const uint8_t v = static_cast<uint8_t>(value);
   appendPixels<false>(rowWriter, &v, 1);
-  return quitRequested;
+  return viewer.quitRequested;
 }

@@ -91,7 +91,7 @@ void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32
       red[k] = p[2];
     }
   }
-  if (optShadowDither) {
+  if (viewer.optShadowDither) {
     int32_t k = 0;
     for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
     for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
@@ -279,7 +279,7 @@ void ditherByRuns(Row row, const BYTE *rowBuffer, int32_t count, const RGBQUAD *
     gatherColours(rowBuffer, sourceColorTable, first, n, colours);
     for (int32_t k = 0; k < n; ++k) indices[k] = row.step(colours, k, first + k, errorBuffer);
     putPixels(rowWriter, indices, n);
-    if (quitRequested) return;
+    if (viewer.quitRequested) return;
     first += n;
   }
 }
@@ -293,7 +293,7 @@ bool writeRow(BYTE *destRow, int32_t y, const BYTE *indices, int32_t count) {
   for (int32_t first = 0; first < count;) {
     const int32_t n = nextRunLength(count - first);
     putPixels(rowWriter, indices + first, n);
-    if (quitRequested) return false;
+    if (viewer.quitRequested) return false;
     first += n;
   }
   return true;

@@ -192,7 +192,7 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
     band.size = 0;
   };
   // Only a dither lets messages run, so only a dither can be cut short.
-  for (int32_t r = 0; r < info.biHeight && written < newHeight && !(palette && quitRequested); ++r) {
+  for (int32_t r = 0; r < info.biHeight && written < newHeight && !(palette && viewer.quitRequested); ++r) {
     const int32_t n = std::min(plan.next(), newHeight - written);
     if (n == 0) continue;
     const BYTE *sourceRow = sourcePixels + static_cast<size_t>(r) * rowLength;
@@ -205,13 +205,13 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
     }
     BYTE *values = buffers.rowBuffers + (sourceRowsTaken++ % maxBandRows) * valuesPerRow;
     gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, values);
-    for (int32_t k = 0; k < n && !quitRequested; ++k) {
+    for (int32_t k = 0; k < n && !viewer.quitRequested; ++k) {
       band.values[band.size] = values;
       band.rows[band.size++] = outputRow(written++);
       if (band.size == maxBandRows) finishBand();
     }
   }
-  if (band.size > 0 && !quitRequested) finishBand();
+  if (band.size > 0 && !viewer.quitRequested) finishBand();
   GlobalUnlock(result);
   GlobalUnlock(source);
   return result;

@@ -53,10 +53,10 @@ int runDither(int argc, char **argv) {
   DitherRequest request;
   if (!parseInOut(argc, argv, &in, &out, takeDitherOption, &request) || request.choices != 1) return kExitUsage;
   if (!openInputImage(in)) return kExitFailed;
-  optShadowDither = request.shadow;
-  const HGLOBAL before = imageDib;
-  transformImage(mainWindow, 1, false, 0, 0, request.palette, request.colourCount);
-  if (imageDib == before) {
+  viewer.optShadowDither = request.shadow;
+  const HGLOBAL before = viewer.imageDib;
+  transformImage(viewer.mainWindow, 1, false, 0, 0, request.palette, request.colourCount);
+  if (viewer.imageDib == before) {
     showWarning("No Memory Available!");
     return kExitFailed;
   }

@@ -86,15 +86,15 @@ static int32_t chosenCompression(const OutputOptions &options, bool gif, int bit
 // converted block can be had.
 static bool prepareDib(int bitCount, uint32_t compression) {
   BITMAPINFOHEADER header;
-  if (!readDibInfo(imageHeader, &header) || !imageDib) return false;
+  if (!readDibInfo(viewer.imageHeader, &header) || !viewer.imageDib) return false;
   if (header.biBitCount == bitCount && header.biCompression == compression) return true;
-  if (!imageBitmap) imageBitmap = dibToBitmap(imageDib, imagePalette);
-  if (!imageBitmap) return false;
-  HGLOBAL converted = bitmapToDib(imageBitmap, compression, bitCount, imagePalette);
+  if (!viewer.imageBitmap) viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
+  if (!viewer.imageBitmap) return false;
+  HGLOBAL converted = bitmapToDib(viewer.imageBitmap, compression, bitCount, viewer.imagePalette);
   if (!converted) return false;
-  if (imageHeader == imageDib) imageHeader = converted;
-  GlobalFree(imageDib);
-  imageDib = converted;
+  if (viewer.imageHeader == viewer.imageDib) viewer.imageHeader = converted;
+  GlobalFree(viewer.imageDib);
+  viewer.imageDib = converted;
   return true;
 }
 
@@ -102,7 +102,7 @@ int writeOutputImage(const OutputOptions &options) {
   const bool gif = options.forceGif || (!options.forceBmp && endsWithGif(options.path));
   if (options.interlace && !gif) return kExitUsage;
   BITMAPINFOHEADER header;
-  if (!readDibInfo(imageHeader, &header)) return kExitFailed;
+  if (!readDibInfo(viewer.imageHeader, &header)) return kExitFailed;
   const int bitCount = options.bitCount != 0 ? options.bitCount : header.biBitCount;
   const int32_t compression = chosenCompression(options, gif, bitCount);
   if (compression < 0) return kExitUsage;
@@ -111,12 +111,12 @@ int writeOutputImage(const OutputOptions &options) {
     return kExitFailed;
   }
   if (gif) {
-    optInterlaceGif = options.interlace;
-    if (writeGif(options.path, imageDib)) return kExitDone;
+    viewer.optInterlaceGif = options.interlace;
+    if (writeGif(options.path, viewer.imageDib)) return kExitDone;
     showWarning("Unable to save GIF File");
     return kExitFailed;
   }
-  if (writeBmp(options.path, imageDib)) return kExitDone;
+  if (writeBmp(options.path, viewer.imageDib)) return kExitDone;
   showWarning("Unable to save the specified file");
   return kExitFailed;
 }

@@ -39,7 +39,7 @@ int runInfo(int argc, char **argv) {
     return kExitFailed;
   }
   GlobalFree(block);
-  const char *kind = imageIsGif ? "GIF" : (magic[0] == 'B' && magic[1] == 'M') ? "BMP" : "DIB";
+  const char *kind = viewer.imageIsGif ? "GIF" : (magic[0] == 'B' && magic[1] == 'M') ? "BMP" : "DIB";
   std::printf("%s %dx%dx%d %s %u\n", kind, static_cast<int>(header.biWidth), static_cast<int>(header.biHeight),
               header.biBitCount, compressionName(header.biCompression), static_cast<unsigned>(header.biClrUsed));
   return kExitDone;

@@ -13,7 +13,7 @@ int runEdit(int argc, char **argv, void (*edit)(HWND)) {
   OutputOptions out;
   if (!parseInOut(argc, argv, &in, &out, nullptr, nullptr)) return kExitUsage;
   if (!openInputImage(in)) return kExitFailed;
-  edit(mainWindow);
+  edit(viewer.mainWindow);
   return writeOutputImage(out);
 }
 

@@ -72,16 +72,16 @@ int runResize(int argc, char **argv) {
   if (!parseInOut(argc, argv, &in, &out, takeResizeOption, &request)) return kExitUsage;
   if (request.choices != 1 || (request.keepAspect && request.factor != 0)) return kExitUsage;
   if (!openInputImage(in)) return kExitFailed;
-  optResizeToScale = request.keepAspect;
+  viewer.optResizeToScale = request.keepAspect;
   BITMAPINFOHEADER info;
-  readDibInfo(imageDib, &info);
+  readDibInfo(viewer.imageDib, &info);
   int32_t width = request.width, height = request.height;
   const bool resized = transformSize(info.biWidth, info.biHeight, request.factor, request.shrink,
                                      request.keepAspect, &width, &height);
   // A size that comes out empty or too large leaves the image as it is.
-  const HGLOBAL before = imageDib;
-  transformImage(mainWindow, request.factor, request.shrink, request.width, request.height, nullptr, 0);
-  if (resized && imageDib == before) {
+  const HGLOBAL before = viewer.imageDib;
+  transformImage(viewer.mainWindow, request.factor, request.shrink, request.width, request.height, nullptr, 0);
+  if (resized && viewer.imageDib == before) {
     showWarning("No Memory Available!");
     return kExitFailed;
   }

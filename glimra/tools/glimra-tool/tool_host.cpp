@@ -30,7 +30,7 @@ static const glimra::platform::HostHooks kToolHooks = {
 void startToolHost() {
   glimra::platform::installHost(&kToolHooks);
   resetViewerState();
-  optMemoryImage = true;
-  optMemoryDibsOnly = false;
-  optDecodeToScreen = false;
+  viewer.optMemoryImage = true;
+  viewer.optMemoryDibsOnly = false;
+  viewer.optDecodeToScreen = false;
 }

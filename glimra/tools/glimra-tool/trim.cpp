@@ -46,10 +46,10 @@ int runTrim(int argc, char **argv) {
                                 edge(request.edges[3])};
   if (wanted.right <= wanted.left || wanted.bottom <= wanted.top) return kExitUsage;
   if (!openInputImage(in)) return kExitFailed;
-  selection = wanted;
-  const HGLOBAL before = imageDib;
-  trimImage(mainWindow);
+  viewer.selection = wanted;
+  const HGLOBAL before = viewer.imageDib;
+  trimImage(viewer.mainWindow);
   // "Clip Range Out of Bounds" has been shown, or no memory was left.
-  if (imageDib == before) return kExitFailed;
+  if (viewer.imageDib == before) return kExitFailed;
   return writeOutputImage(out);
 }

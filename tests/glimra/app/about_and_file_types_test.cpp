@@ -45,8 +45,8 @@ TEST_F(AboutAndFileTypes, AboutBoxIgnoresEscapeAndClosesOnOk) {
       c.close(dialog);
     });
     runViewer("", {[&] {
-                     command(mainWindow, IDM_ABOUT);
-                     headless::closeWindow(mainWindow);
+                     command(viewer.mainWindow, IDM_ABOUT);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
     EXPECT_TRUE(openAfterEscape);
     ASSERT_FALSE(headless::shownModals().empty());
@@ -81,11 +81,11 @@ TEST_F(AboutAndFileTypes, AssociationsAreWrittenOnlyWhenAbsentOrEmpty) {
 }
 
 TEST_F(AboutAndFileTypes, EveryStartAssociatesAndASecondStartChangesNothing) {
-  runViewer("", {[&] { headless::closeWindow(mainWindow); }});
+  runViewer("", {[&] { headless::closeWindow(viewer.mainWindow); }});
   EXPECT_EQ(association("gif"), "glimra.exe ^.gif");
   std::ifstream first(iniPath);
   const std::string written((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
-  runViewer("", {[&] { headless::closeWindow(mainWindow); }});
+  runViewer("", {[&] { headless::closeWindow(viewer.mainWindow); }});
   std::ifstream second(iniPath);
   const std::string again((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>());
   EXPECT_EQ(again, written);

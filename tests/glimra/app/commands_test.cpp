@@ -24,7 +24,7 @@ class Commands : public ViewerSession {};
 
 BITMAPINFOHEADER currentDibHeader() {
   BITMAPINFOHEADER info{};
-  readDibInfo(imageDib, &info);
+  readDibInfo(viewer.imageDib, &info);
   return info;
 }
 
@@ -35,10 +35,10 @@ struct ItemState {
 };
 
 void expectStates(const std::vector<ItemState> &want) {
-  glimra::platform::reportMenuOpening(mainWindow);
+  glimra::platform::reportMenuOpening(viewer.mainWindow);
   for (const ItemState &item : want) {
     SCOPED_TRACE(testing::Message() << "item " << item.id);
-    const UINT state = headless::menuState(mainWindow, item.id);
+    const UINT state = headless::menuState(viewer.mainWindow, item.id);
     EXPECT_EQ((state & MF_CHECKED) != 0, item.checked);
     EXPECT_EQ((state & MF_GRAYED) != 0, item.greyed);
   }
@@ -54,19 +54,19 @@ TEST_F(Commands, MenuShowsOptionsAndGreysWhatCannotRun) {
                             {IDM_MIRROR, false, true},           {IDM_TRIM, false, true},
                             {IDM_SAVE, false, true},             {IDM_COPY, false, true},
                             {IDM_OPEN, false, false},            {IDM_EXIT, false, false}});
-              headless::closeWindow(mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
   runViewer(file, {[&] {
-              command(mainWindow, IDM_CLEAN_BACKGROUND);
-              command(mainWindow, IDM_DECODE_TO_SCREEN);
+              command(viewer.mainWindow, IDM_CLEAN_BACKGROUND);
+              command(viewer.mainWindow, IDM_DECODE_TO_SCREEN);
               expectStates({{IDM_CLEAN_BACKGROUND, true, false}, {IDM_DECODE_TO_SCREEN, false, false},
                             {IDM_RESIZE_X2, false, false},       {IDM_MONO_DITHER, false, false},
                             {IDM_FLIP, false, false},            {IDM_SAVE, false, false},
                             {IDM_TRIM, false, true}});
-              EXPECT_FALSE(useUpdateColors);
-              selection = {2, 2, 10, 10};
+              EXPECT_FALSE(viewer.useUpdateColors);
+              viewer.selection = {2, 2, 10, 10};
               expectStates({{IDM_TRIM, false, false}});
-              headless::closeWindow(mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
 }
 
@@ -74,18 +74,18 @@ TEST_F(Commands, ImageDrawnFromItsFileCannotBeChanged) {
   const std::string file = bmpFile("file.bmp", patternPicture(40, 30, 8));
   std::string shown;
   runViewer(file, {[&] {
-              optMemoryImage = false;
-              ASSERT_TRUE(openImage(mainWindow));
-              ASSERT_EQ(imageDib, nullptr);
+              viewer.optMemoryImage = false;
+              ASSERT_TRUE(openImage(viewer.mainWindow));
+              ASSERT_EQ(viewer.imageDib, nullptr);
               expectStates({{IDM_RESIZE_X2, false, true}, {IDM_MIRROR, false, true}, {IDM_VGA_DITHER, false, true},
                             {IDM_SAVE, false, false}, {IDM_MEMORY_IMAGE, false, false}});
               for (UINT id : {IDM_RESIZE_X2, IDM_RESIZE_VGA, IDM_MIRROR, IDM_FLIP, IDM_MONO_DITHER, IDM_TRIM}) {
-                command(mainWindow, id);
+                command(viewer.mainWindow, id);
               }
-              EXPECT_EQ(imageDib, nullptr);
-              EXPECT_EQ(pendingDither.colourCount, 0);
-              shown = headless::title(mainWindow);
-              headless::closeWindow(mainWindow);
+              EXPECT_EQ(viewer.imageDib, nullptr);
+              EXPECT_EQ(viewer.pendingDither.colourCount, 0);
+              shown = headless::title(viewer.mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(shown, "Glimra (file.bmp 40x30x8 RGB)");
 }
@@ -110,13 +110,13 @@ TEST_F(Commands, ResizeCommandsGiveTheNewSize) {
     BITMAPINFOHEADER info{};
     std::string shown;
     runViewer(file, {[&] {
-                       if (c.toScale) command(mainWindow, IDM_RESIZE_TO_SCALE);
-                       command(mainWindow, c.command);
+                       if (c.toScale) command(viewer.mainWindow, IDM_RESIZE_TO_SCALE);
+                       command(viewer.mainWindow, c.command);
                      },
                      [&] {
                        info = currentDibHeader();
-                       shown = headless::title(mainWindow);
-                       headless::closeWindow(mainWindow);
+                       shown = headless::title(viewer.mainWindow);
+                       headless::closeWindow(viewer.mainWindow);
                      }});
     EXPECT_EQ(info.biWidth, c.newWidth);
     EXPECT_EQ(info.biHeight, c.newHeight);
@@ -130,11 +130,11 @@ TEST_F(Commands, ResizeCommandsGiveTheNewSize) {
 TEST_F(Commands, ResizeThatWouldLeaveNoPixelKeepsTheImage) {
   const std::string file = bmpFile("small.bmp", patternPicture(2, 2, 8));
   BITMAPINFOHEADER info{};
-  runViewer(file, {[&] { command(mainWindow, IDM_RESIZE_THIRD); },
+  runViewer(file, {[&] { command(viewer.mainWindow, IDM_RESIZE_THIRD); },
                    [&] {
                      info = currentDibHeader();
-                     EXPECT_NE(imageBitmap, nullptr);
-                     headless::closeWindow(mainWindow);
+                     EXPECT_NE(viewer.imageBitmap, nullptr);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_EQ(info.biWidth, 2);
   EXPECT_EQ(info.biHeight, 2);
@@ -160,16 +160,16 @@ TEST_F(Commands, DitherCommandsUseTheirPalettes) {
     bool sameColours = false;
     std::string shown;
     runViewer(file, {[&] {
-                       if (c.altOption) command(mainWindow, IDM_ALT_DITHER_PALETTE);
-                       command(mainWindow, c.command);
+                       if (c.altOption) command(viewer.mainWindow, IDM_ALT_DITHER_PALETTE);
+                       command(viewer.mainWindow, c.command);
                      },
                      [&] {
                        info = currentDibHeader();
-                       auto *block = static_cast<const uint8_t *>(GlobalLock(imageDib));
+                       auto *block = static_cast<const uint8_t *>(GlobalLock(viewer.imageDib));
                        sameColours = std::memcmp(block + 40, c.palette, 4 * c.colours) == 0;
-                       GlobalUnlock(imageDib);
-                       shown = headless::title(mainWindow);
-                       headless::closeWindow(mainWindow);
+                       GlobalUnlock(viewer.imageDib);
+                       shown = headless::title(viewer.mainWindow);
+                       headless::closeWindow(viewer.mainWindow);
                      }});
     EXPECT_EQ(info.biBitCount, c.bits);
     EXPECT_EQ(info.biClrUsed, static_cast<DWORD>(c.colours));
@@ -182,11 +182,11 @@ TEST_F(Commands, AutoMinimizeMinimisesWhenLongWorkStarts) {
   const std::string file = bmpFile("auto.bmp", patternPicture(30, 20, 24));
   bool minimised = false;
   runViewer(file, {[&] {
-              command(mainWindow, IDM_AUTO_MINIMIZE);
-              command(mainWindow, IDM_DECODE_TO_SCREEN);
-              command(mainWindow, IDM_VGA_DITHER);
-              minimised = IsIconic(mainWindow);
-              headless::closeWindow(mainWindow);
+              command(viewer.mainWindow, IDM_AUTO_MINIMIZE);
+              command(viewer.mainWindow, IDM_DECODE_TO_SCREEN);
+              command(viewer.mainWindow, IDM_VGA_DITHER);
+              minimised = IsIconic(viewer.mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_TRUE(minimised);
 }
@@ -194,16 +194,16 @@ TEST_F(Commands, AutoMinimizeMinimisesWhenLongWorkStarts) {
 TEST_F(Commands, DirectDibCommandTogglesAndRepaints) {
   const std::string file = bmpFile("direct.bmp", patternPicture(30, 20, 8));
   runViewer(file, {[&] {
-                     EXPECT_FALSE(optDirectDib);
-                     command(mainWindow, IDM_DIRECT_DIB);
-                     EXPECT_TRUE(optDirectDib);
+                     EXPECT_FALSE(viewer.optDirectDib);
+                     command(viewer.mainWindow, IDM_DIRECT_DIB);
+                     EXPECT_TRUE(viewer.optDirectDib);
                      RECT pending{};
-                     EXPECT_TRUE(GetUpdateRect(mainWindow, &pending, FALSE));
+                     EXPECT_TRUE(GetUpdateRect(viewer.mainWindow, &pending, FALSE));
                    },
                    [&] {
-                     command(mainWindow, IDM_DIRECT_DIB);
-                     EXPECT_FALSE(optDirectDib);
-                     headless::closeWindow(mainWindow);
+                     command(viewer.mainWindow, IDM_DIRECT_DIB);
+                     EXPECT_FALSE(viewer.optDirectDib);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
 }
 
@@ -212,26 +212,26 @@ TEST_F(Commands, ExitClosesTheWindowWithCodeZero) {
   bool windowLeft = true;
   std::optional<int> quit;
   runViewer(file, {[&] {
-              command(mainWindow, IDM_EXIT);
+              command(viewer.mainWindow, IDM_EXIT);
               headless::runUntilIdle();
-              windowLeft = IsWindow(mainWindow);
+              windowLeft = IsWindow(viewer.mainWindow);
               quit = headless::quitCode();
             }});
   EXPECT_FALSE(windowLeft);
   ASSERT_TRUE(quit.has_value());
   EXPECT_EQ(*quit, 0);
-  EXPECT_EQ(imageDib, nullptr);
+  EXPECT_EQ(viewer.imageDib, nullptr);
 }
 
 TEST_F(Commands, UnknownCommandNumbersDoNothing) {
   const std::string file = bmpFile("unknown.bmp", patternPicture(30, 20, 8));
   runViewer(file, {[&] {
               const BITMAPINFOHEADER before = currentDibHeader();
-              EXPECT_EQ(SendMessage(mainWindow, WM_COMMAND, 1007, 0), 1);
-              EXPECT_EQ(SendMessage(mainWindow, WM_COMMAND, 999, 0), 1);
+              EXPECT_EQ(SendMessage(viewer.mainWindow, WM_COMMAND, 1007, 0), 1);
+              EXPECT_EQ(SendMessage(viewer.mainWindow, WM_COMMAND, 999, 0), 1);
               EXPECT_EQ(currentDibHeader().biWidth, before.biWidth);
-              EXPECT_TRUE(optDecodeToScreen);
-              headless::closeWindow(mainWindow);
+              EXPECT_TRUE(viewer.optDecodeToScreen);
+              headless::closeWindow(viewer.mainWindow);
             }});
 }
 

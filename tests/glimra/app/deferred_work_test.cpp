@@ -26,7 +26,7 @@ using Rows = std::vector<std::vector<uint32_t>>;
 
 // The client's rows, each width pixels.
 Rows clientRows(int width, int height) {
-  const auto &surface = headless::clientPixels(mainWindow);
+  const auto &surface = headless::clientPixels(viewer.mainWindow);
   Rows rows(height);
   for (int y = 0; y < height && y < surface.height; ++y) {
     for (int x = 0; x < width && x < surface.width; ++x) rows[y].push_back(surface.at(x, y) & 0xFFFFFF);
@@ -70,9 +70,9 @@ class DeferredWork : public ViewerSession {
       if (std::sscanf(title.c_str(), "Glimra (%d%%)", &percent) != 1) return;
       progress.push_back({percent, clientRows(width, height)});
       char busyItem[16] = "";
-      GetMenuString(GetMenu(mainWindow), IDM_BUSY, busyItem, sizeof busyItem, MF_BYCOMMAND);
-      const bool greyed = (GetMenuState(GetMenu(mainWindow), IDM_BUSY, MF_BYCOMMAND) & MF_GRAYED) != 0;
-      busyMenuShown = busyMenuShown && busy && std::string(busyItem) == "Busy" && greyed;
+      GetMenuString(GetMenu(viewer.mainWindow), IDM_BUSY, busyItem, sizeof busyItem, MF_BYCOMMAND);
+      const bool greyed = (GetMenuState(GetMenu(viewer.mainWindow), IDM_BUSY, MF_BYCOMMAND) & MF_GRAYED) != 0;
+      busyMenuShown = busyMenuShown && viewer.busy && std::string(busyItem) == "Busy" && greyed;
     };
   }
 
@@ -84,13 +84,13 @@ class DeferredWork : public ViewerSession {
 TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
   Rows decodedAtOpen;
   runViewer("", {[&] {
-              optDecodeToScreen = false;
+              viewer.optDecodeToScreen = false;
               setFileName(kSampleGif.c_str());
-              ASSERT_TRUE(openImage(mainWindow));
+              ASSERT_TRUE(openImage(viewer.mainWindow));
             },
             [&] {
               decodedAtOpen = clientRows(kSampleWidth, kSampleHeight);
-              headless::closeWindow(mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
 
   std::string finalTitle;
@@ -98,15 +98,15 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
   runViewer("", {[&] {
               recordProgress(kSampleWidth, kSampleHeight);
               setFileName(kSampleGif.c_str());
-              ASSERT_TRUE(openImage(mainWindow));
-              EXPECT_TRUE(gifDecodePending);
-              UpdateWindow(mainWindow);  // decodes onto the window
-              UpdateWindow(mainWindow);  // the normal paint that follows
-              finalTitle = headless::title(mainWindow);
+              ASSERT_TRUE(openImage(viewer.mainWindow));
+              EXPECT_TRUE(viewer.gifDecodePending);
+              UpdateWindow(viewer.mainWindow);  // decodes onto the window
+              UpdateWindow(viewer.mainWindow);  // the normal paint that follows
+              finalTitle = headless::title(viewer.mainWindow);
               finished = clientRows(kSampleWidth, kSampleHeight);
-              EXPECT_FALSE(gifDecodePending);
-              EXPECT_NE(imageBitmap, nullptr);
-              headless::closeWindow(mainWindow);
+              EXPECT_FALSE(viewer.gifDecodePending);
+              EXPECT_NE(viewer.imageBitmap, nullptr);
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(finalTitle, "Glimra (sample.gif 320x200x8 RGB)");
   EXPECT_TRUE(busyMenuShown);
@@ -131,23 +131,23 @@ TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUpOverTheOldPi
   runViewer(file, {[&] {
     before = clientRows(40, 30);
     recordProgress(40, 30);
-    command(mainWindow, IDM_MONO_DITHER);
+    command(viewer.mainWindow, IDM_MONO_DITHER);
     BITMAPINFOHEADER info{};
-    readDibInfo(imageDib, &info);
-    EXPECT_EQ(pendingDither.colourCount, 2);
+    readDibInfo(viewer.imageDib, &info);
+    EXPECT_EQ(viewer.pendingDither.colourCount, 2);
     EXPECT_EQ(info.biBitCount, 24);
-    UpdateWindow(mainWindow);  // runs the dither
-    UpdateWindow(mainWindow);  // the normal paint that follows
-    readDibInfo(imageDib, &info);
+    UpdateWindow(viewer.mainWindow);  // runs the dither
+    UpdateWindow(viewer.mainWindow);  // the normal paint that follows
+    readDibInfo(viewer.imageDib, &info);
     EXPECT_EQ(info.biBitCount, 1);
-    EXPECT_EQ(pendingDither.colourCount, 0);
+    EXPECT_EQ(viewer.pendingDither.colourCount, 0);
     finished = clientRows(40, 30);
-    EXPECT_FALSE(busy);
-    EXPECT_NE(GetMenu(mainWindow), busyMenu);
+    EXPECT_FALSE(viewer.busy);
+    EXPECT_NE(GetMenu(viewer.mainWindow), viewer.busyMenu);
     char first[16] = "";
-    GetMenuString(GetMenu(mainWindow), 0, first, sizeof first, MF_BYPOSITION);
+    GetMenuString(GetMenu(viewer.mainWindow), 0, first, sizeof first, MF_BYPOSITION);
     EXPECT_STREQ(first, "&File");
-    headless::closeWindow(mainWindow);
+    headless::closeWindow(viewer.mainWindow);
   }});
   EXPECT_TRUE(busyMenuShown);
   ASSERT_FALSE(progress.empty());
@@ -175,11 +175,11 @@ TEST_F(DeferredWork, ClosingDuringDeferredDitherReleasesImageAndEndsWithZero) {
   bool imageLeft = true;
   const int code = runViewer(file, {[&] {
     recordProgress(100, 60);
-    command(mainWindow, IDM_MONO_DITHER);
-    headless::closeWindow(mainWindow);
-    UpdateWindow(mainWindow);
-    imageLeft = imageDib != nullptr || imageLoaded;
-    windowLeft = IsWindow(mainWindow);
+    command(viewer.mainWindow, IDM_MONO_DITHER);
+    headless::closeWindow(viewer.mainWindow);
+    UpdateWindow(viewer.mainWindow);
+    imageLeft = viewer.imageDib != nullptr || viewer.imageLoaded;
+    windowLeft = IsWindow(viewer.mainWindow);
   }});
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(imageLeft);
@@ -193,16 +193,16 @@ TEST_F(DeferredWork, ClosingDuringResizeReleasesImageAndDestroysWindowAtNextPain
   bool imageLeft = true;
   bool windowAfterResize = false;
   const int code = runViewer(file, {[&] {
-    command(mainWindow, IDM_DECODE_TO_SCREEN);
-    headless::closeWindow(mainWindow);
-    command(mainWindow, IDM_VGA_DITHER);
-    imageLeft = imageDib != nullptr || imageLoaded;
-    windowAfterResize = IsWindow(mainWindow);
+    command(viewer.mainWindow, IDM_DECODE_TO_SCREEN);
+    headless::closeWindow(viewer.mainWindow);
+    command(viewer.mainWindow, IDM_VGA_DITHER);
+    imageLeft = viewer.imageDib != nullptr || viewer.imageLoaded;
+    windowAfterResize = IsWindow(viewer.mainWindow);
   }});
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(imageLeft);
   EXPECT_TRUE(windowAfterResize);
-  EXPECT_TRUE(quitRequested);
+  EXPECT_TRUE(viewer.quitRequested);
 }
 
 }  // namespace

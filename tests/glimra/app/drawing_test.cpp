@@ -29,20 +29,20 @@ TEST_F(Drawing, StretchDibScalesTheSourceRectangleCountedFromTheBottom) {
     int lines = 0;
     runViewer(file, {[&] {
                        // Room for the stretched picture.
-                       headless::resizeClient(mainWindow, 200, 100);
+                       headless::resizeClient(viewer.mainWindow, 200, 100);
                      },
                      [&] {
-                       HDC dc = GetDC(mainWindow);
-                       lines = stretchDib(dc, 0, 0, 60, 2 * c.sh, imageDib, 0, c.sy, 30, c.sh, SRCCOPY);
-                       ReleaseDC(mainWindow, dc);
+                       HDC dc = GetDC(viewer.mainWindow);
+                       lines = stretchDib(dc, 0, 0, 60, 2 * c.sh, viewer.imageDib, 0, c.sy, 30, c.sh, SRCCOPY);
+                       ReleaseDC(viewer.mainWindow, dc);
                        wrong = 0;
                        for (int y = 0; y < 2 * c.sh; ++y) {
                          for (int x = 0; x < 60; ++x) {
-                           const uint32_t shown = headless::pixel(mainWindow, x, y) & 0xFFFFFF;
+                           const uint32_t shown = headless::pixel(viewer.mainWindow, x, y) & 0xFFFFFF;
                            wrong += shown != picture.colourAt(x / 2, c.topRow + y / 2);
                          }
                        }
-                       headless::closeWindow(mainWindow);
+                       headless::closeWindow(viewer.mainWindow);
                      }});
     EXPECT_GT(lines, 0);
     EXPECT_EQ(wrong, 0);
@@ -54,14 +54,14 @@ TEST_F(Drawing, WithoutABlockTheRectangleGetsTheRasterOperation) {
   const std::string file = bmpFile("rop.bmp", picture);
   uint32_t inverted = 0, stretched = 0, untouched = 0;
   runViewer(file, {[&] {
-              HDC dc = GetDC(mainWindow);
+              HDC dc = GetDC(viewer.mainWindow);
               EXPECT_EQ(drawDibRows(dc, 0, 0, 10, 5, nullptr, DSTINVERT), 1);
               stretchDib(dc, 10, 0, 10, 5, nullptr, 0, 0, 0, 0, BLACKNESS);
-              ReleaseDC(mainWindow, dc);
-              inverted = headless::pixel(mainWindow, 3, 3) & 0xFFFFFF;
-              stretched = headless::pixel(mainWindow, 13, 3) & 0xFFFFFF;
-              untouched = headless::pixel(mainWindow, 25, 3) & 0xFFFFFF;
-              headless::closeWindow(mainWindow);
+              ReleaseDC(viewer.mainWindow, dc);
+              inverted = headless::pixel(viewer.mainWindow, 3, 3) & 0xFFFFFF;
+              stretched = headless::pixel(viewer.mainWindow, 13, 3) & 0xFFFFFF;
+              untouched = headless::pixel(viewer.mainWindow, 25, 3) & 0xFFFFFF;
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(inverted, ~picture.colourAt(3, 3) & 0xFFFFFF);
   EXPECT_EQ(stretched, 0u);

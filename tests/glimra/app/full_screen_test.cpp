@@ -32,7 +32,7 @@ TEST_F(FullScreen, F2ShowsImageOnBlackAndAnyKeyClosesIt) {
                    [&] {
                      afterSecondF2 = windowsOfClass("GlimraZ");
                      // Uncovered, the main window has repainted: F2 works once more.
-                     EXPECT_FALSE(fullScreenActive);
+                     EXPECT_FALSE(viewer.fullScreenActive);
                      headless::pressKey(VK_F2);
                    },
                    [&] {
@@ -41,7 +41,7 @@ TEST_F(FullScreen, F2ShowsImageOnBlackAndAnyKeyClosesIt) {
                    },
                    [&] {
                      EXPECT_TRUE(windowsOfClass("GlimraZ").empty());
-                     headless::closeWindow(mainWindow);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_TRUE(maximised);
   EXPECT_EQ(mismatches, "");
@@ -58,14 +58,14 @@ TEST_F(FullScreen, AltF2OpensAtTheMainWindowsPlace) {
                    [&] {
                      const std::vector<HWND> opened = windowsOfClass("GlimraZ");
                      ASSERT_EQ(opened.size(), 1u);
-                     GetWindowRect(mainWindow, &main);
+                     GetWindowRect(viewer.mainWindow, &main);
                      GetWindowRect(opened[0], &full);
                      maximised = IsZoomed(opened[0]);
                      headless::pressKey(VK_ESCAPE);
                    },
                    [&] {
                      EXPECT_TRUE(windowsOfClass("GlimraZ").empty());
-                     headless::closeWindow(mainWindow);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_FALSE(maximised);
   EXPECT_EQ(full.left, main.left);

@@ -32,27 +32,27 @@ const char *wayName(Way way) {
 
 // Reopens the command-line file with the options of the way, as Open does.
 void chooseWay(Way way) {
-  if (way == Way::directDib || way == Way::directFromFile) command(mainWindow, IDM_DIRECT_DIB);
-  if (way == Way::memoryDibsOnly) optMemoryDibsOnly = true;
-  if (way == Way::fromFile || way == Way::directFromFile) optMemoryImage = false;
+  if (way == Way::directDib || way == Way::directFromFile) command(viewer.mainWindow, IDM_DIRECT_DIB);
+  if (way == Way::memoryDibsOnly) viewer.optMemoryDibsOnly = true;
+  if (way == Way::fromFile || way == Way::directFromFile) viewer.optMemoryImage = false;
   if (way != Way::deviceBitmap && way != Way::directDib) {
-    ASSERT_TRUE(openImage(mainWindow));
-    InvalidateRect(mainWindow, nullptr, TRUE);
+    ASSERT_TRUE(openImage(viewer.mainWindow));
+    InvalidateRect(viewer.mainWindow, nullptr, TRUE);
   }
 }
 
 void expectWayHolds(Way way) {
   switch (way) {
-    case Way::deviceBitmap: EXPECT_NE(imageBitmap, nullptr); break;
-    case Way::directDib: EXPECT_TRUE(optDirectDib); break;
+    case Way::deviceBitmap: EXPECT_NE(viewer.imageBitmap, nullptr); break;
+    case Way::directDib: EXPECT_TRUE(viewer.optDirectDib); break;
     case Way::memoryDibsOnly:
-      EXPECT_EQ(imageBitmap, nullptr);
-      EXPECT_NE(imageDib, nullptr);
+      EXPECT_EQ(viewer.imageBitmap, nullptr);
+      EXPECT_NE(viewer.imageDib, nullptr);
       break;
-    case Way::fromFile: EXPECT_EQ(imageDib, nullptr); break;
+    case Way::fromFile: EXPECT_EQ(viewer.imageDib, nullptr); break;
     case Way::directFromFile:
-      EXPECT_EQ(imageDib, nullptr);
-      EXPECT_TRUE(optDirectDib);
+      EXPECT_EQ(viewer.imageDib, nullptr);
+      EXPECT_TRUE(viewer.optDirectDib);
       break;
   }
 }
@@ -82,8 +82,8 @@ TEST_F(Paint, ClientShowsTheImagePixelsEveryWayAtEveryDepth) {
     runViewer(file, {[&] { chooseWay(c.way); },
                      [&] {
                        expectWayHolds(c.way);
-                       mismatches = clientMismatches(mainWindow, picture);
-                       headless::closeWindow(mainWindow);
+                       mismatches = clientMismatches(viewer.mainWindow, picture);
+                       headless::closeWindow(viewer.mainWindow);
                      }});
     EXPECT_EQ(mismatches, "");
   }
@@ -97,17 +97,17 @@ TEST_F(Paint, ScrolledImageFromFileShowsTheScrolledPart) {
     std::string mismatches = "not painted";
     runViewer(file, {[&] {
                        chooseWay(way);
-                       headless::resizeClient(mainWindow, 120, 100);
+                       headless::resizeClient(viewer.mainWindow, 120, 100);
                      },
                      [&] {
-                       SendMessage(mainWindow, WM_HSCROLL, SB_THUMBPOSITION, 50);
-                       SendMessage(mainWindow, WM_VSCROLL, SB_THUMBPOSITION, 70);
+                       SendMessage(viewer.mainWindow, WM_HSCROLL, SB_THUMBPOSITION, 50);
+                       SendMessage(viewer.mainWindow, WM_VSCROLL, SB_THUMBPOSITION, 70);
                      },
                      [&] {
-                       EXPECT_EQ(GetScrollPos(mainWindow, SB_HORZ), 50);
-                       EXPECT_EQ(GetScrollPos(mainWindow, SB_VERT), 70);
-                       mismatches = clientMismatches(mainWindow, picture, 50, 70);
-                       headless::closeWindow(mainWindow);
+                       EXPECT_EQ(GetScrollPos(viewer.mainWindow, SB_HORZ), 50);
+                       EXPECT_EQ(GetScrollPos(viewer.mainWindow, SB_VERT), 70);
+                       mismatches = clientMismatches(viewer.mainWindow, picture, 50, 70);
+                       headless::closeWindow(viewer.mainWindow);
                      }});
     EXPECT_EQ(mismatches, "");
   }
@@ -121,12 +121,12 @@ TEST_F(Paint, GifDrawnFromItsFileShowsLikeTheDecodedImage) {
     runViewer(gif, {[&] { chooseWay(way); },
                     [&] {
                       expectWayHolds(way);
-                      const auto &surface = headless::clientPixels(mainWindow);
+                      const auto &surface = headless::clientPixels(viewer.mainWindow);
                       std::vector<uint32_t> &into = shown[way == Way::fromFile];
                       for (int y = 0; y < 200; ++y) {
                         for (int x = 0; x < 320; ++x) into.push_back(surface.at(x, y) & 0xFFFFFF);
                       }
-                      headless::closeWindow(mainWindow);
+                      headless::closeWindow(viewer.mainWindow);
                     }});
   }
   ASSERT_EQ(shown[0].size(), 320u * 200u);
@@ -143,11 +143,11 @@ TEST_F(Paint, RunLengthFileShowsLikeItsPlainTwin) {
   const std::string files[2] = {(suite / "pal8rle.bmp").string(), (suite / "pal8-0.bmp").string()};
   for (int i = 0; i < 2; ++i) {
     runViewer(files[i], {[&, i] {
-                const auto &surface = headless::clientPixels(mainWindow);
+                const auto &surface = headless::clientPixels(viewer.mainWindow);
                 for (int y = 0; y < 64; ++y) {
                   for (int x = 0; x < 127; ++x) shown[i].push_back(surface.at(x, y) & 0xFFFFFF);
                 }
-                headless::closeWindow(mainWindow);
+                headless::closeWindow(viewer.mainWindow);
               }});
   }
   ASSERT_EQ(shown[0].size(), 127u * 64u);

@@ -35,7 +35,7 @@ class ForeignWindow {
   explicit ForeignWindow(int shade) {
     WNDCLASS wc = {};
     wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = GetWindowInstance(mainWindow);
+    wc.hInstance = GetWindowInstance(viewer.mainWindow);
     wc.lpszClassName = "Foreign";
     RegisterClass(&wc);
     window_ = CreateWindow("Foreign", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
@@ -73,22 +73,22 @@ TEST_F(PaletteMessages, ForeignChangesUpdateColoursAndTheSecondOneAsksForARepain
   std::vector<uint16_t> counts;
   runViewer(file, {[&] {
               // The first paint has realised the image's palette already.
-              EXPECT_EQ(SendMessage(mainWindow, WM_QUERYNEWPALETTE, 0, 0), 0);
+              EXPECT_EQ(SendMessage(viewer.mainWindow, WM_QUERYNEWPALETTE, 0, 0), 0);
               // Each realisation tells every other window (WM_PALETTECHANGED).
               ForeignWindow first(10), second(200);
               ASSERT_GT(first.realize(), 0u);
-              counts.push_back(updateColorsCount);
+              counts.push_back(viewer.updateColorsCount);
               ASSERT_GT(second.realize(), 0u);
-              counts.push_back(updateColorsCount);
+              counts.push_back(viewer.updateColorsCount);
               const RECT corner = {0, 0, 4, 4};
-              InvalidateRect(mainWindow, &corner, FALSE);
-              UpdateWindow(mainWindow);
-              counts.push_back(updateColorsCount);
+              InvalidateRect(viewer.mainWindow, &corner, FALSE);
+              UpdateWindow(viewer.mainWindow);
+              counts.push_back(viewer.updateColorsCount);
               RECT pending{};
-              GetUpdateRect(mainWindow, &pending, FALSE);
+              GetUpdateRect(viewer.mainWindow, &pending, FALSE);
               EXPECT_GE(pending.right, 64);
               EXPECT_GE(pending.bottom, 40);
-              headless::closeWindow(mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(counts, (std::vector<uint16_t>{1, 2, 0}));
 }
@@ -97,16 +97,16 @@ TEST_F(PaletteMessages, CleanBackgroundRepaintsInsteadAndBlackensBeforeChanges) 
   const std::string file = bmpFile("clean.bmp", patternPicture(64, 40, 8));
   uint32_t corner = 1;
   runViewer(file, {[&] {
-              command(mainWindow, IDM_CLEAN_BACKGROUND);
+              command(viewer.mainWindow, IDM_CLEAN_BACKGROUND);
               ForeignWindow other(90);
-              SendMessage(mainWindow, WM_PALETTEISCHANGING, reinterpret_cast<WPARAM>(other.window()), 0);
-              corner = headless::pixel(mainWindow, 3, 3) & 0xFFFFFF;
-              ValidateRect(mainWindow, nullptr);
+              SendMessage(viewer.mainWindow, WM_PALETTEISCHANGING, reinterpret_cast<WPARAM>(other.window()), 0);
+              corner = headless::pixel(viewer.mainWindow, 3, 3) & 0xFFFFFF;
+              ValidateRect(viewer.mainWindow, nullptr);
               ASSERT_GT(other.realize(), 0u);
-              EXPECT_EQ(updateColorsCount, 0);
+              EXPECT_EQ(viewer.updateColorsCount, 0);
               RECT pending{};
-              EXPECT_TRUE(GetUpdateRect(mainWindow, &pending, FALSE));
-              headless::closeWindow(mainWindow);
+              EXPECT_TRUE(GetUpdateRect(viewer.mainWindow, &pending, FALSE));
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(corner, 0u);
 }

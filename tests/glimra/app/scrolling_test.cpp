@@ -44,15 +44,15 @@ TEST_F(Scrolling, ClientTwentyPixelsHighMovesByTwoPerLineAndElevenPerPage) {
   RECT client{};
   int maximum = 0;
   runViewer(file, {[&] {
-              headless::resizeClient(mainWindow, 300, 20);
-              GetClientRect(mainWindow, &client);
-              maximum = headless::scrollState(mainWindow, SB_VERT).max;
+              headless::resizeClient(viewer.mainWindow, 300, 20);
+              GetClientRect(viewer.mainWindow, &client);
+              maximum = headless::scrollState(viewer.mainWindow, SB_VERT).max;
               for (const Case &c : cases) {
-                SetScrollPos(mainWindow, SB_VERT, c.from, TRUE);
-                SendMessage(mainWindow, WM_VSCROLL, c.code, c.code == SB_THUMBTRACK ? 120 : 0);
-                reached.push_back(GetScrollPos(mainWindow, SB_VERT));
+                SetScrollPos(viewer.mainWindow, SB_VERT, c.from, TRUE);
+                SendMessage(viewer.mainWindow, WM_VSCROLL, c.code, c.code == SB_THUMBTRACK ? 120 : 0);
+                reached.push_back(GetScrollPos(viewer.mainWindow, SB_VERT));
               }
-              headless::closeWindow(mainWindow);
+              headless::closeWindow(viewer.mainWindow);
             }});
   ASSERT_EQ(client.bottom, 20);
   EXPECT_EQ(maximum, 280);
@@ -77,20 +77,20 @@ TEST_F(Scrolling, KeysScrollAlongTheirAxis) {
   std::vector<std::pair<int, int>> moves;
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
-    headless::resizeClient(mainWindow, 200, 200);
-    SetScrollPos(mainWindow, SB_HORZ, 100, TRUE);
-    SetScrollPos(mainWindow, SB_VERT, 100, TRUE);
+    headless::resizeClient(viewer.mainWindow, 200, 200);
+    SetScrollPos(viewer.mainWindow, SB_HORZ, 100, TRUE);
+    SetScrollPos(viewer.mainWindow, SB_VERT, 100, TRUE);
     headless::pressKey(cases[0].key);
   });
   for (size_t i = 1; i <= std::size(cases); ++i) {
     steps.push_back([&, i] {
-      moves.push_back({GetScrollPos(mainWindow, SB_HORZ) - 100, GetScrollPos(mainWindow, SB_VERT) - 100});
-      SetScrollPos(mainWindow, SB_HORZ, 100, TRUE);
-      SetScrollPos(mainWindow, SB_VERT, 100, TRUE);
+      moves.push_back({GetScrollPos(viewer.mainWindow, SB_HORZ) - 100, GetScrollPos(viewer.mainWindow, SB_VERT) - 100});
+      SetScrollPos(viewer.mainWindow, SB_HORZ, 100, TRUE);
+      SetScrollPos(viewer.mainWindow, SB_VERT, 100, TRUE);
       if (i < std::size(cases)) {
         headless::pressKey(cases[i].key);
       } else {
-        headless::closeWindow(mainWindow);
+        headless::closeWindow(viewer.mainWindow);
       }
     });
   }

@@ -16,7 +16,7 @@ namespace headless = glimra::headless;
 class Selection : public ViewerSession {};
 
 std::vector<uint32_t> snapshot(int width, int height) {
-  const auto &surface = headless::clientPixels(mainWindow);
+  const auto &surface = headless::clientPixels(viewer.mainWindow);
   std::vector<uint32_t> out;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) out.push_back(surface.at(x, y) & 0xFFFFFF);
@@ -25,10 +25,10 @@ std::vector<uint32_t> snapshot(int width, int height) {
 }
 
 void drag(int fromX, int fromY, int toX, int toY) {
-  headless::mouse(mainWindow, WM_LBUTTONDOWN, fromX, fromY, MK_LBUTTON);
-  headless::mouse(mainWindow, WM_MOUSEMOVE, (fromX + toX) / 2, (fromY + toY) / 2, MK_LBUTTON);
-  headless::mouse(mainWindow, WM_MOUSEMOVE, toX, toY, MK_LBUTTON);
-  headless::mouse(mainWindow, WM_LBUTTONUP, toX, toY, 0);
+  headless::mouse(viewer.mainWindow, WM_LBUTTONDOWN, fromX, fromY, MK_LBUTTON);
+  headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, (fromX + toX) / 2, (fromY + toY) / 2, MK_LBUTTON);
+  headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, toX, toY, MK_LBUTTON);
+  headless::mouse(viewer.mainWindow, WM_LBUTTONUP, toX, toY, 0);
 }
 
 TEST_F(Selection, RightToLeftDragIsNormalisedAndLabelledOnce) {
@@ -39,18 +39,18 @@ TEST_F(Selection, RightToLeftDragIsNormalisedAndLabelledOnce) {
   SIZE label{};
   runViewer(file, {[&] { drag(120, 90, 40, 30); },
                    [&] {
-                     dragged = selection;
+                     dragged = viewer.selection;
                      afterDrag = snapshot(200, 150);
                      HDC screen = GetDC(nullptr);
                      const DWORD extent = GetTextExtent(screen, "80x60", 5);
                      ReleaseDC(nullptr, screen);
                      label = {LOWORD(extent), HIWORD(extent)};
-                     InvalidateRect(mainWindow, nullptr, FALSE);
-                     UpdateWindow(mainWindow);
-                     InvalidateRect(mainWindow, nullptr, FALSE);
-                     UpdateWindow(mainWindow);
+                     InvalidateRect(viewer.mainWindow, nullptr, FALSE);
+                     UpdateWindow(viewer.mainWindow);
+                     InvalidateRect(viewer.mainWindow, nullptr, FALSE);
+                     UpdateWindow(viewer.mainWindow);
                      afterPaints = snapshot(200, 150);
-                     headless::closeWindow(mainWindow);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_EQ(dragged.left, 40);
   EXPECT_EQ(dragged.top, 30);
@@ -99,21 +99,21 @@ TEST_F(Selection, DragWaitingBesideAQueuedMessageFollowsThePointer) {
   std::vector<SelectionRect> during;
   SelectionRect dragged{};
   runViewer(file, {[&] {
-                     headless::mouse(mainWindow, WM_LBUTTONDOWN, 120, 90, MK_LBUTTON);
-                     PostMessage(mainWindow, WM_NULL, 0, 0);
+                     headless::mouse(viewer.mainWindow, WM_LBUTTONDOWN, 120, 90, MK_LBUTTON);
+                     PostMessage(viewer.mainWindow, WM_NULL, 0, 0);
                    },
-                   [&] { headless::mouse(mainWindow, WM_MOUSEMOVE, 80, 60, MK_LBUTTON); },
+                   [&] { headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, 80, 60, MK_LBUTTON); },
                    [&] {
-                     during.push_back(selection);
-                     headless::mouse(mainWindow, WM_MOUSEMOVE, 160, 20, MK_LBUTTON);
-                   },
-                   [&] {
-                     during.push_back(selection);
-                     headless::mouse(mainWindow, WM_LBUTTONUP, 40, 30, 0);
+                     during.push_back(viewer.selection);
+                     headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, 160, 20, MK_LBUTTON);
                    },
                    [&] {
-                     dragged = selection;
-                     headless::closeWindow(mainWindow);
+                     during.push_back(viewer.selection);
+                     headless::mouse(viewer.mainWindow, WM_LBUTTONUP, 40, 30, 0);
+                   },
+                   [&] {
+                     dragged = viewer.selection;
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   struct Expected {
     int16_t left, top, right, bottom;
@@ -137,12 +137,12 @@ TEST_F(Selection, ClickWithoutMovingRemovesTheSelection) {
   runViewer(file, {[&] { drag(10, 10, 50, 40); },
                    [&] {
                      EXPECT_FALSE(selectionIsEmpty());
-                     headless::click(mainWindow, 70, 70);
+                     headless::click(viewer.mainWindow, 70, 70);
                    },
                    [&] {
                      EXPECT_TRUE(selectionIsEmpty());
-                     mismatches = clientMismatches(mainWindow, picture);
-                     headless::closeWindow(mainWindow);
+                     mismatches = clientMismatches(viewer.mainWindow, picture);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_EQ(mismatches, "");
 }
@@ -163,14 +163,14 @@ TEST_F(Selection, TrimKeepsTheSelectedRectangleCutToTheImage) {
     std::string shown;
     std::vector<uint32_t> pixels;
     runViewer(file, {[&] {
-                       selection = c.selected;
-                       command(mainWindow, IDM_TRIM);
+                       viewer.selection = c.selected;
+                       command(viewer.mainWindow, IDM_TRIM);
                        EXPECT_TRUE(selectionIsEmpty());
                      },
                      [&] {
-                       shown = headless::title(mainWindow);
+                       shown = headless::title(viewer.mainWindow);
                        pixels = snapshot(c.width, c.height);
-                       headless::closeWindow(mainWindow);
+                       headless::closeWindow(viewer.mainWindow);
                      }});
     EXPECT_EQ(shown, "Glimra (trim.bmp " + std::to_string(c.width) + "x" + std::to_string(c.height) + "x4 RGB)");
     ASSERT_EQ(pixels.size(), static_cast<size_t>(c.width * c.height));
@@ -190,12 +190,12 @@ TEST_F(Selection, TrimOffTheImageWarnsAndKeepsIt) {
   headless::answerMessageBox(IDOK);
   std::string shown;
   runViewer(file, {[&] {
-                     selection = {70, 10, 90, 30};
-                     command(mainWindow, IDM_TRIM);
+                     viewer.selection = {70, 10, 90, 30};
+                     command(viewer.mainWindow, IDM_TRIM);
                    },
                    [&] {
-                     shown = headless::title(mainWindow);
-                     headless::closeWindow(mainWindow);
+                     shown = headless::title(viewer.mainWindow);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_EQ(shown, "Glimra (off.bmp 60x40x8 RGB)");
   ASSERT_EQ(headless::shownModals().size(), 1u);
@@ -221,10 +221,10 @@ TEST_F(Selection, MirrorAndFlipShowTheImageTurned) {
         }
       }
       std::string mismatches = "not painted";
-      runViewer(file, {[&] { command(mainWindow, c.command); },
+      runViewer(file, {[&] { command(viewer.mainWindow, c.command); },
                        [&] {
-                         mismatches = clientMismatches(mainWindow, turned);
-                         headless::closeWindow(mainWindow);
+                         mismatches = clientMismatches(viewer.mainWindow, turned);
+                         headless::closeWindow(viewer.mainWindow);
                        }});
       EXPECT_EQ(mismatches, "");
     }

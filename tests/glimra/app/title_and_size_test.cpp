@@ -34,8 +34,8 @@ TEST_F(TitleAndSize, TitleNamesFileFormatAndSize) {
     const std::string file = bmpFile(c.name, patternPicture(c.width, c.height, c.bits), c.compression);
     std::string shown;
     const int code = runViewer(file, {[&] {
-                                 shown = headless::title(mainWindow);
-                                 headless::closeWindow(mainWindow);
+                                 shown = headless::title(viewer.mainWindow);
+                                 headless::closeWindow(viewer.mainWindow);
                                }});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(shown, c.title);
@@ -46,9 +46,9 @@ TEST_F(TitleAndSize, EmptyCommandLineOpensWindowWithoutImage) {
   std::string shown;
   RECT outer{};
   const int code = runViewer("", {[&] {
-                               shown = headless::title(mainWindow);
-                               GetWindowRect(mainWindow, &outer);
-                               headless::closeWindow(mainWindow);
+                               shown = headless::title(viewer.mainWindow);
+                               GetWindowRect(viewer.mainWindow, &outer);
+                               headless::closeWindow(viewer.mainWindow);
                              }});
   EXPECT_EQ(code, 0);
   EXPECT_EQ(shown, "Glimra");
@@ -62,10 +62,10 @@ TEST_F(TitleAndSize, WindowFitsImageWithOnePixelToSpare) {
   RECT client{};
   headless::ScrollState horizontal{}, vertical{};
   runViewer(file, {[&] {
-              GetClientRect(mainWindow, &client);
-              horizontal = headless::scrollState(mainWindow, SB_HORZ);
-              vertical = headless::scrollState(mainWindow, SB_VERT);
-              headless::closeWindow(mainWindow);
+              GetClientRect(viewer.mainWindow, &client);
+              horizontal = headless::scrollState(viewer.mainWindow, SB_HORZ);
+              vertical = headless::scrollState(viewer.mainWindow, SB_VERT);
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_GE(client.right, 300);
   EXPECT_GE(client.bottom, 200);
@@ -78,10 +78,10 @@ TEST_F(TitleAndSize, ImageWiderThanScreenPutsWindowAtLeftEdgeWithScrollBar) {
   RECT outer{}, client{};
   headless::ScrollState horizontal{};
   runViewer(file, {[&] {
-              GetWindowRect(mainWindow, &outer);
-              GetClientRect(mainWindow, &client);
-              horizontal = headless::scrollState(mainWindow, SB_HORZ);
-              headless::closeWindow(mainWindow);
+              GetWindowRect(viewer.mainWindow, &outer);
+              GetClientRect(viewer.mainWindow, &client);
+              horizontal = headless::scrollState(viewer.mainWindow, SB_HORZ);
+              headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(outer.left, 0);
   ASSERT_LT(client.right, 1500);
@@ -95,16 +95,16 @@ TEST_F(TitleAndSize, MaximisedWindowKeepsItsSizeAndGetsNewScrollRanges) {
   headless::ScrollState vertical{};
   std::string shown;
   runViewer(file, {[&] {
-                     ShowWindow(mainWindow, SW_MAXIMIZE);
-                     GetWindowRect(mainWindow, &before);
-                     command(mainWindow, 1031);  // Resize x 3: 1200 x 900
+                     ShowWindow(viewer.mainWindow, SW_MAXIMIZE);
+                     GetWindowRect(viewer.mainWindow, &before);
+                     command(viewer.mainWindow, 1031);  // Resize x 3: 1200 x 900
                    },
                    [&] {
-                     GetWindowRect(mainWindow, &after);
-                     GetClientRect(mainWindow, &client);
-                     vertical = headless::scrollState(mainWindow, SB_VERT);
-                     shown = headless::title(mainWindow);
-                     headless::closeWindow(mainWindow);
+                     GetWindowRect(viewer.mainWindow, &after);
+                     GetClientRect(viewer.mainWindow, &client);
+                     vertical = headless::scrollState(viewer.mainWindow, SB_VERT);
+                     shown = headless::title(viewer.mainWindow);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_EQ(shown, "Glimra (max.bmp 1200x900x8 RGB)");
   EXPECT_EQ(after.left, before.left);
@@ -119,14 +119,14 @@ TEST_F(TitleAndSize, MinimisedWindowOnlyChangesTitle) {
   RECT before{}, after{};
   std::string shown;
   runViewer(file, {[&] {
-                     ShowWindow(mainWindow, SW_MINIMIZE);
-                     GetWindowRect(mainWindow, &before);
-                     command(mainWindow, 1030);  // Resize x 2
+                     ShowWindow(viewer.mainWindow, SW_MINIMIZE);
+                     GetWindowRect(viewer.mainWindow, &before);
+                     command(viewer.mainWindow, 1030);  // Resize x 2
                    },
                    [&] {
-                     GetWindowRect(mainWindow, &after);
-                     shown = headless::title(mainWindow);
-                     headless::closeWindow(mainWindow);
+                     GetWindowRect(viewer.mainWindow, &after);
+                     shown = headless::title(viewer.mainWindow);
+                     headless::closeWindow(viewer.mainWindow);
                    }});
   EXPECT_EQ(shown, "Glimra (min.bmp 200x160x8 RGB)");
   EXPECT_EQ(after.right - after.left, before.right - before.left);

@@ -76,8 +76,8 @@ class BmpReaderTest : public ::testing::Test {
 
   // The current image's colours, run-length data decoded by the platform.
   static Bytes currentColours() {
-    if (headerOf(imageDib).biCompression == BI_RGB) return flatten(rgbPixels(imageDib));
-    HGLOBAL plain = bitmapToDib(imageBitmap, BI_RGB, 24, imagePalette);
+    if (headerOf(viewer.imageDib).biCompression == BI_RGB) return flatten(rgbPixels(viewer.imageDib));
+    HGLOBAL plain = bitmapToDib(viewer.imageBitmap, BI_RGB, 24, viewer.imagePalette);
     EXPECT_NE(plain, nullptr);
     if (!plain) return {};
     const Bytes colours = flatten(rgbPixels(plain));
@@ -96,8 +96,8 @@ TEST_F(BmpReaderTest, OtherProgramsBmpsReadAsTheyDecodeThem) {
     SCOPED_TRACE(fixture.name);
     setFileName(fixturePath(fixture.name).c_str());
     ASSERT_TRUE(openImage(nullptr));
-    ASSERT_NE(imageDib, nullptr);
-    const BITMAPINFOHEADER header = headerOf(imageDib);
+    ASSERT_NE(viewer.imageDib, nullptr);
+    const BITMAPINFOHEADER header = headerOf(viewer.imageDib);
     EXPECT_EQ(header.biSize, 40u);
     EXPECT_EQ(header.biWidth, fixture.width);
     EXPECT_EQ(header.biHeight, fixture.height);
@@ -115,13 +115,13 @@ TEST_F(BmpReaderTest, CoreHeaderIsWidenedWithItsColoursInOrder) {
   put32(file, 10, static_cast<uint32_t>(file.size()));
   file.insert(file.end(), {9, 8, 7, 0, 1, 2, 3, 0});
   ASSERT_TRUE(open(file));
-  const BITMAPINFOHEADER header = headerOf(imageDib);
+  const BITMAPINFOHEADER header = headerOf(viewer.imageDib);
   EXPECT_EQ(header.biSize, 40u);
   EXPECT_EQ(header.biWidth, 3);
   EXPECT_EQ(header.biHeight, 2);
   EXPECT_EQ(header.biClrUsed, 256u);
   EXPECT_EQ(header.biClrImportant, 256u);
-  const IndexedImage image = indexedPixels(imageDib);
+  const IndexedImage image = indexedPixels(viewer.imageDib);
   EXPECT_EQ(image.colours[1], (Rgb{254, 7, 1}));
   EXPECT_EQ(image.indices, (std::vector<uint8_t>{1, 2, 3, 9, 8, 7}));
 }
@@ -131,57 +131,57 @@ TEST_F(BmpReaderTest, HeaderlessFileTakesThePixelsAfterTheColours) {
   Bytes file = bmpFile(2, 2, 8, BI_RGB, colours, {1, 0, 0, 0, 0, 1, 0, 0});
   file.erase(file.begin(), file.begin() + 14);
   ASSERT_TRUE(open(file));
-  EXPECT_EQ(indexedPixels(imageDib).indices, (std::vector<uint8_t>{0, 1, 1, 0}));
-  EXPECT_EQ(fileDataOffset, 48u);
+  EXPECT_EQ(indexedPixels(viewer.imageDib).indices, (std::vector<uint8_t>{0, 1, 1, 0}));
+  EXPECT_EQ(viewer.fileDataOffset, 48u);
 }
 
 TEST_F(BmpReaderTest, ImageSizeZeroIsComputed) {
   Bytes file = bmpFile(5, 3, 4, BI_RGB, {{0, 0, 0, 0}, {255, 255, 255, 0}}, Bytes(12, 0x10));
   put32(file, 34, 0);
   ASSERT_TRUE(open(file));
-  EXPECT_EQ(headerOf(imageDib).biSizeImage, 12u);
-  EXPECT_EQ(headerOf(imageHeader).biSizeImage, 12u);
+  EXPECT_EQ(headerOf(viewer.imageDib).biSizeImage, 12u);
+  EXPECT_EQ(headerOf(viewer.imageHeader).biSizeImage, 12u);
 }
 
 TEST_F(BmpReaderTest, TrueColourImageGetsTheCubePaletteAndKeepsItsHeader) {
   ASSERT_TRUE(open(bmpFile(2, 1, 24, BI_RGB, {}, {1, 2, 3, 4, 5, 6, 0, 0})));
-  EXPECT_FALSE(paletteIndexed);
-  EXPECT_EQ(headerOf(imageHeader).biClrUsed, 0u);
-  EXPECT_EQ(GetPaletteEntries(imagePalette, 0, 0, nullptr), 256u);
-  EXPECT_EQ(rgbPixels(imageDib), (std::vector<Rgb>{{3, 2, 1}, {6, 5, 4}}));
+  EXPECT_FALSE(viewer.paletteIndexed);
+  EXPECT_EQ(headerOf(viewer.imageHeader).biClrUsed, 0u);
+  EXPECT_EQ(GetPaletteEntries(viewer.imagePalette, 0, 0, nullptr), 256u);
+  EXPECT_EQ(rgbPixels(viewer.imageDib), (std::vector<Rgb>{{3, 2, 1}, {6, 5, 4}}));
 }
 
 TEST_F(BmpReaderTest, PalettedHeaderHoldsIndicesWhileTheImageKeepsColours) {
   const std::vector<RGBQUAD> colours = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
   ASSERT_TRUE(open(bmpFile(1, 1, 8, BI_RGB, colours, {2, 0, 0, 0})));
-  EXPECT_TRUE(paletteIndexed);
-  const auto *header = static_cast<const uint8_t *>(GlobalLock(imageHeader));
+  EXPECT_TRUE(viewer.paletteIndexed);
+  const auto *header = static_cast<const uint8_t *>(GlobalLock(viewer.imageHeader));
   uint16_t words[3];
   std::memcpy(words, header + 40, sizeof words);
-  GlobalUnlock(imageHeader);
+  GlobalUnlock(viewer.imageHeader);
   EXPECT_EQ(words[0], 0);
   EXPECT_EQ(words[1], 1);
   EXPECT_EQ(words[2], 2);
-  EXPECT_EQ(rgbPixels(imageDib), (std::vector<Rgb>{{90, 80, 70}}));
+  EXPECT_EQ(rgbPixels(viewer.imageDib), (std::vector<Rgb>{{90, 80, 70}}));
 }
 
 TEST_F(BmpReaderTest, RunLengthImageIsLoadedEvenWithoutMemoryImage) {
-  optMemoryImage = false;
+  viewer.optMemoryImage = false;
   // Two rows of 4: a run of 4 of colour 1, end of line; 2 of 0 and 2 of 1.
   const Bytes rle = {4, 1, 0, 0, 2, 0, 2, 1, 0, 1};
   ASSERT_TRUE(open(bmpFile(4, 2, 8, BI_RLE8, {{0, 0, 0, 0}, {255, 255, 255, 0}}, rle)));
-  ASSERT_NE(imageDib, nullptr);
-  EXPECT_EQ(headerOf(imageDib).biCompression, BI_RLE8);
-  EXPECT_EQ(imageBitmap, nullptr);
-  optMemoryImage = true;
+  ASSERT_NE(viewer.imageDib, nullptr);
+  EXPECT_EQ(headerOf(viewer.imageDib).biCompression, BI_RLE8);
+  EXPECT_EQ(viewer.imageBitmap, nullptr);
+  viewer.optMemoryImage = true;
 }
 
 TEST_F(BmpReaderTest, PlainImageWithoutMemoryImageKeepsOnlyItsHeader) {
-  optMemoryImage = false;
+  viewer.optMemoryImage = false;
   ASSERT_TRUE(open(bmpFile(4, 1, 8, BI_RGB, {{0, 0, 0, 0}}, {0, 0, 0, 0})));
-  EXPECT_EQ(imageDib, nullptr);
-  EXPECT_TRUE(imageLoaded);
-  EXPECT_EQ(fileDataOffset, 58u);
+  EXPECT_EQ(viewer.imageDib, nullptr);
+  EXPECT_TRUE(viewer.imageLoaded);
+  EXPECT_EQ(viewer.fileDataOffset, 58u);
 }
 
 TEST_F(BmpReaderTest, UnusableHeadersAreRefusedWithTheirWarning) {
@@ -214,7 +214,7 @@ TEST_F(BmpReaderTest, UnusableHeadersAreRefusedWithTheirWarning) {
     ASSERT_EQ(warnings.size(), shown + 1);
     EXPECT_EQ(warnings.back(), c.warning);
     shown = warnings.size();
-    EXPECT_FALSE(imageLoaded);
+    EXPECT_FALSE(viewer.imageLoaded);
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(BmpReaderTest, MissingFileNamesItselfInTheWarning) {
 TEST_F(BmpReaderTest, ShortPixelDataLeavesTheRestZero) {
   Bytes file = bmpFile(4, 2, 8, BI_RGB, {{0, 0, 0, 0}, {1, 1, 1, 0}}, {1, 1, 1, 1});
   ASSERT_TRUE(open(file));
-  EXPECT_EQ(indexedPixels(imageDib).indices, (std::vector<uint8_t>{0, 0, 0, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(indexedPixels(viewer.imageDib).indices, (std::vector<uint8_t>{0, 0, 0, 0, 1, 1, 1, 1}));
 }
 
 }  // namespace

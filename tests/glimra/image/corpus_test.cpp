@@ -72,9 +72,9 @@ Bytes flatten(const std::vector<Rgb> &pixels) {
 
 // The current image's colours, run-length data decoded by the platform.
 Bytes currentColours() {
-  const BITMAPINFOHEADER header = headerOf(imageDib);
-  if (header.biCompression == BI_RGB) return flatten(rgbPixels(imageDib));
-  HGLOBAL plain = bitmapToDib(imageBitmap, BI_RGB, 24, imagePalette);
+  const BITMAPINFOHEADER header = headerOf(viewer.imageDib);
+  if (header.biCompression == BI_RGB) return flatten(rgbPixels(viewer.imageDib));
+  HGLOBAL plain = bitmapToDib(viewer.imageBitmap, BI_RGB, 24, viewer.imagePalette);
   if (!plain) return {};
   const Bytes colours = flatten(rgbPixels(plain));
   GlobalFree(plain);
@@ -87,7 +87,7 @@ Bytes currentColours() {
 bool sameColours(const Bytes &ours, const Bytes &reference, bool runLength) {
   if (ours.size() != reference.size()) return false;
   if (!runLength) return ours == reference;
-  const std::vector<Rgb> table = colourTable(imageDib);
+  const std::vector<Rgb> table = colourTable(viewer.imageDib);
   const Rgb entry0 = table.empty() ? Rgb{0, 0, 0} : table[0];
   for (size_t i = 0; i < ours.size(); i += 3) {
     const bool same = ours[i] == reference[i] && ours[i + 1] == reference[i + 1] && ours[i + 2] == reference[i + 2];
@@ -133,11 +133,11 @@ TEST_F(CorpusTest, FilesOpenAsTheirReferencesSay) {
     }
     const auto ref = references.find(file.row);
     if (opened && file.expect == "decode" && ref != references.end()) {
-      const BITMAPINFOHEADER header = headerOf(imageDib);
+      const BITMAPINFOHEADER header = headerOf(viewer.imageDib);
       ASSERT_EQ(header.biWidth, ref->second.width);
       ASSERT_EQ(header.biHeight, ref->second.height);
       if (file.format == "gif" && !ref->second.indices.empty()) {
-        EXPECT_TRUE(indexedPixels(imageDib).indices == ref->second.indices);
+        EXPECT_TRUE(indexedPixels(viewer.imageDib).indices == ref->second.indices);
       }
       EXPECT_TRUE(sameColours(currentColours(), ref->second.rgb, header.biCompression != BI_RGB));
       ++compared;

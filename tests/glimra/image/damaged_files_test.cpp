@@ -47,9 +47,9 @@ class DamagedFilesTest : public ::testing::Test {
     writeFile(path, file);
     setFileName(path.c_str());
     const bool opened = openImage(nullptr);
-    if (opened && imageDib && imageBitmap) {
+    if (opened && viewer.imageDib && viewer.imageBitmap) {
       // Drawing and converting must cope with whatever was read.
-      HGLOBAL plain = bitmapToDib(imageBitmap, BI_RGB, 24, imagePalette);
+      HGLOBAL plain = bitmapToDib(viewer.imageBitmap, BI_RGB, 24, viewer.imagePalette);
       GlobalFree(plain);
     }
     const std::vector<std::string> all = warningsShown();

@@ -45,7 +45,7 @@ bool feedOneMessage(bool) {
 LRESULT probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kProbe) {
     seenAt.push_back(pixelsWritten());
-    if (closeOnFirstMessage) quitRequested = true;
+    if (closeOnFirstMessage) viewer.quitRequested = true;
     return 0;
   }
   return DefWindowProc(window, message, wParam, lParam);
@@ -89,7 +89,7 @@ class PumpTest : public ::testing::Test {
   IndexedImage decode(int colourBits) {
     lastPosted = 0;
     seenAt.clear();
-    quitRequested = false;
+    viewer.quitRequested = false;
     const std::string path = dir_.path("probe.gif");
     writeFile(path, simpleGif({50, 34, colourBits, 3}, {0, 0, 50, 30}, colourBits, std::vector<uint8_t>(1500, 1)));
     HGLOBAL block = loadImage(path.c_str());
@@ -127,7 +127,7 @@ TEST_F(PumpTest, CloseRequestEndsTheDecodeAfterTheCurrentCode) {
 TEST_F(PumpTest, QuitMessageEndsTheDecodeAndStaysForTheMainLoop) {
   PostQuitMessage(7);
   const IndexedImage image = decode(8);
-  EXPECT_TRUE(quitRequested);
+  EXPECT_TRUE(viewer.quitRequested);
   EXPECT_EQ(image.indices[320], 1);
   EXPECT_EQ(image.indices[321], 0);
   MSG msg;
@@ -145,8 +145,8 @@ class DrawingTest : public ::testing::Test {
     windowClass.lpfnWndProc = DefWindowProc;
     windowClass.lpszClassName = "Canvas";
     RegisterClass(&windowClass);
-    mainWindow = CreateWindow("Canvas", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    viewer.mainWindow = CreateWindow("Canvas", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
   }
   void TearDown() override {
     releaseImage();
@@ -170,17 +170,17 @@ class DrawingTest : public ::testing::Test {
     std::memcpy(GlobalLock(image), GlobalLock(header), size);
     GlobalUnlock(header);
     ASSERT_TRUE(setImageHeader(header));
-    HDC dc = GetDC(mainWindow);
-    HPALETTE previous = SelectPalette(dc, imagePalette, FALSE);
+    HDC dc = GetDC(viewer.mainWindow);
+    HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
     RealizePalette(dc);
     auto *target = static_cast<BITMAPINFO *>(GlobalLock(image));
-    decodeGif(file, dibPixels(&target->bmiHeader), false, dc, static_cast<const BITMAPINFO *>(GlobalLock(imageHeader)));
-    GlobalUnlock(imageHeader);
+    decodeGif(file, dibPixels(&target->bmiHeader), false, dc, static_cast<const BITMAPINFO *>(GlobalLock(viewer.imageHeader)));
+    GlobalUnlock(viewer.imageHeader);
     GlobalUnlock(image);
     SelectPalette(dc, previous, FALSE);
-    ReleaseDC(mainWindow, dc);
+    ReleaseDC(viewer.mainWindow, dc);
     _lclose(file);
-    imageDib = image;
+    viewer.imageDib = image;
   }
 
   TempDir dir_;
@@ -192,18 +192,18 @@ TEST_F(DrawingTest, FinishedRowsAreDrawnInThePalettesColours) {
     for (int x = 0; x < 6; ++x) {
       const int i = (y * 6 + x) * 5;
       const uint32_t expected = (static_cast<uint32_t>(i) << 16) | ((255u - i) << 8) | static_cast<uint32_t>(3 * i % 256);
-      EXPECT_EQ(glimra::headless::pixel(mainWindow, x, y), expected) << x << "," << y;
+      EXPECT_EQ(glimra::headless::pixel(viewer.mainWindow, x, y), expected) << x << "," << y;
     }
   }
 }
 
 TEST_F(DrawingTest, NothingIsDrawnWhileTheWindowIsMinimised) {
-  const uint32_t before = glimra::headless::pixel(mainWindow, 2, 2);
-  ShowWindow(mainWindow, SW_MINIMIZE);
+  const uint32_t before = glimra::headless::pixel(viewer.mainWindow, 2, 2);
+  ShowWindow(viewer.mainWindow, SW_MINIMIZE);
   decodeOntoWindow();
-  ShowWindow(mainWindow, SW_RESTORE);
-  EXPECT_EQ(glimra::headless::pixel(mainWindow, 2, 2), before);
-  EXPECT_EQ(indexedPixels(imageDib).indices[2 * 6 + 2], 70);
+  ShowWindow(viewer.mainWindow, SW_RESTORE);
+  EXPECT_EQ(glimra::headless::pixel(viewer.mainWindow, 2, 2), before);
+  EXPECT_EQ(indexedPixels(viewer.imageDib).indices[2 * 6 + 2], 70);
 }
 
 }  // namespace

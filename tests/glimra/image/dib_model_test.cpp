@@ -182,10 +182,10 @@ TEST_F(DibModelTest, SetImageHeaderRewritesTheColoursAsIndices) {
   locked->biBitCount = 8;
   GlobalUnlock(header);
   ASSERT_TRUE(setImageHeader(header));
-  EXPECT_EQ(imageHeader, header);
-  EXPECT_TRUE(paletteIndexed);
-  EXPECT_TRUE(imageLoaded);
-  EXPECT_EQ(entriesOf(imagePalette).size(), 5u);
+  EXPECT_EQ(viewer.imageHeader, header);
+  EXPECT_TRUE(viewer.paletteIndexed);
+  EXPECT_TRUE(viewer.imageLoaded);
+  EXPECT_EQ(entriesOf(viewer.imagePalette).size(), 5u);
   uint16_t words[5];
   std::memcpy(words, static_cast<uint8_t *>(GlobalLock(header)) + 40, sizeof words);
   GlobalUnlock(header);
@@ -198,9 +198,9 @@ TEST_F(DibModelTest, SetImageHeaderWithoutPaletteWarnsAndKeepsTheBlock) {
   std::memcpy(GlobalLock(header), &sixteen, sizeof sixteen);
   GlobalUnlock(header);
   EXPECT_FALSE(setImageHeader(header));
-  EXPECT_EQ(imageHeader, header);
-  EXPECT_EQ(imagePalette, nullptr);
-  EXPECT_FALSE(paletteIndexed);
+  EXPECT_EQ(viewer.imageHeader, header);
+  EXPECT_EQ(viewer.imagePalette, nullptr);
+  EXPECT_FALSE(viewer.paletteIndexed);
   EXPECT_EQ(warningsShown(), std::vector<std::string>{"CreatePalette() Failed"});
 }
 

@@ -405,15 +405,15 @@ TEST_F(GifDecoderTest, TitleShowsEachWholePercentageOnceWhileDecoding) {
   windowClass.lpfnWndProc = recordTitles;
   windowClass.lpszClassName = "TitleRecorder";
   ASSERT_NE(RegisterClass(&windowClass), 0);
-  mainWindow = CreateWindow("TitleRecorder", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(mainWindow, nullptr);
+  viewer.mainWindow = CreateWindow("TitleRecorder", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(viewer.mainWindow, nullptr);
   titlesSet.clear();
   decode(simpleGif({3, 200, 2}, {0, 0, 3, 200}, 2, ramp(600, 4)));
   std::vector<std::string> expected;
   for (int percent = 1; percent <= 100; ++percent) expected.push_back("Glimra (" + std::to_string(percent) + "%)");
   EXPECT_EQ(titlesSet, expected);
-  DestroyWindow(mainWindow);
-  mainWindow = nullptr;
+  DestroyWindow(viewer.mainWindow);
+  viewer.mainWindow = nullptr;
 }
 
 TEST_F(GifDecoderTest, BrokenGifFailsToOpenWithTheHeaderWarning) {
@@ -421,7 +421,7 @@ TEST_F(GifDecoderTest, BrokenGifFailsToOpenWithTheHeaderWarning) {
   writeFile(path, Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x3B});
   setFileName(path.c_str());
   EXPECT_FALSE(openImage(nullptr));
-  EXPECT_FALSE(imageLoaded);
+  EXPECT_FALSE(viewer.imageLoaded);
   EXPECT_EQ(warningsShown(), std::vector<std::string>{"Unable to read image description"});
 }
 

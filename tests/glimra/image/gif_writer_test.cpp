@@ -21,7 +21,7 @@ class GifWriterTest : public ImageBlocksTest {
  protected:
   // Writes the image and answers the file's bytes (empty when refused).
   Bytes write(HGLOBAL dib, bool interlaced = false) {
-    optInterlaceGif = interlaced;
+    viewer.optInterlaceGif = interlaced;
     const std::string path = dir_.path("out" + std::to_string(files_++) + ".gif");
     if (!writeGif(path.c_str(), dib)) return {};
     last_ = path;

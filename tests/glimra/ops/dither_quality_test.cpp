@@ -70,7 +70,7 @@ class DitherQualityTest : public testing::Test {
  protected:
   void SetUp() override {
     resetViewerState();
-    optShadowDither = false;
+    viewer.optShadowDither = false;
   }
   void TearDown() override { resetViewerState(); }
 };

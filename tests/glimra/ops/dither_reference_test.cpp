@@ -218,7 +218,7 @@ TEST(DitherReferenceTest, ResampledDithersEqualThePlainRulesByteForByte) {
           const int32_t newHeight = picture.height * scale.numerator / scale.denominator;
           SCOPED_TRACE(testing::Message() << picture.name << " to " << newWidth << "x" << newHeight << ", "
                                           << palette.name << ", shadow " << shadow);
-          optShadowDither = shadow;
+          viewer.optShadowDither = shadow;
           HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr);
           ASSERT_NE(out, nullptr);
           EXPECT_EQ(testDibBytes(out),

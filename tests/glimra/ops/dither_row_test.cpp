@@ -40,7 +40,7 @@ class DitherRowTest : public testing::Test {
  protected:
   void SetUp() override {
     resetViewerState();
-    optShadowDither = false;
+    viewer.optShadowDither = false;
   }
   void TearDown() override { resetViewerState(); }
 };
@@ -100,9 +100,9 @@ TEST_F(DitherRowTest, IndexedSourcesTakeTheirColoursFromTheTable) {
 TEST_F(DitherRowTest, ShadowAdjustmentTurnsDimColoursBlackerBeforeDithering) {
   // (red 20, green 40, blue 60) becomes (0, 20, 40): brightness 180
   // instead of 520, so less error goes below.
-  optShadowDither = true;
+  viewer.optShadowDither = true;
   const DitheredRow withShadow = ditherColours({60, 40, 20}, monoDitherPalette, 2);
-  optShadowDither = false;
+  viewer.optShadowDither = false;
   const DitheredRow without = ditherColours({60, 40, 20}, monoDitherPalette, 2);
   EXPECT_EQ(withShadow.errors[0], (5 * 90) >> 3);
   EXPECT_EQ(without.errors[0], (5 * 260) >> 3);
@@ -130,7 +130,7 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
   } pictures[] = {{1, 1, 24}, {1, 4, 24}, {2, 3, 24}, {3, 2, 8}, {77, 9, 24}, {200, 6, 8}, {3, 5, 24}};
   const std::vector<RGBQUAD> table = greyColours(256);
   for (bool shadow : {true, false}) {
-    optShadowDither = shadow;
+    viewer.optShadowDither = shadow;
     for (const auto &p : palettes) {
       for (const auto &picture : pictures) {
         SCOPED_TRACE(testing::Message() << p.name << ", " << picture.width << "x" << picture.height << " at "

@@ -182,7 +182,7 @@ TEST(ResampleDibTest, AQuitDuringADitherStopsAtTheNextMessagePump) {
     HGLOBAL dib = makeTestDib(400, 3, 24, {}, std::vector<uint32_t>(1200, rgb(255, 255, 255)));
     PostQuitMessage(0);
     HGLOBAL out = resampleDib(dib, 400, 3, c.palette, c.count, nullptr, nullptr);
-    EXPECT_TRUE(quitRequested);
+    EXPECT_TRUE(viewer.quitRequested);
     ASSERT_NE(out, nullptr);
     // The bottom row is dithered first; white is entry 1 of both palettes.
     // The row was left unfinished, so its last packed byte may still hold

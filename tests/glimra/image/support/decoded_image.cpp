@@ -150,7 +150,7 @@ std::vector<std::string> warningsShown() {
 
 void decodeAtLoad() {
   resetViewerState();
-  optDecodeToScreen = false;
+  viewer.optDecodeToScreen = false;
 }
 
 }  // namespace imagetest
