@@ -22,6 +22,9 @@ const glimra::platform::HostHooks kFuzzHooks = {
     .modalEnded = nullptr,
     .cursorChanged = nullptr,
     .beep = nullptr,
+    .clipboardChanged = nullptr,
+    .desktopClipboardHas = nullptr,
+    .desktopClipboardData = nullptr,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The host hook table, what hosts read about windows, and the reset between
 // test runs.
+#include "glimra/platform/core/clipboard.h"
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/window_system.h"
 
@@ -20,6 +21,7 @@ void resetWindowSystem() {
   ws.accelerators.clear();
   ws.instances.clear();
   std::erase_if(ws.classes, [](const auto &c) { return c->instance != nullptr; });
+  resetClipboard();
   ws.queue.clear();
   ws.arrivalsSeen = ws.arrivals;
   ws.quitPending = false;

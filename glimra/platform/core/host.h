@@ -45,6 +45,17 @@ struct HostHooks {
   void (*modalEnded)(HWND dialog, int result);
   void (*cursorChanged)(HCURSOR cursor);
   void (*beep)(UINT type);
+  // The clipboard, for a host that connects it to the desktop's. The
+  // layer's clipboard was closed with new contents: offer its formats to
+  // the desktop (their data is read with clipboardDataForDesktop when
+  // another program asks).
+  void (*clipboardChanged)();
+  // While another program's data stands for the clipboard (after
+  // reportClipboardTakenOver): whether it gives format, and a new handle
+  // of that format made from it (null when it cannot), which the layer's
+  // clipboard then owns.
+  bool (*desktopClipboardHas)(UINT format);
+  HANDLE (*desktopClipboardData)(UINT format);
 };
 
 // Installs the host (null: none); the table must outlive its use.
@@ -82,6 +93,13 @@ bool iconImage(HICON icon, int *width, int *height, const uint32_t **pixels);
 // The system cursor a handle stands for (the IDC_* number), 0 for none.
 unsigned cursorId(HCURSOR cursor);
 
+// The formats the layer's clipboard holds, delayed or not, in the order
+// they were put there; none while another program's data stands for it.
+std::vector<UINT> clipboardFormats();
+// The data of one of them, rendered by its owner first when delayed; the
+// clipboard keeps the handle. Null when there is none.
+HANDLE clipboardDataForDesktop(UINT format);
+
 // ---- What a host reports -------------------------------------------------
 // time is in milliseconds of the host's clock; it decides double clicks.
 
@@ -116,6 +134,10 @@ void reportMenuOpening(HWND topLevel);
 // The user chose an item: WM_COMMAND (WM_SYSCOMMAND for system menu items)
 // is queued when the item exists and is enabled; answers whether it was.
 bool reportMenuChosen(HWND topLevel, UINT id);
+// Another program put data on the desktop's clipboard: the layer's own
+// contents are emptied (WM_DESTROYCLIPBOARD to their owner) and the
+// desktop's data stand for them through the host's clipboard hooks.
+void reportClipboardTakenOver();
 // The user worked a scroll bar (SB_* code, thumb position for
 // SB_THUMBPOSITION and SB_THUMBTRACK).
 void reportScroll(HWND topLevel, int bar, UINT code, int pos);

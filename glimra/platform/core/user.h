@@ -808,6 +808,42 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 // to last.
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 
+// ---- The clipboard ---------------------------------------------------------
+// One clipboard for the whole process (the desktop's, through the host, when
+// one connects it). It owns the data handed to it: handles it gives out stay
+// its own and must be copied to be kept. Delayed formats are rendered by
+// their owner's WM_RENDERFORMAT (wParam = the format) when first asked for,
+// all of them by WM_RENDERALLFORMATS when the owner is destroyed while it
+// owns the clipboard; the owner in turn hands the data over with
+// SetClipboardData. WM_DESTROYCLIPBOARD tells an owner that its contents
+// were emptied (by itself, another window or another program).
+
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_DIB = 8;
+constexpr UINT CF_PALETTE = 9;
+
+// Opens the clipboard for window (may be null); FALSE while another window
+// has it open.
+BOOL OpenClipboard(HWND window);
+// FALSE when it was not open.
+BOOL CloseClipboard();
+// Frees every format and makes the window that opened it the owner; FALSE
+// when the clipboard is not open.
+BOOL EmptyClipboard();
+// Puts data under format (CF_BITMAP and CF_PALETTE: a GDI object; other
+// formats: a memory block), freeing what the format held; null data offers
+// the format for delayed rendering. Allowed while open, and to the owner
+// while it renders. Answers data, or null on failure (nothing is taken).
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// The data of format, rendered first when it was delayed; null when the
+// clipboard is not open or holds no such data.
+HANDLE GetClipboardData(UINT format);
+// Whether format is there, delayed or not; the clipboard need not be open.
+BOOL IsClipboardFormatAvailable(UINT format);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();
+
 // ---- Instances and resources -----------------------------------------------
 // Resources are tables the program registers with its instance before it
 // loads them; names are compared without case, numbers made with

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "glimra/platform/core/clipboard.h"
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/window_system.h"
 
@@ -136,6 +137,7 @@ void detach(HWND window, WindowObject *w) {
 
 // WM_DESTROY to the window, then to its children; no unlinking yet.
 void sendDestroyMessages(HWND window) {
+  clipboardWindowDestroying(window);
   SendMessage(window, WM_DESTROY, 0, 0);
   WindowObject *w = liveWindow(window);
   if (w == nullptr) return;

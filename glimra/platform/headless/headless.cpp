@@ -113,6 +113,9 @@ const HostHooks hooks{
     .modalEnded = modalEnded,
     .cursorChanged = nullptr,
     .beep = beep,
+    .clipboardChanged = nullptr,
+    .desktopClipboardHas = nullptr,
+    .desktopClipboardData = nullptr,
 };
 
 DWORD tick() { return state().clock += 10; }

@@ -94,6 +94,9 @@ const HostHooks hooks{
     .modalEnded = nullptr,
     .cursorChanged = cursorChanged,
     .beep = beep,
+    .clipboardChanged = nullptr,
+    .desktopClipboardHas = nullptr,
+    .desktopClipboardData = nullptr,
 };
 
 std::string commandLine(int argc, char **argv) {

@@ -25,6 +25,9 @@ static const glimra::platform::HostHooks kToolHooks = {
     .modalEnded = nullptr,
     .cursorChanged = nullptr,
     .beep = nullptr,
+    .clipboardChanged = nullptr,
+    .desktopClipboardHas = nullptr,
+    .desktopClipboardData = nullptr,
 };
 
 void startToolHost() {

@@ -62,6 +62,9 @@ const glimra::platform::HostHooks kFeedingHost = {
     .modalEnded = nullptr,
     .cursorChanged = nullptr,
     .beep = nullptr,
+    .clipboardChanged = nullptr,
+    .desktopClipboardHas = nullptr,
+    .desktopClipboardData = nullptr,
 };
 
 class PumpTest : public ::testing::Test {

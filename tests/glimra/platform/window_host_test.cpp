@@ -15,7 +15,7 @@ const glimra::platform::HostHooks kRecorder{
     [](HWND w) { created.push_back(w); },
     [](HWND w) { destroyed.push_back(w); },
     [](HWND w, unsigned c) { changes.push_back({w, c}); },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 class WindowHostTest : public WindowTest {
