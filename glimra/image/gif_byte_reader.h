@@ -1,4 +1,4 @@
-// Buffered reading of a GIF file's raster data: bytes through a 512-byte
+// Buffered reading of a GIF file's raster data: bytes through a 64 KiB
 // buffer, data sub-blocks, and LZW codes taken least significant bit first.
 #ifndef GLIMRA_IMAGE_GIF_BYTE_READER_H
 #define GLIMRA_IMAGE_GIF_BYTE_READER_H
@@ -8,7 +8,7 @@
 
 #include "glimra/platform/platform.h"
 
-constexpr int kGifReadBuffer = 512;
+constexpr int kGifReadBuffer = 65536;
 
 // Why the raster data stopped before its end code.
 enum GifReadError : int {

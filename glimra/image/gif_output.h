@@ -1,4 +1,4 @@
-// The 512-byte output buffer in front of a file being written.
+// The 64 KiB output buffer in front of a file being written.
 #ifndef GLIMRA_IMAGE_GIF_OUTPUT_H
 #define GLIMRA_IMAGE_GIF_OUTPUT_H
 
@@ -6,7 +6,7 @@
 
 #include "glimra/platform/platform.h"
 
-constexpr int kGifWriteBuffer = 512;
+constexpr int kGifWriteBuffer = 65536;
 
 struct GifOutput {
   HFILE file;

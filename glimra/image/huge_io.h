@@ -6,8 +6,9 @@
 
 #include "glimra/platform/platform.h"
 
-// Pieces in which hugeRead and hugeWrite move their data.
-constexpr uint32_t kHugePiece = 32768;
+// Pieces in which hugeRead and hugeWrite move their data: large, so that a
+// picture costs a few system calls.
+constexpr uint32_t kHugePiece = uint32_t{1} << 20;
 
 // Reads count bytes into buffer; count, or 0 when the file gave fewer.
 uint32_t hugeRead(HFILE file, void *buffer, uint32_t count);

@@ -34,6 +34,8 @@ void startToolHost() {
   glimra::platform::installHost(&kToolHooks);
   resetViewerState();
   viewer.optMemoryImage = true;
-  viewer.optMemoryDibsOnly = false;
+  // Batch work reads and writes the DIB block; a device bitmap is made only
+  // for a conversion that needs one.
+  viewer.optMemoryDibsOnly = true;
   viewer.optDecodeToScreen = false;
 }
