@@ -47,19 +47,24 @@ const Document *Collection::find(const std::string &name) const {
   return nullptr;
 }
 
-std::optional<std::string> Collection::confinedPath(const std::string &name) const {
-  if (find(name) == nullptr) return std::nullopt;
-  std::string path = root_ + "/" + name;
+namespace {
+
+// The real location of name under root, when it is inside the root.
+std::optional<std::string> confinedPath(const std::string &root, const std::string &name) {
+  std::string path = root + "/" + name;
   char resolved[PATH_MAX];
   if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
   std::string real = resolved;
-  if (real.size() <= root_.size() || real.compare(0, root_.size(), root_) != 0 || real[root_.size()] != '/')
+  if (real.size() <= root.size() || real.compare(0, root.size(), root) != 0 || real[root.size()] != '/')
     return std::nullopt;
   return real;
 }
 
-std::optional<std::string> Collection::read(const std::string &name, int64_t start, int64_t end) const {
-  std::optional<std::string> path = confinedPath(name);
+}  // namespace
+
+std::optional<FileSlice> readInsideRoot(const std::string &root, const std::string &name, int64_t start,
+                                        int64_t end) {
+  std::optional<std::string> path = confinedPath(root, name);
   if (!path) return std::nullopt;
   int fd = ::open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -68,18 +73,26 @@ std::optional<std::string> Collection::read(const std::string &name, int64_t sta
     close(fd);
     return std::nullopt;
   }
+  FileSlice slice{{}, info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
   start = std::clamp<int64_t>(start, 0, info.st_size);
   end = std::clamp<int64_t>(end, start, info.st_size);
-  std::string bytes(static_cast<size_t>(end - start), '\0');
+  slice.bytes.resize(static_cast<size_t>(end - start));
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, start + static_cast<int64_t>(done));
+  while (done < slice.bytes.size()) {
+    ssize_t got = pread(fd, slice.bytes.data() + done, slice.bytes.size() - done, start + static_cast<int64_t>(done));
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
   close(fd);
-  bytes.resize(done);
-  return bytes;
+  slice.bytes.resize(done);
+  return slice;
+}
+
+std::optional<std::string> Collection::read(const std::string &name, int64_t start, int64_t end) const {
+  if (find(name) == nullptr) return std::nullopt;
+  std::optional<FileSlice> slice = readInsideRoot(root_, name, start, end);
+  if (!slice) return std::nullopt;
+  return std::move(slice->bytes);
 }
 
 std::optional<std::string> Collection::readAll(const std::string &name) const {

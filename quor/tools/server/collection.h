@@ -14,6 +14,18 @@ struct Document {
   int64_t size;
 };
 
+// Bytes of a file read under a root, with the file's state when read.
+struct FileSlice {
+  std::string bytes;
+  int64_t size;
+  int64_t modified;  // nanoseconds since the epoch
+};
+
+// Bytes [start, end) of the regular file name under root (canonical), cut to
+// its size; nothing when it cannot be read or resolves outside the root.
+std::optional<FileSlice> readInsideRoot(const std::string &root, const std::string &name, int64_t start,
+                                        int64_t end);
+
 class Collection {
  public:
   // The files under root (hidden entries and symbolic links skipped), or
@@ -34,8 +46,6 @@ class Collection {
 
  private:
   explicit Collection(std::string root) : root_(std::move(root)) {}
-  // The full path of a listed name whose real location is inside the root.
-  std::optional<std::string> confinedPath(const std::string &name) const;
 
   std::string root_;  // canonical, without a trailing '/'
   std::vector<Document> documents_;

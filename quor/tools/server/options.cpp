@@ -25,6 +25,7 @@ std::optional<ServerOptions> parseServerOptions(int argc, char **argv, std::stri
       return std::nullopt;
     }
     std::string *text = name == "--root"       ? &options.root
+                        : name == "--index"    ? &options.index
                         : name == "--database" ? &options.database
                         : name == "--host"     ? &options.host
                                                : nullptr;
@@ -47,8 +48,8 @@ std::optional<ServerOptions> parseServerOptions(int argc, char **argv, std::stri
       return std::nullopt;
     }
   }
-  if (options.root.empty() || options.database.empty()) {
-    error = "--root and --database are required";
+  if (options.root.empty() == options.index.empty() || options.database.empty()) {
+    error = "--database and one of --index and --root are required";
     return std::nullopt;
   }
   return options;

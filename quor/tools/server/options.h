@@ -7,6 +7,7 @@
 
 struct ServerOptions {
   std::string root;
+  std::string index;
   std::string database;
   std::string host = "127.0.0.1";
   int port = 0;
@@ -16,8 +17,10 @@ struct ServerOptions {
 std::optional<ServerOptions> parseServerOptions(int argc, char **argv, std::string &error);
 
 constexpr const char *kServerUsage =
-    "usage: quor-server --root DIR --database NAME [--host ADDRESS] [--port N]\n"
-    "Serves the text files under DIR as database NAME; port 0 (the default)\n"
-    "picks a free port. The port is printed on the first line of output.\n";
+    "usage: quor-server (--index DB | --root DIR) --database NAME [--host ADDRESS] [--port N]\n"
+    "Serves as database NAME the search database DB that quor-index built (a\n"
+    "folder, or a stub file naming shards), or the text files under DIR read at\n"
+    "every query (for small folders). Port 0 (the default) picks a free port;\n"
+    "the port is printed on the first line of output.\n";
 
 #endif

@@ -10,6 +10,7 @@
 #include "quor/profile/text_query.h"
 #include "quor/tools/server/document_ids.h"
 #include "quor/tools/server/replies.h"
+#include "quor/tools/server/search_engine.h"
 #include "quor/util/memory.h"
 
 namespace {
@@ -24,18 +25,17 @@ int32_t answerFor(const ServerContext &context, const SessionLimits &limits, con
   if (wanted->ChunkCode != kChunkBytes)
     return answerWithDiagnostic(limits, search, "03", "only byte ranges are served", out);
   std::optional<DocumentRange> range = rangeNamedBy(wanted->DocumentID);
-  if (!range || context.collection.find(range->name) == nullptr)
-    return answerWithDiagnostic(limits, search, "02", "no such document", out);
+  if (!range) return answerWithDiagnostic(limits, search, "02", "no such document", out);
   int64_t budget = std::max<int64_t>(limits.responseLimit - kResponseOverhead - wanted->DocumentID->size, 0);
   int64_t start = range->start + std::max(wanted->ChunkStart.Pos, 0);
   int64_t end = std::min<int64_t>(range->start + wanted->ChunkEnd.Pos, range->end);
   end = std::min(end, start + budget);
-  std::optional<std::string> text = context.collection.read(range->name, start, end);
-  if (!text) return answerWithDiagnostic(limits, search, "02", "no such document", out);
-  char *bytes = static_cast<char *>(fs_malloc(text->size()));
-  text->copy(bytes, text->size());
+  Retrieved text = context.engine.read(range->name, start, end);
+  if (!text.bytes) return answerWithDiagnostic(limits, search, text.code, text.diagnostic.c_str(), out);
+  char *bytes = static_cast<char *>(fs_malloc(text.bytes->size()));
+  text.bytes->copy(bytes, text.bytes->size());
   QUORDocumentText *record = makeQUORDocumentText(duplicateAny(wanted->DocumentID), -1,
-                                                  makeAny(static_cast<uint32_t>(text->size()), bytes));
+                                                  makeAny(static_cast<uint32_t>(text.bytes->size()), bytes));
   QUORDocumentText **texts = appendToList<QUORDocumentText>(nullptr, record);
   QUORSearchResponse *records =
       makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, nullptr);

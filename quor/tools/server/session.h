@@ -7,10 +7,10 @@
 #include <mutex>
 #include <string>
 
-#include "quor/tools/server/collection.h"
+#include "quor/tools/server/search_engine.h"
 
 struct ServerContext {
-  const Collection &collection;
+  SearchEngine &engine;
   std::string host;  // as the identifiers name it
   std::string database;
   // The codec keeps library-wide state (read error position, the protocol

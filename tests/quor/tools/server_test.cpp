@@ -1,5 +1,7 @@
 // quor-server as a child process on 127.0.0.1, searched and read through
-// the library and through raw connections.
+// the library and through raw connections. What front ends rely on is run
+// against both engines: the folder scanned at every query and the index
+// quor-index builds.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,10 +38,21 @@ void writeFile(const fs::path &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class Server : public ::testing::Test {
+enum class Engine { Scanning, Indexed };
+
+class Server : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override { protocol::resetLibraryState(); }
   void TearDown() override { protocol::resetLibraryState(); }
+
+  // quor-server over root as database with the engine under test.
+  std::unique_ptr<processes::Server> serve(const fs::path &root, const std::string &database) {
+    if (GetParam() == Engine::Scanning) return std::make_unique<processes::Server>(root, database);
+    std::string index = (index_.path / "db").string();
+    processes::Result indexed = processes::indexFolder(root, index);
+    EXPECT_EQ(indexed.status, 0) << indexed.err;
+    return std::make_unique<processes::Server>(std::vector<std::string>{"--index", index, "--database", database});
+  }
 
   static int16_t search(int port, const char *database, const char *keywords, int16_t totRef = 0) {
     std::string host = "127.0.0.1", db = database, words = keywords;
@@ -62,12 +76,16 @@ class Server : public ::testing::Test {
   }
 
   WorkingFolder work_;
+  TempFolder index_;
 };
 
-TEST_F(Server, RanksTheSampleDocumentsByOccurrencesOfTheSeedWords) {
-  processes::Server server(kSamples, "samples");
-  ASSERT_GT(server.port(), 0);
-  ASSERT_EQ(search(server.port(), "samples", "TIDE harbour"), QUOR_OK);
+// What only the scanning engine does: scores are word counts.
+using ScanningServer = Server;
+
+TEST_P(ScanningServer, RanksTheSampleDocumentsByOccurrencesOfTheSeedWords) {
+  std::unique_ptr<processes::Server> server = serve(kSamples, "samples");
+  ASSERT_GT(server->port(), 0);
+  ASSERT_EQ(search(server->port(), "samples", "TIDE harbour"), QUOR_OK);
   std::vector<DOC> titles = listed();
   ASSERT_GE(titles.size(), 2u);
   EXPECT_STREQ(titles[0].headline, "Reading the Tides of a Harbour");
@@ -80,21 +98,22 @@ TEST_F(Server, RanksTheSampleDocumentsByOccurrencesOfTheSeedWords) {
   EXPECT_EQ(int32_t{titles[0].score}, 8);
 }
 
-TEST_F(Server, AtMostTheRequestedNumberOfHeadersBestFirst) {
-  processes::Server server(kSamples, "samples");
+TEST_P(Server, AtMostTheRequestedNumberOfHeadersBestFirst) {
+  std::unique_ptr<processes::Server> server = serve(kSamples, "samples");
   SET_MAXDOCS(2);
-  ASSERT_EQ(search(server.port(), "samples", "the"), QUOR_OK);
+  ASSERT_EQ(search(server->port(), "samples", "the"), QUOR_OK);
   EXPECT_EQ(listed().size(), 2u);
 }
 
-TEST_F(Server, RetrievesDocumentsByteForByteInChunks) {
+TEST_P(Server, RetrievesDocumentsByteForByteInChunks) {
   TempFolder root;
   std::string big;
   for (int i = 0; big.size() < 70000; i++) big += "line " + std::to_string(i) + " of the long report\r\n";
   writeFile(root.path / "reports" / "long.txt", "Long report\n" + big);
   writeFile(root.path / "short.txt", "Short report\nno more\n");
-  processes::Server server(root.path, "reports");
-  ASSERT_EQ(search(server.port(), "reports", "report"), QUOR_OK);
+  std::unique_ptr<processes::Server> server = serve(root.path, "reports");
+  // Only the long report says "long": it ranks first with either engine.
+  ASSERT_EQ(search(server->port(), "reports", "long report"), QUOR_OK);
   std::vector<DOC> titles = listed();
   ASSERT_EQ(titles.size(), 2u);
   EXPECT_STREQ(titles[0].headline, "Long report");
@@ -110,14 +129,14 @@ TEST_F(Server, RetrievesDocumentsByteForByteInChunks) {
   }
 }
 
-TEST_F(Server, AnUnknownDatabaseIsAnsweredWithADiagnostic) {
-  processes::Server server(kSamples, "samples");
-  EXPECT_EQ(search(server.port(), "elsewhere", "tide"), QUOR_DIAGNOSTICS);
+TEST_P(Server, AnUnknownDatabaseIsAnsweredWithADiagnostic) {
+  std::unique_ptr<processes::Server> server = serve(kSamples, "samples");
+  EXPECT_EQ(search(server->port(), "elsewhere", "tide"), QUOR_DIAGNOSTICS);
 }
 
-TEST_F(Server, ExampleDocumentsAddTheirWords) {
-  processes::Server server(kSamples, "samples");
-  ASSERT_EQ(search(server.port(), "samples", "lock"), QUOR_OK);
+TEST_P(ScanningServer, ExampleDocumentsAddTheirWords) {
+  std::unique_ptr<processes::Server> server = serve(kSamples, "samples");
+  ASSERT_EQ(search(server->port(), "samples", "lock"), QUOR_OK);
   std::vector<DOC> first = listed();
   ASSERT_FALSE(first.empty());
   ASSERT_STREQ(first[0].headline, "Working a Boat Through a Canal Lock");
@@ -125,12 +144,12 @@ TEST_F(Server, ExampleDocumentsAddTheirWords) {
   std::memcpy(whole.type, first[0].type, sizeof whole.type);
   std::memcpy(whole.doc_bytes, first[0].doc_bytes, sizeof whole.doc_bytes);
   REFERENCE_TITLES(0, 1, &whole);
-  ASSERT_EQ(search(server.port(), "samples", "", 1), QUOR_OK);
+  ASSERT_EQ(search(server->port(), "samples", "", 1), QUOR_OK);
   std::vector<DOC> refined = listed();
   ASSERT_GT(refined.size(), first.size()) << "the example's words match more documents";
   EXPECT_STREQ(refined[0].headline, "Working a Boat Through a Canal Lock");
   // Lines 3 to 4 of the lighthouse notes speak of oil, cans and barrels.
-  ASSERT_EQ(search(server.port(), "samples", "keeper"), QUOR_OK);
+  ASSERT_EQ(search(server->port(), "samples", "keeper"), QUOR_OK);
   std::vector<DOC> keepers = listed();
   ASSERT_FALSE(keepers.empty());
   ASSERT_STREQ(keepers[0].headline, "Notes on Keeping a Coastal Lighthouse");
@@ -138,12 +157,15 @@ TEST_F(Server, ExampleDocumentsAddTheirWords) {
   std::memcpy(lines.type, keepers[0].type, sizeof lines.type);
   std::memcpy(lines.doc_bytes, keepers[0].doc_bytes, sizeof lines.doc_bytes);
   REFERENCE_TITLES(0, 1, &lines);
-  ASSERT_EQ(search(server.port(), "samples", "", 1), QUOR_OK);
+  ASSERT_EQ(search(server->port(), "samples", "", 1), QUOR_OK);
   std::vector<DOC> byLines = listed();
   ASSERT_FALSE(byLines.empty());
   EXPECT_STREQ(byLines[0].headline, "Notes on Keeping a Coastal Lighthouse");
   EXPECT_LT(byLines.size(), refined.size()) << "one line carries fewer words than a document";
 }
+
+// The most clients a server serves at once.
+constexpr int kMaxClients = 64;
 
 // A raw client connection that has run its Init exchange.
 struct RawClient {
@@ -174,13 +196,13 @@ struct RawClient {
   std::vector<char> response = std::vector<char>(30000 + 26);
 };
 
-TEST_F(Server, NeverServesAFileOutsideItsRoot) {
+TEST_P(Server, NeverServesAFileOutsideItsRoot) {
   TempFolder place;
   writeFile(place.path / "secret.txt", "secret outside the root\n");
   writeFile(place.path / "root" / "inside.txt", "inside the root\n");
   fs::create_symlink(place.path / "secret.txt", place.path / "root" / "link.txt");
-  processes::Server server(place.path / "root", "docs");
-  RawClient client(server.port());
+  std::unique_ptr<processes::Server> server = serve(place.path / "root", "docs");
+  RawClient client(server->port());
   ASSERT_GT(client.maxLength, 0);
   struct Case {
     std::string local;
@@ -211,12 +233,12 @@ TEST_F(Server, NeverServesAFileOutsideItsRoot) {
   }
 }
 
-TEST_F(Server, ServesSeveralClientsAtOnce) {
+TEST_P(Server, ServesSeveralClientsAtOnce) {
   TempFolder root;
   writeFile(root.path / "a.txt", "Alpha\nalpha text\n");
-  processes::Server server(root.path, "docs");
-  RawClient first(server.port());
-  RawClient second(server.port());
+  std::unique_ptr<processes::Server> server = serve(root.path, "docs");
+  RawClient first(server->port());
+  RawClient second(server->port());
   ASSERT_GT(first.maxLength, 0) << "the first client was answered";
   ASSERT_GT(second.maxLength, 0) << "the second client was answered while the first stays connected";
   SearchResponseAPDU *apdu = nullptr;
@@ -228,10 +250,30 @@ TEST_F(Server, ServesSeveralClientsAtOnce) {
   freeSearchResponseAPDU(apdu);
 }
 
-TEST_F(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
+TEST_P(Server, ServesSixtyFourClientsAndClosesTheNextUntilOneLeaves) {
   TempFolder root;
   writeFile(root.path / "a.txt", "Alpha\n");
-  processes::Server server(root.path, "docs");
+  std::unique_ptr<processes::Server> server = serve(root.path, "docs");
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < kMaxClients; i++) {
+    clients.push_back(std::make_unique<RawClient>(server->port()));
+    ASSERT_GT(clients.back()->maxLength, 0) << "client " << i << " was answered";
+  }
+  EXPECT_LE(RawClient(server->port()).maxLength, 0) << "one client too many is closed";
+  clients.pop_back();
+  // The session of the client that left ends soon after; bounded retries.
+  int32_t answered = 0;
+  for (int attempt = 0; attempt < 50 && answered <= 0; attempt++) {
+    if (attempt > 0) usleep(20000);
+    answered = RawClient(server->port()).maxLength;
+  }
+  EXPECT_GT(answered, 0) << "a client is served again once one has left";
+}
+
+TEST_P(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
+  TempFolder root;
+  writeFile(root.path / "a.txt", "Alpha\n");
+  std::unique_ptr<processes::Server> server = serve(root.path, "docs");
   const std::string garbage[] = {
       "GET / HTTP/1.0\r\n\r\n" + std::string(20, ' '),
       "0000000005z2quor        0\x01\x02\x03\x04\x05",
@@ -239,7 +281,7 @@ TEST_F(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
   };
   for (const std::string &bytes : garbage) {
     SCOPED_TRACE(bytes.substr(0, 12));
-    int fd = connect_to_server("127.0.0.1", server.port());
+    int fd = connect_to_server("127.0.0.1", server->port());
     ASSERT_GE(fd, 0);
     ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     timeval limit = {processes::kWaitMillis / 1000, 0};
@@ -250,19 +292,21 @@ TEST_F(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
     EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << "recv gave " << got << ", errno " << errno;
     close(fd);
   }
-  RawClient client(server.port());
+  RawClient client(server->port());
   EXPECT_GT(client.maxLength, 0);
 }
 
-TEST_F(Server, RefusesBadOptions) {
+TEST(ServerOptions, RefusesBadOptions) {
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string message;
   };
   const Case cases[] = {
-      {{}, 2, "--root and --database are required"},
-      {{"--root", kSamples}, 2, "--root and --database are required"},
+      {{}, 2, "--database and one of --index and --root are required"},
+      {{"--root", kSamples}, 2, "--database and one of --index and --root are required"},
+      {{"--root", kSamples, "--index", "db", "--database", "x"}, 2, "one of --index and --root"},
+      {{"--index", "/no/such/index", "--database", "x"}, 1, "cannot open the index /no/such/index"},
       {{"--root", "/no/such/folder", "--database", "x"}, 1, "not a readable folder"},
       {{"--root", kSamples, "--database", "x", "--port", "70000"}, 2, "not a port number"},
       {{"--root", kSamples, "--database", "x", "--colour", "red"}, 2, "unknown option --colour"},
@@ -278,5 +322,12 @@ TEST_F(Server, RefusesBadOptions) {
     EXPECT_NE(result.err.find(c.message), std::string::npos);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Server, ::testing::Values(Engine::Scanning, Engine::Indexed),
+                         [](const ::testing::TestParamInfo<Engine> &engine) {
+                           return engine.param == Engine::Scanning ? "Scanning" : "Indexed";
+                         });
+INSTANTIATE_TEST_SUITE_P(Engines, ScanningServer, ::testing::Values(Engine::Scanning),
+                         [](const ::testing::TestParamInfo<Engine> &) { return "Scanning"; });
 
 }  // namespace

@@ -98,11 +98,21 @@ inline Result run(const std::vector<std::string> &argv, const std::string &folde
   return result;
 }
 
-// quor-server over root as database, on 127.0.0.1 and a port of its own.
+// quor-index run over root into the database at index.
+inline Result indexFolder(const std::string &root, const std::string &index) {
+  return run({toolPath("quor-index"), "--root", root, "--index", index});
+}
+
+// quor-server with these options, on 127.0.0.1 and a port of its own.
 class Server {
  public:
-  Server(const std::string &root, const std::string &database) {
-    pid_ = spawnWithPipes({toolPath("quor-server"), "--root", root, "--database", database}, "", out_, err_);
+  // Scanning root, served as database.
+  Server(const std::string &root, const std::string &database) : Server({"--root", root, "--database", database}) {}
+
+  explicit Server(const std::vector<std::string> &options) {
+    std::vector<std::string> argv = {toolPath("quor-server")};
+    argv.insert(argv.end(), options.begin(), options.end());
+    pid_ = spawnWithPipes(argv, "", out_, err_);
     if (pid_ < 0) return;
     std::string line;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMillis);

@@ -1,0 +1,53 @@
+// The document data: a version line, then one field per line; the headline
+// is last, and the only field that could hold anything but digits or a path.
+#include "quor/tools/indexed/index_record.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kVersionLine = "quor-index 1";
+
+// The next line of data from position at (moved past it), or nothing at the end.
+std::optional<std::string_view> nextLine(std::string_view data, size_t &at) {
+  if (at > data.size()) return std::nullopt;
+  size_t end = data.find('\n', at);
+  if (end == std::string_view::npos) end = data.size();
+  std::string_view line = data.substr(at, end - at);
+  at = end + 1;
+  return line;
+}
+
+bool parseNumber(std::optional<std::string_view> text, int64_t &value) {
+  if (!text || text->empty()) return false;
+  auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), value);
+  return failure == std::errc() && end == text->data() + text->size();
+}
+
+}  // namespace
+
+std::string uniqueTermOf(const std::string &name) { return "Q" + name; }
+
+std::string encodeRecord(const IndexRecord &record) {
+  std::string data(kVersionLine);
+  for (const std::string &field : {record.root, record.name, std::to_string(record.size),
+                                   std::to_string(record.modified), record.headline})
+    data += "\n" + field;
+  return data;
+}
+
+std::optional<IndexRecord> decodeRecord(const std::string &data) {
+  size_t at = 0;
+  if (nextLine(data, at) != kVersionLine) return std::nullopt;
+  IndexRecord record;
+  std::optional<std::string_view> root = nextLine(data, at);
+  std::optional<std::string_view> name = nextLine(data, at);
+  if (!root || !name || !parseNumber(nextLine(data, at), record.size) ||
+      !parseNumber(nextLine(data, at), record.modified) || at > data.size())
+    return std::nullopt;
+  record.root = *root;
+  record.name = *name;
+  record.headline = data.substr(at);
+  return record;
+}
