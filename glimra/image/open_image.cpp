@@ -9,6 +9,7 @@
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
+#include "glimra/image/picture_ceiling.h"
 
 // Reads the header block of fileName into imageHeader and fileDataOffset;
 // false after the warning.
@@ -52,6 +53,12 @@ bool openImage(HWND window) {
   releaseImage();
   if (!readCurrentHeader()) return false;
   BITMAPINFOHEADER header;
+  // A few bytes of file may claim a picture of gigabytes.
+  if (!readDibInfo(viewer.imageHeader, &header) || !pictureFitsCeiling(header)) {
+    showWarning("No Memory Available!");
+    releaseImage();
+    return false;
+  }
   if (!makeCurrentPalette(header)) return false;
   viewer.imageLoaded = true;
 

@@ -25,7 +25,7 @@ using namespace imagetest;
 
 namespace {
 
-const std::set<std::string> kOpenWarnings = {"Unable to read image description", "CreatePalette() Failed",
+const std::set<std::string> kOpenWarnings = {"Unable to read image description", "CreatePalette() Failed", "No Memory Available!",
                                              "Could not load RLE!", "Could not create bitmap!"};
 
 class DamagedFilesTest : public ::testing::Test {

@@ -1,0 +1,34 @@
+#include "glimra/image/picture_ceiling.h"
+
+#include <cstdlib>
+
+#include "glimra/image/dib_model.h"
+
+// A positive whole number of MiB, or 0.
+static uint64_t parseMiB(const char *text) {
+  if (!text || *text == '\0') return 0;
+  char *end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (*end != '\0' || text[0] == '-' || value == 0 || value > (uint64_t{1} << 40)) return 0;
+  return value;
+}
+
+uint64_t pictureCeilingBytes() {
+  uint64_t mib = parseMiB(std::getenv("GLIMRA_MAX_IMAGE_MB"));
+  if (mib == 0) {
+    char entry[32];
+    GetProfileString("glimra", "MaxImageMB", "", entry, sizeof entry);
+    mib = parseMiB(entry);
+  }
+  return (mib != 0 ? mib : kDefaultPictureCeilingMiB) << 20;
+}
+
+uint64_t decodedBlockBytes(const BITMAPINFOHEADER &header) {
+  const uint64_t rows = static_cast<uint64_t>(rowStride(header.biWidth, header.biBitCount)) *
+                        static_cast<uint64_t>(header.biHeight < 0 ? 0 : header.biHeight);
+  return header.biSize + dibColorTableSize(&header) + rows;
+}
+
+bool pictureFitsCeiling(const BITMAPINFOHEADER &header) {
+  return decodedBlockBytes(header) <= pictureCeilingBytes();
+}
