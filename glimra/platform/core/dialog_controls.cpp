@@ -293,7 +293,21 @@ bool isPushButton(HWND window) {
   return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
+void drawControlFrame(HDC dc, const RECT &r) { frame(dc, r, 1); }
+
+void notifyParent(HWND control, UINT code) {
+  SendMessage(GetParent(control), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+              MAKELPARAM(0, static_cast<WORD>(code)));
+}
+
+void postNotification(HWND control, UINT code) {
+  PostMessage(GetParent(control), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+              MAKELPARAM(0, static_cast<WORD>(code)));
+}
+
 void registerControlClasses() {
+  registerEditClass();
+  registerListBoxClass();
   WNDCLASS wc{};
   wc.lpfnWndProc = buttonProc;
   wc.lpszClassName = BUTTON_CLASS;

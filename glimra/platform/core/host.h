@@ -141,6 +141,20 @@ void reportClipboardTakenOver();
 // The user worked a scroll bar (SB_* code, thumb position for
 // SB_THUMBPOSITION and SB_THUMBTRACK).
 void reportScroll(HWND topLevel, int bar, UINT code, int pos);
+// A character was typed (text the keys gave, beyond what TranslateMessage
+// makes of letters and digits): WM_CHAR is queued for the focus window.
+void reportCharacter(char c, DWORD time);
+
+// A desktop widget standing for a control took the keyboard focus.
+void reportControlFocused(HWND control);
+// The user changed the text or the selection of an edit field in its
+// widget: the field takes them at once (the text cut to its limit) and
+// EN_CHANGE is queued for its parent when the text changed.
+void reportEditChanged(HWND control, const char *text, int selectionStart, int selectionEnd);
+// The user selected an entry of a list box in its widget (and, with
+// doubleClick, double-clicked it): LBN_SELCHANGE and LBN_DBLCLK are queued
+// for the parent of a notifying list box.
+void reportListChosen(HWND control, int index, bool doubleClick);
 
 }  // namespace glimra::platform
 

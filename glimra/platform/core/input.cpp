@@ -127,6 +127,16 @@ void glimra::platform::reportNonClientMouse(HWND topLevel, UINT message, WPARAM 
   postToQueue(MSG{topLevel, message, hitTest, packPoint(screen), time, screen});
 }
 
+void glimra::platform::reportCharacter(char c, DWORD time) {
+  WindowSystem &ws = windowSystem();
+  postKeyboardInput(MSG{nullptr, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1, time,
+                        ws.lastMessagePos});
+}
+
+void glimra::platform::reportControlFocused(HWND control) {
+  if (liveWindow(control) != nullptr && GetFocus() != control) SetFocus(control);
+}
+
 short GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey >= 256) return 0;
   return windowSystem().keys.takenDown[virtualKey] ? static_cast<short>(0x8000) : 0;

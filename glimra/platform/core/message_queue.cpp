@@ -79,7 +79,9 @@ bool route(QueuedMessage *q) {
   bool system = alt || q->msg.wParam == VK_F10 || ws.focus == nullptr;
   bool down = q->msg.message == WM_KEYDOWN;
   q->msg.hwnd = target;
-  q->msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  if (q->msg.message != WM_CHAR) {
+    q->msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  }
   q->toFocus = false;
   return true;
 }

@@ -737,6 +737,57 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 // Control classes that dialogs and programs may create.
 inline constexpr const char *BUTTON_CLASS = "BUTTON";
 inline constexpr const char *STATIC_CLASS = "STATIC";
+inline constexpr const char *EDIT_CLASS = "EDIT";
+inline constexpr const char *LISTBOX_CLASS = "LISTBOX";
+
+// Edit fields: one line of text with a caret and a selection. WM_SETTEXT
+// and typing send EN_CHANGE to the parent; typing past the limit beeps.
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr UINT EM_GETSEL = 0x00B0;
+// lParam = MAKELPARAM(start, end); an end past the text means its end, a
+// start of -1 removes the selection.
+constexpr UINT EM_SETSEL = 0x00B1;
+// wParam = the most characters typing may give (0: 30000).
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EN_CHANGE = 0x0300;
+// The limit of an edit field that is given none.
+constexpr int EDIT_DEFAULT_LIMIT = 30000;
+
+// List boxes: a column of texts, one of them selected, scrolled by a
+// vertical bar of their own when the texts do not fit.
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+// Selects the first entry after wParam (-1: from the top) that begins with
+// the text, without regard to case; its index or LB_ERR.
+constexpr UINT LB_SELECTSTRING = 0x018C;
+// Adds the names in the current folder (or the folder the pattern names)
+// that match the pattern (lParam) and the DDL_* attribute (wParam): the
+// index of the last entry added, LB_ERR when the folder cannot be listed.
+constexpr UINT LB_DIR = 0x018D;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr LRESULT LB_ERR = -1;
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_DBLCLK = 2;
+
+// DlgDirList and LB_DIR attributes. There are no drives on this system:
+// DDL_DRIVES adds nothing. Folders are listed as "[name]", ".." among them
+// below the root; names beginning with '.' only match patterns that do.
+constexpr UINT DDL_READWRITE = 0x0000;
+constexpr UINT DDL_DIRECTORY = 0x0010;
+constexpr UINT DDL_DRIVES = 0x4000;
+constexpr UINT DDL_EXCLUSIVE = 0x8000;
 
 // One control of a dialog template, in dialog units. className is a control
 // class; style holds WS_* and the class's BS_*/SS_* bits (WS_CHILD and
@@ -807,6 +858,17 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 // Checks the button numbered check and unchecks the others numbered first
 // to last.
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
+
+// Makes the folder of pathSpec current and fills the list box listId with
+// what attribute asks for in it (the pattern of pathSpec, "*" when pathSpec
+// is a folder); shows the current folder in the static staticId (0: none).
+// pathSpec (at least pathSize bytes) keeps the pattern. FALSE, changing
+// nothing, when the folder cannot be entered or listed.
+int DlgDirList(HWND dialog, char *pathSpec, int pathSize, int listId, int staticId, UINT attribute);
+// Copies the list box's selected entry into out (size bytes): a folder as
+// its name followed by '/' (answers TRUE), a file as its name (FALSE). An
+// entry that does not fit leaves out empty.
+BOOL DlgDirSelect(HWND dialog, char *out, int size, int listId);
 
 // ---- The clipboard ---------------------------------------------------------
 // One clipboard for the whole process (the desktop's, through the host, when

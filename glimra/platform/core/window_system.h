@@ -45,6 +45,27 @@ struct DialogState {
   bool isMessageBox = false;
 };
 
+// An edit field: selection from anchor to caret (character indices).
+struct EditState {
+  int anchor = 0;
+  int caret = 0;
+  int limit = EDIT_DEFAULT_LIMIT;
+  int scrollX = 0;  // pixels of the text scrolled off to the left
+  bool bordered = false;
+};
+
+// A list box; it draws its own border and scroll bar inside its client
+// area.
+struct ListBoxState {
+  std::vector<std::string> items;
+  int selected = -1;
+  int top = 0;
+  bool redraw = true;
+  bool bordered = false;
+  bool scrollBar = false;
+  int thumbGrab = -1;  // where on the thumb the pointer holds it, -1 when not
+};
+
 struct WindowObject {
   std::shared_ptr<WindowClassRecord> cls;
   WNDPROC proc = nullptr;
@@ -70,6 +91,8 @@ struct WindowObject {
   UINT checkState = 0;
   bool pressed = false;
   HICON icon = nullptr;
+  std::unique_ptr<EditState> edit;
+  std::unique_ptr<ListBoxState> listBox;
   SIZE clientSize{};  // as last announced with WM_SIZE
 };
 
@@ -238,8 +261,19 @@ void measureFontUnits(int *baseUnitX, int *baseUnitY);
 // Built-in classes (buttons, statics, dialogs).
 void registerBuiltinClasses();
 void registerControlClasses();
+void registerEditClass();
+void registerListBoxClass();
 // Whether the window is a push button, plain or default.
 bool isPushButton(HWND window);
+// The names of the current folder (or the folder the pattern names) that
+// match pattern and the DDL_* attribute, folders as "[name]"; false when
+// the folder cannot be listed.
+bool listFolder(const char *pattern, UINT attribute, std::vector<std::string> *names);
+// Draws a 1-pixel black frame just inside r.
+void drawControlFrame(HDC dc, const RECT &r);
+// Sends a control's notification (WM_COMMAND with the code) to its parent.
+void notifyParent(HWND control, UINT code);
+void postNotification(HWND control, UINT code);
 extern const char *const DIALOG_CLASS;
 
 // Menus: every live menu that is shown as some window's bar, directly or as

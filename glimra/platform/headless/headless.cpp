@@ -175,6 +175,10 @@ void pressKey(UINT virtualKey, bool alt) {
   if (alt) keyUp(VK_MENU);
 }
 
+void typeText(const char *text) {
+  for (const char *c = text; *c != '\0'; ++c) reportCharacter(*c, tick());
+}
+
 void mouse(HWND topLevel, UINT message, int x, int y, WPARAM buttons) {
   HeadlessState &s = state();
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
@@ -253,6 +257,19 @@ void clickButton(HWND dialog, int id) {
   POINT p{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
   ScreenToClient(dialog, &p);
   click(dialog, p.x, p.y);
+}
+
+void clickControl(HWND dialog, int id, int x, int y, bool doubleClick) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control == nullptr) return;
+  POINT p{x, y};
+  ClientToScreen(control, &p);
+  ScreenToClient(dialog, &p);
+  if (doubleClick) {
+    glimra::headless::doubleClick(dialog, p.x, p.y);
+  } else {
+    click(dialog, p.x, p.y);
+  }
 }
 
 int beepCount() { return state().beeps; }

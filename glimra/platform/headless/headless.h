@@ -42,6 +42,9 @@ void keyDown(UINT virtualKey);
 void keyUp(UINT virtualKey);
 // Down and up; with alt, Alt is held around it.
 void pressKey(UINT virtualKey, bool alt = false);
+// Types text into the focus window as characters (WM_CHAR), as a desktop
+// that reports the characters its keys give.
+void typeText(const char *text);
 void mouse(HWND topLevel, UINT message, int x, int y, WPARAM buttons = 0);
 // Press and release of the left button at a client point.
 void click(HWND topLevel, int x, int y);
@@ -88,6 +91,9 @@ void answerModal(std::function<void(HWND dialog)> step);
 void answerMessageBox(int button);
 // Presses a dialog's button as a click would.
 void clickButton(HWND dialog, int id);
+// Clicks (twice with doubleClick) a point of a dialog control's client
+// area.
+void clickControl(HWND dialog, int id, int x, int y, bool doubleClick = false);
 
 int beepCount();
 unsigned cursorShown();  // the IDC_* number of the present cursor, 0 for none
