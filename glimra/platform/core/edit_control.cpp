@@ -207,6 +207,8 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LIMITTEXT:
       w->edit->limit = wParam == 0 ? EDIT_DEFAULT_LIMIT : static_cast<int>(wParam);
       return 0;
+    case EM_GETLIMITTEXT:
+      return w->edit->limit;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_SETFOCUS:

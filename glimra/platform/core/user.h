@@ -750,6 +750,7 @@ constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
 // wParam = the most characters typing may give (0: 30000).
 constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 constexpr UINT EN_CHANGE = 0x0300;
 // The limit of an edit field that is given none.
 constexpr int EDIT_DEFAULT_LIMIT = 30000;

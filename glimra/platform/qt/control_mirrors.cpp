@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/core/user.h"
@@ -25,7 +29,7 @@ using namespace glimra::platform;
 
 namespace {
 
-enum class Kind { None, Push, Check, Radio, Text, Icon, Rectangle };
+enum class Kind { None, Push, Check, Radio, Text, Icon, Rectangle, Edit, List };
 
 DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)); }
 
@@ -37,6 +41,8 @@ Kind kindOf(HWND control) {
     if (low == BS_RADIOBUTTON || low == BS_AUTORADIOBUTTON) return Kind::Radio;
     return Kind::None;
   }
+  if (std::strcmp(windowClassName(control), EDIT_CLASS) == 0) return Kind::Edit;
+  if (std::strcmp(windowClassName(control), LISTBOX_CLASS) == 0) return Kind::List;
   if (std::strcmp(windowClassName(control), STATIC_CLASS) == 0) {
     if (low == SS_ICON) return Kind::Icon;
     if (low == SS_BLACKRECT || low == SS_GRAYRECT || low == SS_WHITERECT) return Kind::Rectangle;
@@ -98,9 +104,61 @@ QPixmap iconPixmap(const QWidget *widget, HWND control) {
   return QPixmap::fromImage(image);
 }
 
+QString entryText(HWND list, int index) {
+  auto length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return {};
+  std::string text(static_cast<size_t>(length), '\0');
+  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  return QString::fromLocal8Bit(text.c_str());
+}
+
+std::vector<QString> entriesOf(HWND list) {
+  std::vector<QString> entries;
+  auto n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) entries.push_back(entryText(list, i));
+  return entries;
+}
+
+void reportEdit(HWND control, const QLineEdit *edit) {
+  QByteArray text = edit->text().toLocal8Bit();
+  int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  int end = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
+  // The caret end of the selection comes last.
+  if (edit->hasSelectedText() && edit->cursorPosition() == start) std::swap(start, end);
+  reportEditChanged(control, text.constData(), start, end);
+}
+
 }  // namespace
 
 ControlMirrors::ControlMirrors(HWND dialog, QWidget *client) : QObject(client), dialog_(dialog), client_(client) {}
+
+QWidget *ControlMirrors::makeEdit(HWND control) {
+  auto *edit = new QLineEdit(client_);
+  edit->setFocusPolicy(Qt::ClickFocus);
+  edit->setFrame(true);
+  auto report = [this, control, edit] {
+    if (!syncing_) reportEdit(control, edit);
+  };
+  connect(edit, &QLineEdit::textEdited, this, report);
+  connect(edit, &QLineEdit::cursorPositionChanged, this, report);
+  connect(edit, &QLineEdit::selectionChanged, this, report);
+  return edit;
+}
+
+QWidget *ControlMirrors::makeList(HWND control) {
+  auto *list = new QListWidget(client_);
+  list->setFocusPolicy(Qt::ClickFocus);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(list, &QListWidget::currentRowChanged, this, [this, control](int row) {
+    if (!syncing_ && row >= 0) reportListChosen(control, row, false);
+  });
+  connect(list, &QListWidget::itemDoubleClicked, this, [this, control, list](QListWidgetItem *item) {
+    if (!syncing_) reportListChosen(control, list->row(item), true);
+  });
+  return list;
+}
 
 QWidget *ControlMirrors::make(HWND control) {
   QWidget *widget = nullptr;
@@ -122,6 +180,8 @@ QWidget *ControlMirrors::make(HWND control) {
     }
     case Kind::Icon: widget = new QLabel(client_); break;
     case Kind::Rectangle: widget = new QFrame(client_); break;
+    case Kind::Edit: widget = makeEdit(control); break;
+    case Kind::List: widget = makeList(control); break;
     case Kind::None: return nullptr;
   }
   // Opaque on the dialog's white, so the layer's own drawing beneath does
@@ -135,7 +195,7 @@ QWidget *ControlMirrors::make(HWND control) {
   QFont font = widget->font();
   font.setPixelSize(std::max(HIWORD(static_cast<uintptr_t>(GetDialogBaseUnits())) * 4 / 5, 6));
   widget->setFont(font);
-  widget->setFocusPolicy(Qt::NoFocus);
+  if (kindOf(control) != Kind::Edit && kindOf(control) != Kind::List) widget->setFocusPolicy(Qt::NoFocus);
   widget->installEventFilter(this);
   return widget;
 }
@@ -182,12 +242,64 @@ void ControlMirrors::update(HWND control, QWidget *widget) {
       widget->setPalette(palette);
       break;
     }
+    case Kind::Edit:
+      updateEdit(control, widget);
+      break;
+    case Kind::List:
+      updateList(control, widget);
+      break;
     case Kind::None:
       break;
   }
 }
 
+void ControlMirrors::updateEdit(HWND control, QWidget *widget) {
+  auto *edit = static_cast<QLineEdit *>(widget);
+  edit->setMaxLength(static_cast<int>(SendMessage(control, EM_GETLIMITTEXT, 0, 0)));
+  QString text = textOf(control);
+  if (edit->text() != text) edit->setText(text);
+  auto sel = static_cast<uintptr_t>(SendMessage(control, EM_GETSEL, 0, 0));
+  int low = LOWORD(sel);
+  int high = HIWORD(sel);
+  int shownLow = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  int shownHigh = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
+  if (shownLow != low || shownHigh != high) {
+    if (low == high) {
+      edit->setCursorPosition(high);
+    } else {
+      edit->setSelection(low, high - low);
+    }
+  }
+  followFocus(control, widget);
+}
+
+void ControlMirrors::updateList(HWND control, QWidget *widget) {
+  auto *list = static_cast<QListWidget *>(widget);
+  std::vector<QString> entries = entriesOf(control);
+  if (listShown_[control] != entries) {
+    list->clear();
+    for (const QString &entry : entries) list->addItem(entry);
+    listShown_[control] = entries;
+  }
+  auto selected = static_cast<int>(SendMessage(control, LB_GETCURSEL, 0, 0));
+  if (list->currentRow() != selected) {
+    list->setCurrentRow(selected);
+    if (selected >= 0) list->scrollToItem(list->item(selected));
+  }
+  followFocus(control, widget);
+}
+
+// The desktop's focus follows the layer's while the dialog is active.
+void ControlMirrors::followFocus(HWND control, QWidget *widget) {
+  if (GetFocus() == control) {
+    if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+  } else if (widget->hasFocus()) {
+    client_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 void ControlMirrors::sync() {
+  syncing_ = true;
   std::set<HWND> present;
   std::vector<HWND> pending = childWindows(dialog_);
   while (!pending.empty()) {
@@ -204,17 +316,54 @@ void ControlMirrors::sync() {
   for (auto it = widgets_.begin(); it != widgets_.end();) {
     if (present.count(it->first) == 0) {
       delete it->second;
+      listShown_.erase(it->first);
       it = widgets_.erase(it);
     } else {
       ++it;
     }
   }
+  syncing_ = false;
+}
+
+// Enter, Escape and Tab typed in a desktop edit field or list belong to the
+// dialog.
+bool ControlMirrors::forwardDialogKey(QEvent *event) {
+  auto *key = static_cast<QKeyEvent *>(event);
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      break;
+    default:
+      return false;
+  }
+  if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Backtab) {
+    reportKey(VK_SHIFT, true, static_cast<DWORD>(key->timestamp()));
+  }
+  UINT vk = virtualKeyOf(key->key());
+  reportKey(vk, event->type() == QEvent::KeyPress, static_cast<DWORD>(key->timestamp()));
+  if (event->type() == QEvent::KeyRelease && key->key() == Qt::Key_Backtab) {
+    reportKey(VK_SHIFT, false, static_cast<DWORD>(key->timestamp()));
+  }
+  return true;
 }
 
 // Presses, releases and moves over a widget go to the layer as they would
 // over the control; the widget itself never acts on them.
 bool ControlMirrors::eventFilter(QObject *watched, QEvent *event) {
   QEvent::Type type = event->type();
+  auto *widget = static_cast<QWidget *>(watched);
+  if (widget->focusPolicy() != Qt::NoFocus) {
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) return forwardDialogKey(event);
+    if (type == QEvent::FocusIn) {
+      for (auto &[control, shown] : widgets_) {
+        if (shown == widget && !syncing_) reportControlFocused(control);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
       type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
     return QObject::eventFilter(watched, event);

@@ -1,7 +1,11 @@
 // Desktop widgets standing for the controls of a dialog: buttons, check
 // boxes, radio buttons, texts, icons and rectangles, placed where the
-// controls are. The layer keeps the controls' behaviour: the widgets take no
-// focus, and a press on one is reported as a press at that place.
+// controls are. The layer keeps the controls' behaviour: these widgets take
+// no focus, and a press on one is reported as a press at that place. Edit
+// fields and list boxes are the desktop's own: they take the focus when the
+// layer gives it to their control, and report what the user typed or chose
+// back to it; the keys that belong to the dialog (Enter, Escape, Tab) go to
+// the layer.
 #ifndef GLIMRA_PLATFORM_QT_CONTROL_MIRRORS_H
 #define GLIMRA_PLATFORM_QT_CONTROL_MIRRORS_H
 
@@ -9,6 +13,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 #include "glimra/platform/core/types.h"
 
@@ -29,11 +34,19 @@ class ControlMirrors : public QObject {
 
  private:
   QWidget *make(HWND control);
+  QWidget *makeEdit(HWND control);
+  QWidget *makeList(HWND control);
   void update(HWND control, QWidget *widget);
+  void updateEdit(HWND control, QWidget *widget);
+  void updateList(HWND control, QWidget *widget);
+  void followFocus(HWND control, QWidget *widget);
+  bool forwardDialogKey(QEvent *event);
 
   HWND dialog_;
   QWidget *client_;
   std::map<HWND, QWidget *> widgets_;
+  std::map<HWND, std::vector<QString>> listShown_;
+  bool syncing_ = false;
 };
 
 }  // namespace glimra::qt
