@@ -4,6 +4,7 @@
 
 #include "quor/codec/any.h"
 #include "quor/codec/apdu_search.h"
+#include "quor/codec/diagnostics.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/docobj.h"
 #include "quor/profile/search_response.h"
@@ -19,29 +20,40 @@ namespace {
 // fixed part and the record headers.
 constexpr int32_t kResponseOverhead = 256;
 
+// A response with the text record for the document: these bytes, and the
+// diagnostic that refused them (code not null) with an empty text. A client
+// logs a retrieval's diagnostics only when a text comes with them.
+int32_t answerWithText(const SessionLimits &limits, const SearchAPDU *search, const any *id, const std::string &text,
+                       const char *code, const char *diagnostic, char *out) {
+  char *bytes = static_cast<char *>(fs_malloc(text.size()));
+  text.copy(bytes, text.size());
+  QUORDocumentText *record =
+      makeQUORDocumentText(duplicateAny(id), -1, makeAny(static_cast<uint32_t>(text.size()), bytes));
+  QUORDocumentText **texts = appendToList<QUORDocumentText>(nullptr, record);
+  diagnosticRecord **diagnostics =
+      code == nullptr ? nullptr : appendToList<diagnosticRecord>(nullptr, makeDiag(0, code, diagnostic));
+  QUORSearchResponse *records =
+      makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, diagnostics);
+  int32_t written = writeResponse(limits, search, code == nullptr ? 1 : 0, records, out);
+  freeQUORSearchResponse(records);
+  return written;
+}
+
 // Answers for the first document object of the query.
 int32_t answerFor(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
                   const DocObj *wanted, char *out) {
   if (wanted->ChunkCode != kChunkBytes)
-    return answerWithDiagnostic(limits, search, "03", "only byte ranges are served", out);
+    return answerWithText(limits, search, wanted->DocumentID, "", "03", "only byte ranges are served", out);
   std::optional<DocumentRange> range = rangeNamedBy(wanted->DocumentID);
-  if (!range) return answerWithDiagnostic(limits, search, "02", "no such document", out);
+  if (!range) return answerWithText(limits, search, wanted->DocumentID, "", "02", "no such document", out);
   int64_t budget = std::max<int64_t>(limits.responseLimit - kResponseOverhead - wanted->DocumentID->size, 0);
   int64_t start = range->start + std::max(wanted->ChunkStart.Pos, 0);
   int64_t end = std::min<int64_t>(range->start + wanted->ChunkEnd.Pos, range->end);
   end = std::min(end, start + budget);
   Retrieved text = context.engine.read(range->name, start, end);
-  if (!text.bytes) return answerWithDiagnostic(limits, search, text.code, text.diagnostic.c_str(), out);
-  char *bytes = static_cast<char *>(fs_malloc(text.bytes->size()));
-  text.bytes->copy(bytes, text.bytes->size());
-  QUORDocumentText *record = makeQUORDocumentText(duplicateAny(wanted->DocumentID), -1,
-                                                  makeAny(static_cast<uint32_t>(text.bytes->size()), bytes));
-  QUORDocumentText **texts = appendToList<QUORDocumentText>(nullptr, record);
-  QUORSearchResponse *records =
-      makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, nullptr);
-  int32_t written = writeResponse(limits, search, 1, records, out);
-  freeQUORSearchResponse(records);
-  return written;
+  if (!text.bytes)
+    return answerWithText(limits, search, wanted->DocumentID, "", text.code, text.diagnostic.c_str(), out);
+  return answerWithText(limits, search, wanted->DocumentID, *text.bytes, nullptr, nullptr, out);
 }
 
 }  // namespace

@@ -222,7 +222,9 @@ TEST_P(Server, NeverServesAFileOutsideItsRoot) {
     QUORSearchResponse *answer = client.retrieve(c.local, &apdu);
     ASSERT_NE(answer, nullptr);
     if (c.text.empty()) {
-      EXPECT_EQ(answer->Text, nullptr);
+      // Refused: a diagnostic, with an empty text for the client to log it.
+      ASSERT_NE(answer->Text, nullptr);
+      EXPECT_EQ(protocol::bytesOf(answer->Text[0]->DocumentText), "");
       EXPECT_NE(answer->Diagnostics, nullptr);
     } else {
       ASSERT_NE(answer->Text, nullptr);

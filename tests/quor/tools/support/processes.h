@@ -24,8 +24,11 @@ constexpr int kWaitMillis = 20000;
 
 inline std::string toolPath(const char *name) { return std::string(PROJECT_BINARY_DIR) + "/quor/tools/" + name; }
 
-// Starts argv with stdout and stderr on pipes, in folder (empty: here).
-inline pid_t spawnWithPipes(const std::vector<std::string> &argv, const std::string &folder, int &out, int &err) {
+// Starts argv with stdout and stderr on pipes, in folder (empty: here); in a
+// process group of its own when ownGroup is set (for servers that signal
+// their whole group when they stop).
+inline pid_t spawnWithPipes(const std::vector<std::string> &argv, const std::string &folder, int &out, int &err,
+                            bool ownGroup = false) {
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -36,8 +39,15 @@ inline pid_t spawnWithPipes(const std::vector<std::string> &argv, const std::str
   std::vector<char *> args;
   for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
   args.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
