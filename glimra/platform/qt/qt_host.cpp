@@ -12,6 +12,7 @@
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/core/user.h"
+#include "glimra/platform/qt/desktop_clipboard.h"
 #include "glimra/platform/qt/host_window.h"
 
 namespace glimra::qt {
@@ -94,9 +95,9 @@ const HostHooks hooks{
     .modalEnded = nullptr,
     .cursorChanged = cursorChanged,
     .beep = beep,
-    .clipboardChanged = nullptr,
-    .desktopClipboardHas = nullptr,
-    .desktopClipboardData = nullptr,
+    .clipboardChanged = offerClipboardToDesktop,
+    .desktopClipboardHas = desktopClipboardHas,
+    .desktopClipboardData = desktopClipboardData,
 };
 
 std::string commandLine(int argc, char **argv) {
@@ -117,8 +118,10 @@ int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, co
     setScreenSize(screen->geometry().width(), screen->geometry().height());
   }
   installHost(&hooks);
+  connectDesktopClipboard();
   std::string line = commandLine(argc, argv);
   int result = programMain(createProgramInstance(), line.c_str());
+  keepClipboardAfterLayer();
   resetWindowSystem();
   return result;
 }
