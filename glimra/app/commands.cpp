@@ -1,6 +1,7 @@
 #include "glimra/app/commands.h"
 
 #include "glimra/app/about_box.h"
+#include "glimra/app/clipboard_commands.h"
 #include "glimra/app/command_ids.h"
 #include "glimra/app/edit_commands.h"
 #include "glimra/app/full_screen.h"
@@ -82,7 +83,12 @@ int16_t doCommand(HWND window, UINT command) {
       viewer.useUpdateColors = !viewer.optCleanBackground;
       break;
     case IDM_COPY:
-      if (!viewer.imageLoaded) return 0;
+      return copyToClipboard(window);
+    case IDM_PASTE:
+      pasteFromClipboard(window);
+      break;
+    case IDM_PASTE_PALETTE:
+      pastePaletteFromClipboard();
       break;
     case IDM_FULL_SCREEN:
       openFullScreen(window, true);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "glimra/app/clipboard_commands.h"
 #include "glimra/app/commands.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/menu_states.h"
@@ -111,6 +112,12 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_COMMAND:
       return doCommand(window, static_cast<UINT>(wParam));
+    case WM_RENDERFORMAT:
+      renderFormat(static_cast<UINT>(wParam));
+      return 0;
+    case WM_RENDERALLFORMATS:
+      renderAllFormats();
+      return 0;
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

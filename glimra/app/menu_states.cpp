@@ -1,5 +1,6 @@
 #include "glimra/app/menu_states.h"
 
+#include "glimra/app/clipboard_commands.h"
 #include "glimra/app/command_ids.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/current_image.h"
@@ -26,10 +27,6 @@ constexpr UINT kNeedImageInMemory[] = {
 
 constexpr UINT kNeedLoadedImage[] = {IDM_PRINT, IDM_SAVE, IDM_COPY};
 
-// The clipboard service arrives with the clipboard commands; until then it
-// never holds anything the viewer could paste.
-constexpr UINT kNeedClipboard[] = {IDM_PASTE, IDM_PASTE_PALETTE};
-
 void enableWhen(HMENU menu, UINT command, bool enabled) {
   EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
@@ -42,6 +39,7 @@ void setMenuStates(HMENU menu) {
   }
   for (UINT command : kNeedLoadedImage) enableWhen(menu, command, viewer.imageLoaded);
   for (UINT command : kNeedImageInMemory) enableWhen(menu, command, viewer.imageDib != nullptr);
-  for (UINT command : kNeedClipboard) enableWhen(menu, command, false);
+  enableWhen(menu, IDM_PASTE, clipboardHasPicture());
+  enableWhen(menu, IDM_PASTE_PALETTE, clipboardHasPalette());
   enableWhen(menu, IDM_TRIM, !selectionIsEmpty());
 }
