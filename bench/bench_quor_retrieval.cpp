@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "quor.h"
+#include "quor/apdu/apdu_search_response.h"
 #include "quor/api/state.h"
-#include "quor/codec/apdu_search_response.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/search_response.h"
 #include "quor/transport/header.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "quor/codec/apdu_init.h"
+#include "quor/apdu/apdu_init.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const auto *begin = reinterpret_cast<const char *>(data);

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "quor/codec/apdu_search.h"
+#include "quor/apdu/apdu_search.h"
 #include "quor/profile/quor_search.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "quor/codec/apdu_search_response.h"
+#include "quor/apdu/apdu_search_response.h"
 #include "quor/profile/search_response.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -8,7 +8,7 @@
 
 #include "fuzz/support/quiet_reports.h"
 #include "quor/profile/docid.h"
-#include "quor/util/structured_text_reader.h"
+#include "quor/profile/structured_text_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   quietStdioReports();

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "quor.h"
+#include "quor/apdu/apdu_search_response.h"
 #include "quor/api/search.h"
-#include "quor/codec/apdu_search_response.h"
 #include "quor/profile/search_response.h"
 #include "quor/transport/header.h"
 #include "quor/transport/record_writers.h"

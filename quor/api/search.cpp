@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "quor.h"
-#include "quor/codec/apdu_search_response.h"
+#include "quor/apdu/apdu_search_response.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/docobj.h"
 #include "quor/profile/search_response.h"

@@ -1,6 +1,5 @@
 // The library-wide state shared by every entry point: limits, the document
-// table, the open connection, the two message buffers, and what the text
-// utilities keep between calls.
+// table, the open connection and the two message buffers.
 #ifndef QUOR_API_STATE_H
 #define QUOR_API_STATE_H
 
@@ -45,14 +44,6 @@ struct LibraryState {
   int32_t doc_slots = 0;
   char request_message[kMessageBufferSize + kMessageFraming] = {};
   char response_message[kMessageBufferSize + kMessageFraming] = {};
-
-  // The tokenizer's remembered text and delimiter predicate (strtokf).
-  char *token_text = nullptr;
-  int32_t (*token_delimiter)(int32_t) = nullptr;
-  // The text printable_time returned last.
-  char printable_time[32] = {};
-  // Lists and structures the structured text writer has open.
-  int32_t indent_level = 0;
 };
 
 // The one instance, created with its initial values when the library loads.

@@ -18,7 +18,10 @@ uint32_t writtenCompressedBinIntSize(int32_t num) {
 }
 
 char *writeBinaryInteger(int32_t num, uint32_t size, char *buf, int32_t *len) {
-  if (!validWidth(size)) return nullptr;
+  if (!validWidth(size)) {
+    *len = 0;
+    return nullptr;
+  }
   char *at = reserveBytes(buf, len, size);
   if (at == nullptr) return nullptr;
   auto bits = static_cast<uint32_t>(num);
@@ -27,8 +30,7 @@ char *writeBinaryInteger(int32_t num, uint32_t size, char *buf, int32_t *len) {
 }
 
 const char *readBinaryInteger(int32_t *num, uint32_t size, const char *buf, const char *end) {
-  if (!validWidth(size)) return buf;
-  const char *after = takeBytes(buf, end, size);
+  const char *after = validWidth(size) ? takeBytes(buf, end, size) : nullptr;
   if (after == nullptr) {
     *num = 0;
     return nullptr;

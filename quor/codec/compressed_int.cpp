@@ -7,6 +7,9 @@ namespace {
 
 constexpr uint32_t kContinuation = 0x80;
 constexpr uint32_t kMaxBytes = 4;
+// Five groups of 7 bits hold any 32-bit value; a longer integer, or one
+// whose value does not fit in 32 bits, is refused rather than wrapped.
+constexpr uint32_t kMaxReadBytes = 5;
 
 }  // namespace
 
@@ -38,19 +41,20 @@ char *writeCompressedInteger(uint32_t num, char *buf, int32_t *len) {
 }
 
 const char *readCompressedInteger(uint32_t *num, const char *buf, const char *end) {
-  uint32_t value = 0;
+  *num = 0;
+  uint64_t value = 0;
   const char *at = buf;
-  for (;;) {
+  for (uint32_t count = 1; count <= kMaxReadBytes; count++) {
     const char *next = takeBytes(at, end, 1);
-    if (next == nullptr) {
-      *num = 0;
-      return nullptr;
-    }
+    if (next == nullptr) return nullptr;
     auto byte = static_cast<unsigned char>(*at);
-    value = (value << 7) + (byte & 0x7F);
+    value = (value << 7) + (byte & 0x7Fu);
+    if (value > UINT32_MAX) return nullptr;
+    if ((byte & kContinuation) == 0) {
+      *num = static_cast<uint32_t>(value);
+      return next;
+    }
     at = next;
-    if ((byte & kContinuation) == 0) break;
   }
-  *num = value;
-  return at;
+  return nullptr;
 }

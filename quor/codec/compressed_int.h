@@ -15,8 +15,9 @@ char *writeCompressedInteger(uint32_t num, char *buf, int32_t *len);
 // be at least writtenCompressedIntSize(num), else the write fails with null.
 char *writeCompressedIntWithPadding(uint32_t num, uint32_t size, char *buffer, int32_t *len);
 
-// Reads a compressed integer of any length; position after, or null (num 0)
-// when the input ends before its last byte.
+// Reads a compressed integer of at most 5 bytes; position after, or null
+// (num 0) when the input ends before its last byte, when it runs longer, or
+// when its value does not fit in 32 bits.
 const char *readCompressedInteger(uint32_t *num, const char *buf, const char *end);
 
 #endif

@@ -7,10 +7,10 @@
 
 #include "quor/codec/numbers.h"
 #include "quor/codec/tags.h"
+#include "quor/profile/structured_text_reader.h"
+#include "quor/profile/structured_text_writer.h"
 #include "quor/util/memory.h"
 #include "quor/util/report.h"
-#include "quor/util/structured_text_reader.h"
-#include "quor/util/structured_text_writer.h"
 
 namespace {
 

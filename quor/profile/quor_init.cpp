@@ -1,6 +1,5 @@
 #include "quor/profile/quor_init.h"
 
-#include "quor/codec/apdu_init.h"
 #include "quor/codec/numbers.h"
 #include "quor/codec/strings.h"
 #include "quor/profile/user_info_header.h"
@@ -44,13 +43,6 @@ const char *readElement(QUORInitResponse *info, const char *at, const char *end)
 
 }  // namespace
 
-char *writeInitInfo(const InitAPDU *, char *buffer, int32_t *) { return buffer; }
-
-const char *readInitInfo(void **info, const char *buffer, const char *) {
-  *info = nullptr;
-  return buffer;
-}
-
 QUORInitResponse *makeQUORInitResponse(int32_t chunkCode, int32_t chunkIDLen, char *chunkMarker, char *highlightMarker,
                                        char *deHighlightMarker, char *newLineChars) {
   auto *info = static_cast<QUORInitResponse *>(fs_malloc(sizeof(QUORInitResponse)));
@@ -74,8 +66,7 @@ void freeQUORInitResponse(QUORInitResponse *init) {
 
 void CSTFreeQUORInitResponse(QUORInitResponse *init) { fs_free(init); }
 
-char *writeInitResponseInfo(const InitResponseAPDU *init, char *buffer, int32_t *len) {
-  const QUORInitResponse *info = init->UserInformationField;
+char *writeQUORInitResponse(const QUORInitResponse *info, char *buffer, int32_t *len) {
   return writeUserInfoRecord(kHeaderTag, kDefaultBodySize, buffer, len,
                              [info](char *body, int32_t *free) { return writeBody(info, body, free); });
 }

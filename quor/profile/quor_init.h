@@ -1,12 +1,9 @@
-// The user information of the Init exchange: nothing for Init, and the
-// server's chunk settings and text markers (QUORInitResponse) for the response.
+// The user information of an InitResponse: the server's chunk settings and
+// text markers (QUORInitResponse).
 #ifndef QUOR_PROFILE_QUOR_INIT_H
 #define QUOR_PROFILE_QUOR_INIT_H
 
 #include <cstdint>
-
-struct InitAPDU;
-struct InitResponseAPDU;
 
 struct QUORInitResponse {
   int32_t ChunkCode;      // -1 when not sent
@@ -16,12 +13,6 @@ struct QUORInitResponse {
   char *DeHighlightMarker;
   char *NewlineCharacters;
 };
-
-// Writes nothing: an Init carries no user information. Returns buffer.
-char *writeInitInfo(const InitAPDU *init, char *buffer, int32_t *len);
-
-// Yields no user information (*info null) and consumes nothing.
-const char *readInitInfo(void **info, const char *buffer, const char *end);
 
 // A new record taking the strings without copying them.
 QUORInitResponse *makeQUORInitResponse(int32_t chunkCode, int32_t chunkIDLen, char *chunkMarker, char *highlightMarker,
@@ -33,8 +24,8 @@ void freeQUORInitResponse(QUORInitResponse *init);
 // Releases the record only.
 void CSTFreeQUORInitResponse(QUORInitResponse *init);
 
-// Writes init's QUORInitResponse as a record with tag 99; null when it does not fit.
-char *writeInitResponseInfo(const InitResponseAPDU *init, char *buffer, int32_t *len);
+// Writes info as a record with tag 99; null when it does not fit.
+char *writeQUORInitResponse(const QUORInitResponse *info, char *buffer, int32_t *len);
 
 // Reads a QUORInitResponse record; position after, or null (*info null,
 // readErrorPosition at a refused element) when malformed or past end.

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "quor/codec/any.h"
-#include "quor/codec/apdu_search.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/numbers.h"
 #include "quor/codec/strings.h"
@@ -98,10 +97,9 @@ void CSTFreeQUORSearch(QUORSearch *query) { fs_free(query); }
 
 bool isTypeOneQuery(const char *queryType) { return queryType != nullptr && std::strcmp(queryType, "1") == 0; }
 
-char *writeSearchInfo(const SearchAPDU *query, char *buffer, int32_t *len) {
-  if (isTypeOneQuery(query->QueryType))
-    return writeAny(static_cast<const any *>(query->Query), kTypeOneQueryTag, buffer, len);
-  const auto *search = static_cast<const QUORSearch *>(query->Query);
+char *writeSearchQuery(const char *queryType, const void *query, char *buffer, int32_t *len) {
+  if (isTypeOneQuery(queryType)) return writeAny(static_cast<const any *>(query), kTypeOneQueryTag, buffer, len);
+  const auto *search = static_cast<const QUORSearch *>(query);
   return writeUserInfoRecord(kHeaderTag, kDefaultBodySize, buffer, len,
                              [search](char *body, int32_t *free) { return writeBody(search, body, free); });
 }

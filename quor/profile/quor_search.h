@@ -7,7 +7,6 @@
 #include <cstdint>
 
 struct DocObj;
-struct SearchAPDU;
 
 struct QUORSearch {
   char *SeedWords;
@@ -32,8 +31,9 @@ void CSTFreeQUORSearch(QUORSearch *query);
 // True when queryType is "1": the query is then an any holding a type-1 query.
 bool isTypeOneQuery(const char *queryType);
 
-// Writes query's Query (as its QueryType says); null when it does not fit.
-char *writeSearchInfo(const SearchAPDU *query, char *buffer, int32_t *len);
+// Writes a Search's query as its query type says: an any holding a type-1
+// query, else a QUORSearch. Null when it does not fit.
+char *writeSearchQuery(const char *queryType, const void *query, char *buffer, int32_t *len);
 
 // Reads the user information of a Search: a new any for tag 21, else a new
 // QUORSearch. Position after, or null (*info null, everything released) when

@@ -1,6 +1,5 @@
 #include "quor/profile/search_response.h"
 
-#include "quor/codec/apdu_search_response.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/strings.h"
 #include "quor/profile/user_info_header.h"
@@ -28,7 +27,7 @@ char *writeAll(Record **list, Write write, char *at, int32_t *len) {
   return at;
 }
 
-char *writeBody(QUORSearchResponse *response, char *at, int32_t *len) {
+char *writeBody(const QUORSearchResponse *response, char *at, int32_t *len) {
   at = writeString(response->SeedWordsUsed, kSeedWordsUsedTag, at, len);
   at = writeAll(response->DocHeaders, writeQUORDocumentHeader, at, len);
   at = writeAll(response->ShortHeaders, writeQUORDocumentShortHeader, at, len);
@@ -90,8 +89,7 @@ void freeQUORSearchResponse(QUORSearchResponse *response) {
 
 void CSTFreeQUORSearchResponse(QUORSearchResponse *response) { fs_free(response); }
 
-char *writeSearchResponseInfo(const SearchResponseAPDU *query, char *buffer, int32_t *len) {
-  QUORSearchResponse *response = query->DatabaseDiagnosticRecords;
+char *writeQUORSearchResponse(const QUORSearchResponse *response, char *buffer, int32_t *len) {
   return writeUserInfoRecord(kHeaderTag, kDefaultBodySize, buffer, len,
                              [response](char *body, int32_t *free) { return writeBody(response, body, free); });
 }

@@ -8,8 +8,6 @@
 #include "quor/codec/diagnostics.h"
 #include "quor/profile/document_records.h"
 
-struct SearchResponseAPDU;
-
 struct QUORSearchResponse {
   char *SeedWordsUsed;
   QUORDocumentHeader **DocHeaders;
@@ -34,8 +32,8 @@ void freeQUORSearchResponse(QUORSearchResponse *response);
 // Releases the record only.
 void CSTFreeQUORSearchResponse(QUORSearchResponse *response);
 
-// Writes query's QUORSearchResponse under header tag 99; null when it does not fit.
-char *writeSearchResponseInfo(const SearchResponseAPDU *query, char *buffer, int32_t *len);
+// Writes response under header tag 99; null when it does not fit.
+char *writeQUORSearchResponse(const QUORSearchResponse *response, char *buffer, int32_t *len);
 
 // Reads a QUORSearchResponse; position after, or null (*info null, all read
 // released, readErrorPosition at a refused element) when malformed or past end.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "quor/codec/apdu_init.h"
-#include "quor/codec/implementation.h"
+#include "quor/apdu/apdu_init.h"
+#include "quor/apdu/implementation.h"
 #include "quor/profile/quor_init.h"
 #include "quor/transport/exchange.h"
 #include "quor/transport/header.h"

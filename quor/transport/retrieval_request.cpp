@@ -1,5 +1,5 @@
 // The retrieval request: a type-1 query naming one chunk of one document.
-#include "quor/codec/apdu_search.h"
+#include "quor/apdu/apdu_search.h"
 #include "quor/profile/docobj.h"
 #include "quor/profile/text_query.h"
 #include "quor/transport/requests.h"

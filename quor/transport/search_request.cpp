@@ -1,5 +1,5 @@
 // The title search request.
-#include "quor/codec/apdu_search.h"
+#include "quor/apdu/apdu_search.h"
 #include "quor/profile/quor_search.h"
 #include "quor/transport/requests.h"
 

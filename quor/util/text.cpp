@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "quor/api/state.h"
+#include "quor/util/text_state.h"
 
 char *fs_strncat(char *dst, const char *src, size_t maxToAdd, size_t maxTotal) {
   size_t d = std::strlen(dst);
@@ -50,7 +50,7 @@ static int32_t as_predicate_argument(char ch) {
 }
 
 char *strtokf(char *s1, delimiter_predicate isDelimiter) {
-  quor::LibraryState &st = quor::state();
+  quor::TextState &st = quor::textState();
   if (s1 != nullptr) {
     st.token_text = s1;
   }

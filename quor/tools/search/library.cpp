@@ -22,8 +22,15 @@ std::string executableFolder() {
 std::vector<std::string> candidates(const std::string &path) {
   if (!path.empty()) return {path};
   if (const char *named = std::getenv("QUOR_LIBRARY"); named != nullptr && *named != '\0') return {named};
-  std::string folder = executableFolder();
-  return {folder + "libquor.so", folder + "../libquor.so", folder + "../" QUOR_LIBRARY_SUBDIR "/libquor.so"};
+  // The runtime name first: an installation without the development files
+  // has libquor.so.1 only.
+  std::vector<std::string> found;
+  for (const std::string &folder : {executableFolder(), executableFolder() + "../",
+                                   executableFolder() + "../" QUOR_LIBRARY_SUBDIR "/"}) {
+    found.push_back(folder + "libquor.so.1");
+    found.push_back(folder + "libquor.so");
+  }
+  return found;
 }
 
 template <typename Function>

@@ -1,7 +1,7 @@
 // Accepting a client's Init.
 #include <algorithm>
 
-#include "quor/codec/apdu_init.h"
+#include "quor/apdu/apdu_init.h"
 #include "quor/profile/docobj.h"
 #include "quor/profile/quor_init.h"
 #include "quor/tools/server/replies.h"

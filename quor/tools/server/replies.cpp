@@ -1,8 +1,8 @@
 // Dispatching a request to its answer, and the answers every request kind shares.
 #include "quor/tools/server/replies.h"
 
-#include "quor/codec/apdu_search.h"
-#include "quor/codec/apdu_search_response.h"
+#include "quor/apdu/apdu_search.h"
+#include "quor/apdu/apdu_search_response.h"
 #include "quor/codec/bytes.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/quor_search.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
+#include "quor/apdu/apdu_search.h"
 #include "quor/codec/any.h"
-#include "quor/codec/apdu_search.h"
 #include "quor/codec/diagnostics.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/docobj.h"

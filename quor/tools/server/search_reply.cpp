@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quor/codec/apdu_search.h"
+#include "quor/apdu/apdu_search.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/docobj.h"
 #include "quor/profile/quor_search.h"

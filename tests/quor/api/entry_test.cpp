@@ -26,8 +26,6 @@ TEST(LibraryState, StartsWithTheLoadValues) {
   }
   EXPECT_GE(sizeof fresh->request_message, 30000u);
   EXPECT_GE(sizeof fresh->response_message, 30000u);
-  EXPECT_EQ(fresh->token_text, nullptr);
-  EXPECT_EQ(fresh->token_delimiter, nullptr);
 }
 
 TEST(Libmain, LetsTheLoadSucceed) { EXPECT_EQ(LIBMAIN(1, 2, 3, 4), 1); }

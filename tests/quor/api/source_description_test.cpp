@@ -56,12 +56,12 @@ const Case kCases[] = {
      "(:source\n"
      "   :version  3\n"
      "   :ip-address \"192.0.2.1\"\n"
-     "   :ip-name \"wais.example.org\"\n"
+     "   :ip-name \"search.example.org\"\n"
      "   :tcp-port 210\n"
      "   :database-name \"books\"\n"
      "   :cost 0.00\n"
      ")\n",
-     "wais.example.org", "210", "books"},
+     "search.example.org", "210", "books"},
     {"only the first line has a colon", ":ip-name first.example\nip-name x\n:tcp-port\n",
      "old-server", "old-port", "old-db"},
     {"a key on the first colon line is ignored",

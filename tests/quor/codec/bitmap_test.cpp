@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quor/codec/protocol_version.h"
+#include "quor/apdu/protocol_version.h"
 #include "quor/codec/support/wire_bytes.h"
 
 namespace {

@@ -56,14 +56,26 @@ TEST(CompressedInteger, PaddingBelowTheValuesOwnSizeFails) {
   EXPECT_EQ(free, 0);
 }
 
-TEST(CompressedInteger, ReaderStopsAtTheEndOfInput) {
-  const Bytes unfinished[] = {{}, {0x81}, {0x80, 0x80, 0x80, 0x80, 0x80}};
-  for (const Bytes &bytes : unfinished) {
+TEST(CompressedInteger, ReaderRefusesUnfinishedOverlongAndWrappingInput) {
+  const Bytes refused[] = {
+      {}, {0x81}, {0x80, 0x80, 0x80, 0x80},
+      {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},  // six bytes: more than 32 bits need
+      {0x90, 0x80, 0x80, 0x80, 0x00},        // 2^32: would wrap to 0
+  };
+  for (const Bytes &bytes : refused) {
     SCOPED_TRACE(hex(bytes));
     Input in(bytes);
     uint32_t read = 99;
     EXPECT_EQ(readCompressedInteger(&read, in.begin(), in.end()), nullptr);
+    EXPECT_EQ(read, 0u);
   }
+}
+
+TEST(CompressedInteger, ReaderTakesTheLargest32BitValueInFiveBytes) {
+  Input in({0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x01});
+  uint32_t read = 0;
+  EXPECT_EQ(readCompressedInteger(&read, in.begin(), in.end()), in.begin() + 5);
+  EXPECT_EQ(read, UINT32_MAX);
 }
 
 TEST(CompressedInteger, WriterNeedsRoomForEveryByte) {

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "quor/codec/apdu_init.h"
 #include "quor/codec/support/wire_bytes.h"
+#include "quor/codec/tags.h"
 #include "quor/util/memory.h"
 
 namespace {
 
-Bytes encoded(QUORInitResponse *info) {
-  InitResponseAPDU *apdu =
-      makeInitResponseAPDU(1, 1, 0, 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, info);
-  Bytes out = writtenBy([&](char *b, int32_t *len) { return writeInitResponseInfo(apdu, b, len); });
-  freeInitResponseAPDU(apdu);
-  return out;
+Bytes encoded(const QUORInitResponse *info) {
+  return writtenBy([&](char *b, int32_t *len) { return writeQUORInitResponse(info, b, len); });
 }
 
 QUORInitResponse *readBack(const Bytes &bytes) {
@@ -66,16 +62,5 @@ TEST(QUORInitResponse, RefusedTagReleasesWhatWasRead) {
   EXPECT_EQ(readErrorPosition, in.begin() + 5);
 }
 
-TEST(InitInfo, CarriesNothing) {
-  InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  char buffer[4];
-  int32_t free = 4;
-  EXPECT_EQ(writeInitInfo(init, buffer, &free), buffer);
-  EXPECT_EQ(free, 4);
-  void *info = buffer;
-  EXPECT_EQ(readInitInfo(&info, buffer, buffer + 4), buffer);
-  EXPECT_EQ(info, nullptr);
-  freeInitAPDU(init);
-}
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "quor/codec/apdu_search.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/support/wire_bytes.h"
 #include "quor/profile/docobj.h"
@@ -10,11 +9,8 @@
 
 namespace {
 
-Bytes encoded(void *query, const char *type) {
-  SearchAPDU *apdu = makeSearchAPDU(1, 1, 1, 1, nullptr, nullptr, type, nullptr, nullptr, query);
-  Bytes out = writtenBy([&](char *b, int32_t *len) { return writeSearchInfo(apdu, b, len); });
-  freeSearchAPDU(apdu);
-  return out;
+Bytes encoded(const void *query, const char *type) {
+  return writtenBy([&](char *b, int32_t *len) { return writeSearchQuery(type, query, b, len); });
 }
 
 QUORSearch *readBack(const Bytes &bytes) {
@@ -126,15 +122,13 @@ TEST(QUORSearch, ShallowReleaseLeavesSeedWordsAndDocuments) {
 
 TEST(QUORSearch, SearchRecordFailsWhenFull) {
   QUORSearch *search = makeQUORSearch(s_strdup("cat"), nullptr, nullptr, 1, nullptr, nullptr, 40);
-  SearchAPDU *apdu = makeSearchAPDU(1, 1, 1, 1, nullptr, nullptr, "3", nullptr, nullptr, search);
   char buffer[16];
   for (int32_t space : {0, 3, 12}) {
     SCOPED_TRACE(space);
     int32_t free = space;
-    EXPECT_EQ(writeSearchInfo(apdu, buffer, &free), nullptr);
+    EXPECT_EQ(writeSearchQuery("3", search, buffer, &free), nullptr);
     EXPECT_EQ(free, 0);
   }
-  freeSearchAPDU(apdu);
   freeQUORSearch(search);
 }
 

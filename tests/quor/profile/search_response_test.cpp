@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "quor/codec/apdu_search_response.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/support/wire_bytes.h"
 #include "quor/util/memory.h"
 
 namespace {
 
-Bytes encoded(QUORSearchResponse *response) {
-  SearchResponseAPDU *apdu = makeSearchResponseAPDU(0, 0, 0, 0, -1, -1, nullptr, response);
-  Bytes out = writtenBy([&](char *b, int32_t *len) { return writeSearchResponseInfo(apdu, b, len); });
-  freeSearchResponseAPDU(apdu);
-  return out;
+Bytes encoded(const QUORSearchResponse *response) {
+  return writtenBy([&](char *b, int32_t *len) { return writeQUORSearchResponse(response, b, len); });
 }
 
 QUORSearchResponse *readBack(const Bytes &bytes) {
@@ -148,15 +144,13 @@ TEST(SearchResponse, CleanUpReleasesOnlyForANullPosition) {
 TEST(SearchResponse, FailsWhenFull) {
   QUORSearchResponse *response = richResponse();
   size_t size = encoded(response).size();
-  SearchResponseAPDU *apdu = makeSearchResponseAPDU(0, 0, 0, 0, -1, -1, nullptr, response);
   std::vector<char> buffer(size);
   for (size_t space : {size_t{0}, size_t{10}, size - 1}) {
     SCOPED_TRACE(space);
     auto free = static_cast<int32_t>(space);
-    EXPECT_EQ(writeSearchResponseInfo(apdu, buffer.data(), &free), nullptr);
+    EXPECT_EQ(writeQUORSearchResponse(response, buffer.data(), &free), nullptr);
     EXPECT_EQ(free, 0);
   }
-  freeSearchResponseAPDU(apdu);
   freeQUORSearchResponse(response);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "quor/codec/apdu_search.h"
 #include "quor/codec/lists.h"
 #include "quor/codec/support/wire_bytes.h"
 #include "quor/profile/quor_search.h"
@@ -73,11 +72,9 @@ TEST(TextQuery, ByteRangeQueryInASearch) {
   any *query = makeQUORTextQuery(docs);
   ASSERT_NE(query, nullptr);
   EXPECT_EQ(query->size, 103u);
-  SearchAPDU *search = makeSearchAPDU(10, 16, 15, 1, "FOO", nullptr, "1", nullptr, nullptr, query);
-  Bytes info = writtenBy([&](char *b, int32_t *len) { return writeSearchInfo(search, b, len); });
+  Bytes info = writtenBy([&](char *b, int32_t *len) { return writeSearchQuery("1", query, b, len); });
   EXPECT_EQ(hex(Bytes(info.begin(), info.begin() + 2)), hex({0x15, 0x67}));
   EXPECT_EQ(info.size(), 105u);
-  freeSearchAPDU(search);
 
   DocObj **read = readQUORTextQuery(query);
   ASSERT_EQ(listLength(read), 1u);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quor/codec/implementation.h"
+#include "quor/apdu/implementation.h"
 #include "quor/transport/connection.h"
 #include "quor/transport/support/protocol_peer.h"
 

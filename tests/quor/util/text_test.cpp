@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quor/api/state.h"
+#include "quor/util/text_state.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ class Strtokf : public testing::Test {
  protected:
   // The tokenizer's memory starts empty, as at load.
   void SetUp() override {
-    quor::state().token_text = nullptr;
-    quor::state().token_delimiter = nullptr;
+    quor::textState() = {};
   }
 };
 

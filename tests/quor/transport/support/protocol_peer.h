@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "quor/apdu/apdu_init.h"
+#include "quor/apdu/apdu_search.h"
+#include "quor/apdu/apdu_search_response.h"
 #include "quor/api/search.h"
 #include "quor/api/state.h"
 #include "quor/codec/any.h"
-#include "quor/codec/apdu_init.h"
-#include "quor/codec/apdu_search.h"
-#include "quor/codec/apdu_search_response.h"
 #include "quor/codec/bytes.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/docobj.h"

@@ -1,0 +1,10 @@
+#include "quor/util/text_state.h"
+
+namespace quor {
+
+TextState &textState() {
+  static TextState instance;
+  return instance;
+}
+
+}  // namespace quor
