@@ -4,6 +4,7 @@
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/command_ids.h"
 #include "glimra/app/edit_commands.h"
+#include "glimra/app/file_commands.h"
 #include "glimra/app/full_screen.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
@@ -73,6 +74,9 @@ int16_t doCommand(HWND window, UINT command) {
       break;
     case IDM_ABOUT:
       runModalDialog(IDD_ABOUT, viewer.mainWindow, APPABOUT);
+      break;
+    case IDM_OPEN:
+      openFileCommand(window);
       break;
     case IDM_DIRECT_DIB:
       viewer.optDirectDib = !viewer.optDirectDib;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "glimra/app/command_ids.h"
+#include "glimra/app/file_dialog.h"
 
 namespace {
 
@@ -100,5 +101,6 @@ bool registerViewerResources(HINSTANCE instance) {
          registerMenuResource(instance, "BGMENU", kBusyMenu, std::size(kBusyMenu)) &&
          registerAcceleratorResource(instance, "GLIMRA", kAccelerators, std::size(kAccelerators)) &&
          registerDialogResource(instance, MAKEINTRESOURCE(IDD_ABOUT), &kAboutBox) &&
+         registerDialogResource(instance, kFileDialogTemplate, &kFileDialogBox) &&
          registerIconResource(instance, "SHOWICON", kIconSize, kIconSize, icon.data());
 }

@@ -6,7 +6,7 @@
 #include "glimra/platform/platform.h"
 
 // Registers menu "GLIMRA", menu "BGMENU", the
-// accelerator table "GLIMRA", dialog 100 and the icon "SHOWICON" with the
+// accelerator table "GLIMRA", dialog 100, the file dialog "DlgOpenBox" and the icon "SHOWICON" with the
 // instance; false when any of them cannot be registered.
 bool registerViewerResources(HINSTANCE instance);
 
