@@ -5,6 +5,7 @@
 #include "glimra/platform/core/types.h"
 #include "glimra/platform/core/kernel.h"
 #include "glimra/platform/core/gdi.h"
+#include "glimra/platform/core/printer.h"
 #include "glimra/platform/core/user.h"
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "glimra/platform/core/device_context_state.h"
 #include "glimra/platform/core/gdi_object.h"
+#include "glimra/platform/core/printer_state.h"
 
 namespace glimra::platform {
 
@@ -27,17 +28,8 @@ void release(T *&slot) {
   slot = nullptr;
 }
 
-DeviceContextObject *newContext() {
-  auto *dc = new (std::nothrow) DeviceContextObject;
-  if (!dc) return nullptr;
-  selectInto(dc->brush, stockBrush(WHITE_BRUSH));
-  selectInto(dc->font, systemFont());
-  selectInto(dc->palette, defaultPalette());
-  liveContexts().insert(dc);
-  return dc;
-}
-
 void destroyContext(DeviceContextObject *dc) {
+  if (dc->printer) releasePrinter(dc, dc->printer);
   release(dc->bitmap);
   release(dc->brush);
   release(dc->font);
@@ -48,15 +40,25 @@ void destroyContext(DeviceContextObject *dc) {
 
 }  // namespace
 
+DeviceContextObject *newDeviceContext() {
+  auto *dc = new (std::nothrow) DeviceContextObject;
+  if (!dc) return nullptr;
+  selectInto(dc->brush, stockBrush(WHITE_BRUSH));
+  selectInto(dc->font, systemFont());
+  selectInto(dc->palette, defaultPalette());
+  liveContexts().insert(dc);
+  return dc;
+}
+
 bool isLiveDC(HDC dc) { return dc && liveContexts().count(dc) != 0; }
 
-bool drawsOnDisplay(HDC dc) { return !dc->memory; }
+bool drawsOnDisplay(HDC dc) { return !dc->memory && !dc->printer; }
 
 bool drawsMonochrome(HDC dc) { return dc->memory && dc->bitmap && dc->bitmap->monochrome; }
 
 HDC createSurfaceDC(Surface *surface, POINT surfaceOrigin, const Region &clip, HWND owner) {
   if (!surface) return nullptr;
-  DeviceContextObject *dc = newContext();
+  DeviceContextObject *dc = newDeviceContext();
   if (!dc) return nullptr;
   dc->surface = surface;
   dc->origin = surfaceOrigin;
@@ -66,11 +68,11 @@ HDC createSurfaceDC(Surface *surface, POINT surfaceOrigin, const Region &clip, H
 }
 
 void destroySurfaceDC(HDC dc) {
-  if (isLiveDC(dc) && !dc->memory) destroyContext(dc);
+  if (isLiveDC(dc) && !dc->memory && !dc->printer) destroyContext(dc);
 }
 
 void setSurfaceDCClip(HDC dc, const Region &clip) {
-  if (isLiveDC(dc) && !dc->memory) dc->clip = clip;
+  if (isLiveDC(dc) && !dc->memory && !dc->printer) dc->clip = clip;
 }
 
 HWND surfaceDCOwner(HDC dc) { return isLiveDC(dc) ? dc->owner : nullptr; }
@@ -92,7 +94,7 @@ using namespace glimra::platform;
 
 HDC CreateCompatibleDC(HDC dc) {
   if (dc && !isLiveDC(dc)) return nullptr;
-  DeviceContextObject *memory = newContext();
+  DeviceContextObject *memory = newDeviceContext();
   if (!memory) return nullptr;
   memory->memory = true;
   BitmapObject *bitmap = defaultBitmap();
@@ -103,7 +105,7 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 BOOL DeleteDC(HDC dc) {
-  if (!isLiveDC(dc) || !dc->memory) return FALSE;
+  if (!isLiveDC(dc) || (!dc->memory && !dc->printer)) return FALSE;
   destroyContext(dc);
   return TRUE;
 }
@@ -135,6 +137,7 @@ int SetBkMode(HDC dc, int mode) {
 
 int GetDeviceCaps(HDC dc, int index) {
   if (dc && !isLiveDC(dc)) return 0;
+  if (dc && dc->printer) return printerDeviceCaps(*dc->printer, index);
   const Surface &screen = screenSurface();
   const bool palette = isPaletteDevice();
   const int dpi = 96;

@@ -9,6 +9,10 @@
 #include "glimra/platform/core/region.h"
 #include "glimra/platform/core/surface.h"
 
+namespace glimra::platform {
+struct PrinterState;
+}
+
 struct DeviceContextObject {
   // A surface context draws on a window client or the screen; a memory
   // context on the bitmap selected into it.
@@ -17,6 +21,8 @@ struct DeviceContextObject {
   POINT origin{0, 0};
   glimra::platform::Region clip;
   HWND owner = nullptr;
+  // Set for a printer context, which draws on its page.
+  glimra::platform::PrinterState *printer = nullptr;
 
   glimra::platform::BitmapObject *bitmap = nullptr;
   glimra::platform::BrushObject *brush = nullptr;
@@ -48,7 +54,10 @@ RECT clampedRect(const RECT &r);
 
 // True for a context that exists.
 bool isLiveDC(HDC dc);
-// True when drawing on dc lands on the display (not a bitmap).
+// A new context with the stock objects selected, or null; the caller sets
+// where it draws.
+HDC newDeviceContext();
+// True when drawing on dc lands on the display (not a bitmap or a page).
 bool drawsOnDisplay(HDC dc);
 // True when dc draws into a monochrome bitmap.
 bool drawsMonochrome(HDC dc);

@@ -201,7 +201,8 @@ constexpr int COMPLEXREGION = 3;
 // A memory context on the same device as dc (the screen for a null dc), with
 // a 1x1 monochrome bitmap selected; null when out of memory.
 HDC CreateCompatibleDC(HDC dc);
-// Deletes a context made by CreateCompatibleDC; FALSE for any other.
+// Deletes a context made by CreateCompatibleDC or CreateDC; FALSE for any
+// other.
 BOOL DeleteDC(HDC dc);
 // Selects a bitmap, brush or font into dc and answers the one it replaces;
 // null when the object is of no such kind, or a bitmap that does not suit the
@@ -217,7 +218,8 @@ HGDIOBJ GetStockObject(int index);
 // bytes copied, 0 when size is too small or the object unknown. A null out
 // asks for the size needed.
 int GetObject(HGDIOBJ object, int size, void *out);
-// The value of a capability of dc's device; 0 for an unknown index.
+// The value of a capability of dc's device (the display for a null dc, the
+// printer's page for a printer context); 0 for an unknown index.
 int GetDeviceCaps(HDC dc, int index);
 
 // ---- Device bitmaps --------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "glimra/platform/core/print_job.h"
 #include "glimra/platform/core/surface.h"
 #include "glimra/platform/core/types.h"
 
@@ -56,6 +57,23 @@ struct HostHooks {
   // clipboard then owns.
   bool (*desktopClipboardHas)(UINT format);
   HANDLE (*desktopClipboardData)(UINT format);
+
+  // Printing (hosts without printers leave these null). The page the
+  // printer prints on; false when the host has no such printer (CreateDC
+  // then fails).
+  bool (*printerFormat)(const PrinterName &printer, PageFormat *format) = nullptr;
+  // STARTDOC: makes ready to take the document's pages; false refuses it.
+  bool (*startDocument)(const PrintJob &job) = nullptr;
+  // NEWFRAME: sends a finished page, calling job.keepGoing() between its
+  // steps and stopping when that answers false; answers whether the page
+  // went out.
+  bool (*printPage)(const PrintJob &job, const PrintedPage &page) = nullptr;
+  // ENDDOC (complete): prints the document, answering whether it went out.
+  // Otherwise the document is abandoned: nothing of it may stay (no file,
+  // no job).
+  bool (*endDocument)(const PrintJob &job, bool complete) = nullptr;
+  // Every escape sent to a printer context, with its answer.
+  void (*printerEscape)(int escape, int result) = nullptr;
 };
 
 // Installs the host (null: none); the table must outlive its use.

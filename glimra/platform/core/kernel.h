@@ -98,6 +98,17 @@ int GetProfileString(const char *section, const char *key, const char *def, char
 // section, "=" in a key, a key that is empty or starts with "[" or ";").
 BOOL WriteProfileString(const char *section, const char *key, const char *value);
 
+// ---- Procedure instances -------------------------------------------------
+// Procedures are called directly on this system: an instance is the
+// procedure itself and freeing it does nothing.
+
+template <typename Procedure>
+Procedure MakeProcInstance(Procedure procedure, HINSTANCE) {
+  return procedure;
+}
+template <typename Procedure>
+void FreeProcInstance(Procedure) {}
+
 // ---- Text formatting -----------------------------------------------------
 // Conversions: %d %i %u %x %X %c %s and %ls (a character string), with flags
 // '-' and '0', a width, and a precision for strings; "%%" is a percent sign.

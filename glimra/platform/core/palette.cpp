@@ -39,7 +39,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE handle, BOOL forceBackground) {
 }
 
 UINT RealizePalette(HDC dc) {
-  if (!isLiveDC(dc) || !dc->palette || !isPaletteDevice() || dc->memory) return 0;
+  if (!isLiveDC(dc) || !dc->palette || !isPaletteDevice() || !drawsOnDisplay(dc)) return 0;
   // A background palette makes do with the colours already there.
   if (dc->paletteBackground) return 0;
   UINT changed = realizeOnSystemPalette(dc->palette->entries);
@@ -49,7 +49,7 @@ UINT RealizePalette(HDC dc) {
 
 int UpdateColors(HDC dc) {
   if (!isLiveDC(dc)) return 0;
-  if (!isPaletteDevice() || dc->memory || !dc->surface) return 1;
+  if (!isPaletteDevice() || !drawsOnDisplay(dc) || !dc->surface) return 1;
   const Region drawable = drawableRegion(dc);
   for (const RECT &r : drawable.rects())
     for (LONG y = r.top; y < r.bottom; ++y)

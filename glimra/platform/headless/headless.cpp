@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/host.h"
@@ -27,6 +28,12 @@ struct HeadlessState {
   std::set<UINT> keysHeld;
   std::map<UINT, HWND> buttonsHeld;  // release message, window pressed in
   POINT pointer{};                     // where the pointer was last
+  PageFormat printerPage{2550, 3300, 300, 300};
+  bool printersAvailable = true;
+  std::vector<PrintedDocument> documents;
+  std::vector<int> escapes;
+  std::vector<int> escapeResults;
+  std::function<void()> whilePrinting;
 };
 
 HeadlessState &state() {
@@ -102,6 +109,41 @@ void modalEnded(HWND dialog, int result) {
 
 void beep(UINT) { ++state().beeps; }
 
+bool printerFormat(const PrinterName &, PageFormat *format) {
+  *format = state().printerPage;
+  return state().printersAvailable;
+}
+
+bool startDocument(const PrintJob &job) {
+  state().documents.push_back(PrintedDocument{job.printer, job.documentName, {}, {}, false, false});
+  return true;
+}
+
+bool printPage(const PrintJob &job, const PrintedPage &page) {
+  HeadlessState &s = state();
+  if (auto step = std::exchange(s.whilePrinting, nullptr)) step();
+  if (!job.keepGoing()) return false;
+  s.documents.back().pages.push_back(page.surface);
+  s.documents.back().inked.push_back(page.inked);
+  return job.keepGoing();
+}
+
+bool endDocument(const PrintJob &, bool complete) {
+  PrintedDocument &document = state().documents.back();
+  document.printed = complete;
+  document.abandoned = !complete;
+  if (!complete) {
+    document.pages.clear();
+    document.inked.clear();
+  }
+  return true;
+}
+
+void printerEscape(int escape, int result) {
+  state().escapes.push_back(escape);
+  state().escapeResults.push_back(result);
+}
+
 const HostHooks hooks{
     .windowCreated = nullptr,
     .windowDestroyed = nullptr,
@@ -116,6 +158,11 @@ const HostHooks hooks{
     .clipboardChanged = nullptr,
     .desktopClipboardHas = nullptr,
     .desktopClipboardData = nullptr,
+    .printerFormat = printerFormat,
+    .startDocument = startDocument,
+    .printPage = printPage,
+    .endDocument = endDocument,
+    .printerEscape = printerEscape,
 };
 
 DWORD tick() { return state().clock += 10; }
@@ -271,6 +318,18 @@ void clickControl(HWND dialog, int id, int x, int y, bool doubleClick) {
     click(dialog, p.x, p.y);
   }
 }
+
+void setPrinterPage(const PageFormat &format) { state().printerPage = format; }
+
+void setPrintersAvailable(bool available) { state().printersAvailable = available; }
+
+const std::vector<PrintedDocument> &printedDocuments() { return state().documents; }
+
+const std::vector<int> &printerEscapes() { return state().escapes; }
+
+const std::vector<int> &printerEscapeResults() { return state().escapeResults; }
+
+void whilePrinting(std::function<void()> step) { state().whilePrinting = std::move(step); }
 
 int beepCount() { return state().beeps; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "glimra/platform/core/print_job.h"
 #include "glimra/platform/core/surface.h"
 #include "glimra/platform/core/types.h"
 
@@ -94,6 +95,31 @@ void clickButton(HWND dialog, int id);
 // Clicks (twice with doubleClick) a point of a dialog control's client
 // area.
 void clickControl(HWND dialog, int id, int x, int y, bool doubleClick = false);
+
+// ---- Printing ----------------------------------------------------------
+
+// Every printer a program names exists and prints on pages of this format
+// (2550 x 3300 pixels at 300 dpi, US Letter, after start()).
+void setPrinterPage(const glimra::platform::PageFormat &format);
+// With false, no printer exists (CreateDC fails).
+void setPrintersAvailable(bool available);
+
+// A document as the printer received it.
+struct PrintedDocument {
+  glimra::platform::PrinterName printer;
+  std::string name;
+  std::vector<glimra::platform::Surface> pages;
+  std::vector<RECT> inked;  // of each page
+  bool printed;             // ENDDOC sent it
+  bool abandoned;           // nothing of it was kept
+};
+const std::vector<PrintedDocument> &printedDocuments();
+// The escapes sent to printer contexts, in order, and their answers.
+const std::vector<int> &printerEscapes();
+const std::vector<int> &printerEscapeResults();
+// Runs step once while the next page is being sent, before the printer
+// first asks the abort procedure whether to go on.
+void whilePrinting(std::function<void()> step);
 
 int beepCount();
 unsigned cursorShown();  // the IDC_* number of the present cursor, 0 for none
