@@ -2,7 +2,8 @@
 // run: giflib (DGifSlurp; EGifPutLine) and the Python imaging library (a
 // subprocess timing itself). The pictures come from ImageMagick: a
 // 2000x1500 photo in 256 colours (plain and interlaced), a flat
-// illustration, and the photo in 16 and in 2 colours. All three decode the
+// illustration, and the photo in 16 and in 2 colours; and a real photo of
+// the corpus at 2400x1600, plain and interlaced (skipped without the corpus). All three decode the
 // file our encoder wrote; all three encode the same indices. Rates are
 // megapixels per second, the fastest of five repetitions (the peer script
 // reports its fastest round); the summary gives our rate over the faster
@@ -41,7 +42,14 @@ struct Picture {
   std::string ourFile = {};
 };
 
+// A photo of the shared corpus, scaled up by ImageMagick.
+const std::string corpusPhoto =
+    "'" + std::string(PROJECT_SOURCE_DIR) + "/../shared/corpus/files/bmp/deb-libsdl2-tests/testyuv.bmp' "
+    "-resize 2400x1600! -colors 256";
+
 std::vector<Picture> pictures = {
+    {"corpus-photo", corpusPhoto.c_str(), false},
+    {"corpus-photo-interlaced", corpusPhoto.c_str(), true},
     {"photo-256", "-seed 1 -size 2000x1500 plasma: -colors 256", false},
     {"photo-256-interlaced", "-seed 1 -size 2000x1500 plasma: -colors 256", true},
     {"flat-art", "-size 2000x1500 'xc:#f4f0e0' -fill '#c03020' -draw 'circle 600,500 600,120' -fill '#2050a0' "
@@ -240,7 +248,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 void printSummary(const SummaryReporter &reporter) {
-  std::printf("\n%-22s %-6s %9s %9s %9s %7s %11s %11s %7s\n", "picture", "work", "glimra", "giflib", "pillow",
+  std::printf("\n%-24s %-6s %9s %9s %9s %7s %11s %11s %7s\n", "picture", "work", "glimra", "giflib", "pillow",
               "ratio", "glimra B", "giflib B", "size");
   for (const Picture &p : pictures) {
     for (const char *work : {"decode", "encode"}) {
@@ -253,7 +261,7 @@ void printSummary(const SummaryReporter &reporter) {
       };
       const double ours = rate("glimra"), giflib = rate("giflib"), pillow = rate("pillow");
       const double best = giflib > pillow ? giflib : pillow;
-      std::printf("%-22s %-6s %9.1f %9.1f %9.1f %7.2f", p.name, work, ours, giflib, pillow, best > 0 ? ours / best : 0.0);
+      std::printf("%-24s %-6s %9.1f %9.1f %9.1f %7.2f", p.name, work, ours, giflib, pillow, best > 0 ? ours / best : 0.0);
       if (std::strcmp(work, "encode") == 0) {
         const auto size = [&](const char *who) {
           const auto found = reporter.sizes.find(std::string("encode/") + p.name + "/" + who);
@@ -274,6 +282,8 @@ int main(int argc, char **argv) {
   if (!run("mkdir -p '" + workDir + "'")) return 1;
   resetViewerState();
   viewer.optDecodeToScreen = false;
+  const bool haveCorpus = std::ifstream(std::string(PROJECT_SOURCE_DIR) + "/../shared/corpus/MANIFEST.tsv").good();
+  if (!haveCorpus) pictures.erase(pictures.begin(), pictures.begin() + 2);
   for (Picture &p : pictures) {
     if (!prepare(p)) {
       std::fprintf(stderr, "bench_image_gif: cannot make %s (ImageMagick needed)\n", p.name);

@@ -9,8 +9,6 @@ void startByteReader(GifByteReader &reader, HFILE file) {
   reader.endOfFile = false;
   reader.error = kGifReadOk;
   reader.subBlockLeft = 0;
-  reader.bitBuffer = 0;
-  reader.bitCount = 0;
 }
 
 uint8_t refillByteReader(GifByteReader &reader) {
@@ -25,32 +23,6 @@ uint8_t refillByteReader(GifByteReader &reader) {
   reader.count = static_cast<int>(got) - 1;
   reader.position = 1;
   return reader.buffer[0];
-}
-
-bool nextDataByte(GifByteReader &reader, uint8_t &out) {
-  if (reader.subBlockLeft == 0) {
-    const uint8_t length = readGifByte(reader);
-    if (reader.endOfFile) return false;
-    if (length == 0) {
-      reader.error = kGifDataEnded;
-      return false;
-    }
-    reader.subBlockLeft = length;
-  }
-  out = readGifByte(reader);
-  if (reader.endOfFile) return false;
-  --reader.subBlockLeft;
-  return true;
-}
-
-bool fillBits(GifByteReader &reader, int width) {
-  while (reader.bitCount < width) {
-    uint8_t byte;
-    if (!readDataByte(reader, byte)) return false;
-    reader.bitBuffer |= static_cast<uint64_t>(byte) << reader.bitCount;
-    reader.bitCount += 8;
-  }
-  return true;
 }
 
 void skipSubBlocks(GifByteReader &reader) {

@@ -1,8 +1,10 @@
 #include "glimra/image/lzw_decoder.h"
 
+#include <array>
 #include <cstring>
 
 #include "glimra/app/viewer_state.h"
+#include "glimra/image/gif_code_reader.h"
 
 namespace {
 
@@ -24,8 +26,7 @@ uint8_t spell(const uint32_t *entries, uint32_t entry, uint8_t *end, int length)
   return *at;
 }
 
-// Strings kept as chains in the table: each entry packs its last character,
-// its length and its prefix code. Works for every destination.
+// Strings kept as chains in the table. Works for every destination.
 class ChainStrings {
  public:
   ChainStrings(LzwTables &tables, int clear) : entry_(tables.entry) {
@@ -34,7 +35,7 @@ class ChainStrings {
 
   // The length of code's string; a repeat (code = next free) is defined
   // first, as previous's string and its first character.
-  int prepare(int code, bool repeat, int previous, int /*nextFree*/) {
+  int prepare(int code, bool repeat, int previous) {
     if (repeat) entry_[code] = makeEntry(previousFirst_, previous, lengthOf(entry_[previous]));
     return lengthOf(entry_[code]);
   }
@@ -49,6 +50,7 @@ class ChainStrings {
       first_ = spell(entry_, entry_[code], to + length, length);
     }
     lastDirect_ = direct ? to : nullptr;
+    previousFirst_ = first_;
   }
 
   // Defines code next from previous's string and the first character of the
@@ -57,8 +59,6 @@ class ChainStrings {
     if (!repeat) entry_[next] = makeEntry(first_, previous, lengthOf(entry_[previous]));
   }
 
-  void emitted(int /*length*/) { previousFirst_ = first_; }
-
  private:
   uint32_t *entry_;
   uint8_t first_ = 0;
@@ -66,19 +66,131 @@ class ChainStrings {
   uint8_t *lastDirect_ = nullptr;  // where the previous string went, when straight into a row
 };
 
-// Strings read back from the image: when every image pixel lands once, at 8
-// bits, in a row that stays, each code's string already lies in the image
-// where it was first written, so an entry holds only where (the pixel's
-// number in decode order). A code defined after the string at p is p's
-// string plus one character, and the next code starts where the following
-// string did, so the lengths follow from the starts: all but the newest's
-// is the next start - its start + 1. Nothing else writes the image while it
-// is decoded (the viewer is busy), so what was written stays.
-class ImageStrings {
+// The code width and the next free code, as clear codes and new strings
+// move them.
+struct CodeSpace {
+  int minCodeSize;
+  int width;
+  int nextFree;
+  int threshold;
+
+  void reset() {
+    width = minCodeSize + 1;
+    nextFree = (1 << minCodeSize) + 2;
+    threshold = 2 << minCodeSize;
+  }
+  // Counts a new code; the table stays full at 4096 until the next clear.
+  bool grow() {
+    if (nextFree >= kLzwCodes) return false;
+    ++nextFree;
+    if (nextFree >= threshold && width < 12) {
+      ++width;
+      threshold *= 2;
+    }
+    return true;
+  }
+};
+
+// The general decoding loop: chained strings, written straight into the row
+// (at 1 and 4 bits into the stack, packed in one go) while they fit in the
+// open run, else placed through the canvas.
+LzwOutcome decodeChained(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas, int pixelLimit) {
+  const int clear = 1 << minCodeSize;
+  const int end = clear + 1;
+  const int rootLimit = clear < pixelLimit ? clear : pixelLimit;
+  ChainStrings strings(t, clear);
+  CodeSpace space{minCodeSize, 0, 0, 0};
+  space.reset();
+  int previous = -1;
+  // A run never outgrows the stack: it ends at the next pump.
+  static_assert(kPumpInterval <= kLzwCodes);
+  uint8_t *run = nullptr;
+  int runRoom = 0;
+  int runUsed = 0;
+  for (;;) {
+    const int code = readCode(reader, space.width);
+    if (code < 0) {
+      closeDirectRun(canvas, run, runUsed);
+      return kLzwStopped;
+    }
+    if (code == clear) {
+      space.reset();
+      previous = -1;
+      continue;
+    }
+    if (code == end) {
+      closeDirectRun(canvas, run, runUsed);
+      skipRemainingData(reader);
+      return kLzwEndCode;
+    }
+    const bool repeat = code == space.nextFree;  // the previous string and its first character
+    if ((code > space.nextFree || (repeat && previous < 0)) || (code < clear && code >= rootLimit)) {
+      closeDirectRun(canvas, run, runUsed);
+      return kLzwMalformed;
+    }
+    const int length = strings.prepare(code, repeat, previous);
+    if (length <= runRoom - runUsed) {
+      strings.write(code, repeat, run + runUsed, length, true);
+      runUsed += length;
+    } else {
+      closeDirectRun(canvas, run, runUsed);
+      uint8_t *to = t.stack + kLzwCodes - length;
+      strings.write(code, repeat, to, length, false);
+      if (!putImagePixels(canvas, to, length)) return kLzwImageFull;
+      if (viewer.quitRequested) return kLzwQuit;
+      runRoom = openDirectRun(canvas, t.stack, &run);
+      runUsed = 0;
+    }
+    if (previous >= 0 && space.nextFree < kLzwCodes) {
+      strings.define(space.nextFree, previous, repeat);
+      space.grow();
+    }
+    previous = code;
+  }
+}
+
+// Copies n (1 to 4096) bytes that do not overlap with overlapping 4-, 8- and
+// 16-byte loads and stores, never touching a byte past either end.
+inline void copyString(uint8_t *to, const uint8_t *from, int n) {
+  if (n < 4) {
+    const uint8_t a = from[0], b = from[n >> 1], c = from[n - 1];
+    to[0] = a;
+    to[n >> 1] = b;
+    to[n - 1] = c;
+  } else if (n <= 8) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else {
+    uint8_t last[16];
+    std::memcpy(last, from + n - 16, 16);
+    for (int i = 0; i < n - 16; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, last, 16);
+  }
+}
+
+// The pixel values, where the root codes' strings of one are read from.
+constexpr std::array<uint8_t, 256> kRootValues = [] {
+  std::array<uint8_t, 256> values = {};
+  for (int i = 0; i < 256; ++i) values[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  return values;
+}();
+
+// The picture rows of an 8-bit image in decode order, for the strings that
+// run across rows.
+class ImageRows {
  public:
-  ImageStrings(LzwTables &tables, int clear, const RowWriter &w)
-      : start_(tables.entry), clear_(clear), base_(w.base), stride_(w.stride), lastRow_(w.screenHeight - 1),
-        top_(w.top), width_(static_cast<uint32_t>(w.width)), interlaced_(w.interlaced) {
+  explicit ImageRows(const RowWriter &w)
+      : base_(w.base), stride_(w.stride), lastRow_(w.screenHeight - 1), top_(w.top),
+        width_(static_cast<uint32_t>(w.width)), interlaced_(w.interlaced) {
     passStart_[0] = 0;
     for (int pass = 0; pass < 4; ++pass) {
       const int rows = kInterlaceFirst[pass] < w.height
@@ -88,42 +200,19 @@ class ImageStrings {
     }
   }
 
-  // Whether strings can be read back from the image that w writes.
-  static bool fit(const GifCanvas &canvas) {
-    const RowWriter &w = *canvas.writer;
-    return w.bitCount == 8 && !w.singleRow && canvas.left == 0 && canvas.width == w.screenWidth &&
-           w.top + w.height <= w.screenHeight;
-  }
-
-  int prepare(int code, bool repeat, int /*previous*/, int nextFree) {
-    if (code < clear_) return 1;
-    if (repeat) {
-      start_[code] = previousStart_;
-      return previousLength_ + 1;
+  // Copies length pixels that were written from at on, row after row.
+  void copyOut(uint8_t *to, const uint8_t *at, int length) const {
+    uint32_t from = positionOf(at);
+    while (length > 0) {
+      const uint32_t n = from / width_;
+      const uint32_t column = from - n * width_;
+      const uint32_t inRow = width_ - column;
+      const int piece = static_cast<uint32_t>(length) < inRow ? length : static_cast<int>(inRow);
+      std::memcpy(to, imageRow(n) + column, static_cast<size_t>(piece));
+      to += piece;
+      from += static_cast<uint32_t>(piece);
+      length -= piece;
     }
-    if (code + 1 < nextFree) return static_cast<int>(start_[code + 1] - start_[code]) + 1;
-    return newestLength_;
-  }
-
-  void write(int code, bool repeat, uint8_t *to, int length, bool /*direct*/) {
-    if (code < clear_) {
-      *to = static_cast<uint8_t>(code);
-      return;
-    }
-    // A repeat's last character is the one being written: its first.
-    copyOut(to, start_[code], repeat ? length - 1 : length);
-    if (repeat) to[length - 1] = to[0];
-  }
-
-  void define(int next, int /*previous*/, bool repeat) {
-    if (!repeat) start_[next] = previousStart_;
-    newestLength_ = previousLength_ + 1;
-  }
-
-  void emitted(int length) {
-    previousStart_ = written_;
-    previousLength_ = length;
-    written_ += static_cast<uint32_t>(length);
   }
 
  private:
@@ -137,22 +226,20 @@ class ImageStrings {
     return base_ + static_cast<size_t>(lastRow_ - top_ - y) * stride_;
   }
 
-  // Copies length pixels from the pixel numbered from (already written) on.
-  void copyOut(uint8_t *to, uint32_t from, int length) const {
-    while (length > 0) {
-      const uint32_t n = from / width_;
-      const uint32_t column = from - n * width_;
-      const uint32_t inRow = width_ - column;
-      const int piece = static_cast<uint32_t>(length) < inRow ? length : static_cast<int>(inRow);
-      std::memcpy(to, imageRow(n) + column, static_cast<size_t>(piece));
-      to += piece;
-      from += static_cast<uint32_t>(piece);
-      length -= piece;
+  // The number in decode order of the image pixel at at.
+  uint32_t positionOf(const uint8_t *at) const {
+    const auto offset = static_cast<size_t>(at - base_);
+    const auto memoryRow = static_cast<int>(offset / stride_);
+    const auto column = static_cast<uint32_t>(offset - static_cast<size_t>(memoryRow) * stride_);
+    const int y = lastRow_ - memoryRow - top_;
+    int n = y;
+    if (interlaced_) {
+      const int pass = y % 8 == 0 ? 0 : y % 8 == 4 ? 1 : y % 4 == 2 ? 2 : 3;
+      n = passStart_[pass] + (y - kInterlaceFirst[pass]) / kInterlaceStep[pass];
     }
+    return static_cast<uint32_t>(n) * width_ + column;
   }
 
-  uint32_t *start_;
-  int clear_;
   const uint8_t *base_;
   size_t stride_;
   int lastRow_;
@@ -160,93 +247,117 @@ class ImageStrings {
   uint32_t width_;
   bool interlaced_;
   int passStart_[5];
-  uint32_t written_ = 0;  // image pixels written so far
-  uint32_t previousStart_ = 0;
-  int previousLength_ = 0;
-  int newestLength_ = 0;
 };
 
-// The decoding loop over either string store: Strings answers each code's
-// length (prepare), writes its string (write), defines the next code
-// (define) and moves past the string written (emitted).
-template <class Strings>
-LzwOutcome decodeWith(Strings &strings, GifByteReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas,
-                      int pixelLimit) {
+// Whether strings can be read back from the image that canvas writes: every
+// image pixel lands once, at 8 bits, in a row that stays, and nothing else
+// writes the image while it is decoded (the viewer is busy).
+bool stringsStayInImage(const GifCanvas &canvas, int minCodeSize) {
+  const RowWriter &w = *canvas.writer;
+  return w.bitCount == 8 && minCodeSize <= 8 && !w.singleRow && canvas.left == 0 && canvas.width == w.screenWidth &&
+         w.top + w.height <= w.screenHeight;
+}
+
+// The fast loop for strings read back from the image: the bit reader and
+// every counter in locals, each string copied from where it first went
+// straight into the row while it fits in the open run; only strings that
+// close a row, reach a pump or run across rows go through the canvas, and
+// only there can messages run, so only there is the quit flag read. A
+// previous string of length 0 stands for none (after a clear code).
+LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas) {
+  LzwImageString *const strings = t.image;
   const int clear = 1 << minCodeSize;
-  const int end = clear + 1;
-  const int rootLimit = clear < pixelLimit ? clear : pixelLimit;
+  for (int code = 0; code < clear; ++code) strings[code] = {&kRootValues[static_cast<size_t>(code)], 1, 1};
+  const ImageRows rows(*canvas.writer);
+  const RowWriter &w = *canvas.writer;
+  const int32_t imageWidth = canvas.width;
   int width = minCodeSize + 1;
   int nextFree = clear + 2;
-  int threshold = 2 * clear;
-  int previous = -1;
-  // Strings go straight into the row (at 1 and 4 bits into the stack, packed
-  // in one go) while they fit in the open run; the writer counts them when
-  // the run closes. A run never outgrows the stack: it ends at the next pump.
-  static_assert(kPumpInterval <= kLzwCodes);
+  LzwImageString last = {nullptr, 0, 0};
+  // The open run: pixels go to [to, runEnd); rowEnd is where the image row ends.
   uint8_t *run = nullptr;
-  int runRoom = 0;
-  int runUsed = 0;
+  uint8_t *to = nullptr;
+  uint8_t *runEnd = nullptr;
+  uint8_t *rowEnd = nullptr;
+  uint64_t bits = reader.bits;
+  int count = reader.count;
+  const uint8_t *next = reader.next;
+  const uint8_t *dataEnd = reader.end;
   for (;;) {
-    const int code = readGifCode(reader, width);
-    if (code < 0) {
-      closeDirectRun(canvas, run, runUsed);
-      return kLzwStopped;
+    topUpBits(bits, count, next, dataEnd);
+    if (count < width) {
+      reader.bits = bits;
+      reader.count = count;
+      reader.next = next;
+      const bool more = refillCodes(reader, width);
+      bits = reader.bits;
+      count = reader.count;
+      next = reader.next;
+      dataEnd = reader.end;
+      if (!more) {
+        closeDirectRun(canvas, run, static_cast<int>(to - run));
+        return kLzwStopped;
+      }
     }
-    if (code == clear) {
-      width = minCodeSize + 1;
-      nextFree = clear + 2;
-      threshold = 2 * clear;
-      previous = -1;
-    } else if (code == end) {
-      closeDirectRun(canvas, run, runUsed);
-      skipSubBlocks(reader);
-      return kLzwEndCode;
-    } else {
-      const bool repeat = code == nextFree;  // the previous string and its first character
-      if ((code > nextFree || (repeat && previous < 0)) || (code < clear && code >= rootLimit)) {
-        closeDirectRun(canvas, run, runUsed);
+    const int code = static_cast<int>(bits & ((uint64_t{1} << width) - 1));
+    bits >>= width;
+    count -= width;
+    if (code >= clear) {
+      if (code == clear) {
+        width = minCodeSize + 1;
+        nextFree = clear + 2;
+        last.length = 0;
+        continue;
+      }
+      if (code == clear + 1) {
+        closeDirectRun(canvas, run, static_cast<int>(to - run));
+        reader.next = next;
+        skipRemainingData(reader);
+        return kLzwEndCode;
+      }
+      if (code > nextFree || (code == nextFree && last.length == 0)) {
+        closeDirectRun(canvas, run, static_cast<int>(to - run));
         return kLzwMalformed;
       }
-      const int length = strings.prepare(code, repeat, previous, nextFree);
-      if (length <= runRoom - runUsed) {
-        strings.write(code, repeat, run + runUsed, length, true);
-        runUsed += length;
-      } else {
-        closeDirectRun(canvas, run, runUsed);
-        uint8_t *to = t.stack + kLzwCodes - length;
-        strings.write(code, repeat, to, length, false);
-        if (!putImagePixels(canvas, to, length)) return kLzwImageFull;
-        runRoom = openDirectRun(canvas, t.stack, &run);
-        runUsed = 0;
-      }
-      if (previous >= 0 && nextFree < kLzwCodes) {
-        strings.define(nextFree, previous, repeat);
-        ++nextFree;
-        if (nextFree >= threshold && width < 12) {
-          ++width;
-          threshold *= 2;
-        }
-      }
-      strings.emitted(length);
-      previous = code;
     }
-    if (viewer.quitRequested) {
-      closeDirectRun(canvas, run, runUsed);
-      return kLzwQuit;
+    const bool repeat = code == nextFree;  // the previous string and its first character
+    if (last.length > 0 && nextFree < kLzwCodes) {
+      // The new code is the previous string and the first character of this
+      // one, which follows it: it starts where the previous string did.
+      strings[nextFree] = {last.at, last.room, last.length + 1};
+      ++nextFree;
+      if ((nextFree >> width) != 0 && width < 12) ++width;
     }
+    const LzwImageString string = strings[code];
+    const int known = string.length - repeat;  // characters that lie in the image already
+    if (string.length <= runEnd - to && known <= string.room) {
+      copyString(to, string.at, known);
+      if (repeat) to[known] = to[0];
+      last = {to, static_cast<int32_t>(rowEnd - to), string.length};
+      to += string.length;
+      continue;
+    }
+    closeDirectRun(canvas, run, static_cast<int>(to - run));
+    uint8_t *staged = t.stack;
+    if (known <= string.room) copyString(staged, string.at, known);
+    else rows.copyOut(staged, string.at, known);
+    if (repeat) staged[known] = staged[0];
+    last = {w.row ? w.row + w.x : nullptr, imageWidth - canvas.column, string.length};
+    if (!putImagePixels(canvas, staged, string.length)) return kLzwImageFull;
+    if (viewer.quitRequested) return kLzwQuit;
+    const int room = openDirectRun(canvas, t.stack, &run);
+    to = run;
+    runEnd = run + room;
+    rowEnd = room > 0 ? run + (imageWidth - canvas.column) : to;
   }
 }
 
 }  // namespace
 
-LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas,
-                     int pixelLimit) {
+LzwOutcome decodeLzw(GifByteReader &bytes, LzwTables &t, int minCodeSize, GifCanvas &canvas, int pixelLimit) {
   if (minCodeSize > 11) return kLzwMalformed;
-  const int clear = 1 << minCodeSize;
-  if (ImageStrings::fit(canvas)) {
-    ImageStrings strings(t, clear, *canvas.writer);
-    return decodeWith(strings, reader, t, minCodeSize, canvas, pixelLimit);
-  }
-  ChainStrings strings(t, clear);
-  return decodeWith(strings, reader, t, minCodeSize, canvas, pixelLimit);
+  GifCodeReader reader;
+  startCodeReader(reader, bytes);
+  if (stringsStayInImage(canvas, minCodeSize)) return decodeIntoImage(reader, t, minCodeSize, canvas);
+  return decodeChained(reader, t, minCodeSize, canvas, pixelLimit);
 }

@@ -9,14 +9,24 @@
 
 constexpr int kLzwCodes = 4096;
 
-// The string table, 20 KB. Each code's string is its prefix code's string
-// plus one last character; an entry packs the last character (bits 0-7),
-// the string's length - 1 (bits 8-19) and the prefix code (bits 20-31), or,
-// when the strings are read back from the image being written, where the
-// string starts there.
+// A string read back from the 8-bit picture it is decoded into: each
+// code's string already lies in the picture, where it was first written, so
+// a code keeps where it starts, how many pixels lie from there to the end of
+// that picture row, and its length.
+struct LzwImageString {
+  const uint8_t *at;
+  int32_t room;
+  int32_t length;
+};
+
+// The string tables. Chained: each code's string is its prefix code's
+// string plus one last character; an entry packs the last character (bits
+// 0-7), the string's length - 1 (bits 8-19) and the prefix code (bits
+// 20-31). The stack holds a string while it is unwound or staged.
 struct LzwTables {
   uint32_t entry[kLzwCodes];
-  uint8_t stack[kLzwCodes];  // a string while it is unwound
+  uint8_t stack[kLzwCodes];
+  LzwImageString image[kLzwCodes];
 };
 
 enum LzwOutcome {
