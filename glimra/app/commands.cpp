@@ -78,6 +78,8 @@ int16_t doCommand(HWND window, UINT command) {
     case IDM_OPEN:
       openFileCommand(window);
       break;
+    case IDM_SAVE:
+      return saveFileCommand(window);
     case IDM_DIRECT_DIB:
       viewer.optDirectDib = !viewer.optDirectDib;
       InvalidateRect(window, nullptr, TRUE);

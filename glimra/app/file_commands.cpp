@@ -1,15 +1,69 @@
 #include "glimra/app/file_commands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "glimra/app/file_dialog.h"
+#include "glimra/app/save_dib.h"
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/warning.h"
+#include "glimra/image/bmp_writer.h"
+#include "glimra/image/dib_model.h"
+#include "glimra/image/gif_writer.h"
 #include "glimra/image/open_image.h"
 
 namespace {
 
 constexpr uint32_t dialogMode(uint16_t openMode, uint16_t flags) {
   return static_cast<uint32_t>(openMode) | (static_cast<uint32_t>(flags) << 16);
+}
+
+// The format word the save dialog starts from: the image's own storage and
+// depth (never GIF), and the interlace choice last made.
+uint16_t currentFormat() {
+  BITMAPINFOHEADER info{};
+  readDibInfo(viewer.imageHeader, &info);
+  uint16_t format = info.biCompression == BI_RLE4 ? kFormatRle4 : info.biCompression == BI_RLE8 ? kFormatRle8 : kFormatRgb;
+  switch (info.biBitCount) {
+    case 1: format |= kFormat1Bpp; break;
+    case 4: format |= kFormat4Bpp; break;
+    case 8: format |= kFormat8Bpp; break;
+    case 24: format |= kFormat24Bpp; break;
+    default: break;
+  }
+  if (viewer.optInterlaceGif) format |= kFormatInterlace;
+  return format;
+}
+
+// The name without its extension: a '.' among its last four characters ends it.
+void cutExtension(char *name) {
+  size_t length = std::strlen(name);
+  for (size_t i = length > 4 ? length - 4 : 0; i < length; ++i) {
+    if (name[i] == '.') {
+      name[i] = '\0';
+      return;
+    }
+  }
+}
+
+struct Choice {
+  uint32_t compression;
+  int16_t bitCount;
+};
+
+Choice chosenFormat(uint16_t format) {
+  BITMAPINFOHEADER info{};
+  readDibInfo(viewer.imageHeader, &info);
+  Choice choice{info.biCompression, static_cast<int16_t>(info.biBitCount)};
+  if ((format & (kFormatRgb | kFormatGif)) != 0) choice.compression = BI_RGB;
+  if ((format & kFormatRle4) != 0) choice.compression = BI_RLE4;
+  if ((format & kFormatRle8) != 0) choice.compression = BI_RLE8;
+  const std::pair<uint16_t, int16_t> depths[] = {{kFormat1Bpp, 1}, {kFormat4Bpp, 4}, {kFormat8Bpp, 8}, {kFormat24Bpp, 24}};
+  for (auto [bit, bits] : depths) {
+    if ((format & bit) != 0) choice.bitCount = bits;
+  }
+  return choice;
 }
 
 }  // namespace
@@ -25,4 +79,34 @@ void openFileCommand(HWND window) {
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   if (openImage(window)) InvalidateRect(window, nullptr, FALSE);
   SetCursor(previous);
+}
+
+int16_t saveFileCommand(HWND window) {
+  if (!viewer.imageLoaded) return 0;
+  uint16_t format = currentFormat();
+  char chosen[kFileNameSize];
+  std::snprintf(chosen, sizeof chosen, "%s", viewer.fileName);
+  cutExtension(chosen);
+  if (fileDialog(window, "Select File to save image to", dialogMode(OF_EXIST, kNoPatternInName | kSaving),
+                 kImagePatterns, chosen, sizeof chosen, &format) == 0) {
+    return 0;
+  }
+  Choice choice = chosenFormat(format);
+  // An image drawn from its file is read from it while the name is still
+  // its own.
+  HGLOBAL prepared = prepareSaveDib(choice.compression, choice.bitCount);
+  std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", chosen);
+  if (prepared == nullptr) {
+    showWarning("Unable to save the specified file");
+    return 0;
+  }
+  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  if ((format & kFormatGif) != 0) {
+    viewer.optInterlaceGif = (format & kFormatInterlace) != 0;
+    if (!writeGif(viewer.fileName, viewer.imageDib)) showWarning("Unable to save GIF File");
+  } else if (!writeBmp(viewer.fileName, viewer.imageDib)) {
+    showWarning("Unable to save the specified file");
+  }
+  SetCursor(previous);
+  return 1;
 }

@@ -12,5 +12,9 @@ inline constexpr const char *kImagePatterns = "*.BMP; *.RLE; *.GIF";
 // Asks for an existing file and makes it the current image; a cancelled
 // dialog changes nothing.
 void openFileCommand(HWND window);
+// Asks for a name and a format and writes the image in that format; the
+// image in memory becomes the one written. Answers 0 when the dialog was
+// cancelled or no block could be prepared, else 1.
+int16_t saveFileCommand(HWND window);
 
 #endif

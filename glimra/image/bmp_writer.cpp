@@ -24,8 +24,7 @@ static uint32_t contentSize(HGLOBAL dib, const BITMAPINFOHEADER &header) {
 
 bool writeBmp(const char *name, HGLOBAL dib) {
   if (!dib) return false;
-  OFSTRUCT info;
-  const HFILE file = OpenFile(name, &info, OF_CREATE | OF_READWRITE);
+  const HFILE file = OpenReplacement(name);
   if (file == HFILE_ERROR) return false;
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   const uint32_t size = contentSize(dib, *header);
@@ -35,6 +34,5 @@ bool writeBmp(const char *name, HGLOBAL dib) {
   bool written = _lwrite(file, fileHeader, sizeof fileHeader) == sizeof fileHeader;
   written = written && hugeWrite(file, header, size) == size;
   GlobalUnlock(dib);
-  _lclose(file);
-  return written;
+  return CloseReplacement(file, written) != FALSE;
 }

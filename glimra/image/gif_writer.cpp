@@ -39,8 +39,7 @@ bool writeGif(const char *name, HGLOBAL dib) {
     if (header) GlobalUnlock(dib);
     return false;
   }
-  OFSTRUCT info;
-  const HFILE file = OpenFile(name, &info, OF_CREATE | OF_READWRITE);
+  const HFILE file = OpenReplacement(name);
   if (file == HFILE_ERROR) {
     GlobalUnlock(dib);
     return false;
@@ -68,7 +67,6 @@ bool writeGif(const char *name, HGLOBAL dib) {
   flushGifOutput(out);
   const uint8_t trailer = 0x3B;
   writeGifDirect(out, &trailer, 1);
-  _lclose(file);
   GlobalUnlock(dib);
-  return result == 0 && !out.failed;
+  return CloseReplacement(file, result == 0 && !out.failed) != FALSE;
 }

@@ -4,11 +4,12 @@
 
 #include "glimra/platform/platform.h"
 
-// Writes dib to the file name (replacing it), interlaced when
-// optInterlaceGif is set. False, without touching the file, for no block, a
-// compressed block, more than 8 bits per pixel, an empty image or more
-// colours than the bit count holds; false when the file cannot be created,
-// the compressor has no memory, or a write falls short.
+// Writes dib to the file name, replacing it whole and only once everything
+// was written, interlaced when optInterlaceGif is set. False, the old file
+// untouched, for no block, a compressed block, more than 8 bits per pixel,
+// an empty image or more colours than the bit count holds; false when the
+// file cannot be created, the compressor has no memory, or a write falls
+// short.
 bool writeGif(const char *name, HGLOBAL dib);
 
 #endif

@@ -84,6 +84,17 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 // 0 when closed, HFILE_ERROR for a file that is not open.
 HFILE _lclose(HFILE file);
 
+// A new file to be written in place of name: a temporary one in the same
+// folder, so that name is only ever replaced whole. HFILE_ERROR when name
+// exists but is no regular file (a device or a folder is never replaced)
+// or the folder takes no new file.
+HFILE OpenReplacement(const char *name);
+// Ends a file from OpenReplacement. With keep, its data are flushed to disk
+// and it is renamed over name, keeping the old file's permissions; TRUE
+// when that all worked. Without keep, or when any step fails, it is
+// removed and name is left as it was (FALSE).
+BOOL CloseReplacement(HFILE file, BOOL keep);
+
 // ---- The initialisation file ---------------------------------------------
 // $GLIMRA_INI, else $XDG_CONFIG_HOME/glimra/win.ini, else
 // ~/.config/glimra/win.ini.
