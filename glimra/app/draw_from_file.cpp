@@ -102,8 +102,8 @@ const char *drawBands(const Picture &p, Band &band, int x, int y) {
     const uint32_t bytes = static_cast<uint32_t>(rows) * p.stride;
     const RECT area = {0, bottom - rows, p.width, bottom};
     if (RectVisible(p.dc, &area)) {
-      // Rows a cut file does not hold are drawn as zero, not as the band before.
-      const uint32_t got = hugeRead(p.file, bits, bytes);
+      // Rows a cut file does not hold are drawn as zero; those it holds as they are.
+      const uint32_t got = hugeReadSome(p.file, bits, bytes);
       std::fill(bits + got, bits + bytes, uint8_t{0});
       error = drawBand(p, band, bits, x, y, rows, bottom, p.height - remaining);
     } else {
