@@ -110,6 +110,10 @@ class DesktopSmoke : public ::testing::Test {
   }
 
   void TearDown() override {
+    for (pid_t other : others_) {
+      kill(other, SIGKILL);
+      waitpid(other, nullptr, 0);
+    }
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -117,7 +121,16 @@ class DesktopSmoke : public ::testing::Test {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
-  void start() {
+  void start() { pid_ = launch(kSample); }
+
+  // Starts another glimra process on file ("" for none); it ends with the test.
+  pid_t spawnViewer(const std::string &file) {
+    pid_t pid = launch(file);
+    if (pid > 0) others_.push_back(pid);
+    return pid;
+  }
+
+  pid_t launch(const std::string &file) {
     const std::string ini = "GLIMRA_INI=" + folder_ + "/win.ini";
     std::vector<std::string> env = {ini};
     for (char **e = environ; *e; ++e) {
@@ -126,9 +139,10 @@ class DesktopSmoke : public ::testing::Test {
     std::vector<char *> envp;
     for (auto &e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string viewer = kViewer, sample = kSample;
-    char *argv[] = {viewer.data(), sample.data(), nullptr};
-    ASSERT_EQ(posix_spawn(&pid_, viewer.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    std::string viewer = kViewer, name = file;
+    char *argv[] = {viewer.data(), name.empty() ? nullptr : name.data(), nullptr};
+    pid_t pid = 0;
+    return posix_spawn(&pid, viewer.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : 0;
   }
 
   // The exit status once the program has ended (within 10 s), or nullopt.
@@ -155,6 +169,7 @@ class DesktopSmoke : public ::testing::Test {
   }
 
   pid_t pid_ = 0;
+  std::vector<pid_t> others_;
   std::string folder_;
 };
 
@@ -239,6 +254,118 @@ TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   run("xdotool windowfocus --sync " + window + " key alt+F4");
   const std::optional<int> status = exitStatus();
   ASSERT_TRUE(status) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
+// The part of a picture at (left, top), width x height.
+Picture cropOf(const Picture &p, int left, int top, int width, int height) {
+  Picture c;
+  c.width = width;
+  c.height = height;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) c.pixels.push_back(p.at(x, y));
+  return c;
+}
+
+// One test runs every step: the desktop has one clipboard, which tests
+// running side by side would take from each other.
+TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
+  if (!haveTool("xclip")) GTEST_SKIP() << "xclip is not installed";
+  ASSERT_TRUE(run("convert " + kSample + " -depth 8 " + folder_ + "/sample.ppm"));
+  const std::optional<Picture> sample = readPpm(folder_ + "/sample.ppm");
+  ASSERT_TRUE(sample);
+  auto windowTitled = [&](const std::string &pattern) {
+    auto found = waitFor([&] { return run("xdotool search --onlyvisible --name '" + pattern + "'"); });
+    return found ? lines(*found).front() : std::string();
+  };
+  auto chooseEdit = [&](const std::string &window, const char *mnemonic) {
+    run("xdotool windowfocus --sync " + window + " key alt+e");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run(std::string("xdotool key ") + mnemonic);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  // The clipboard as another program reads it.
+  auto clipboardAs = [&](const std::string &type, const std::string &name) {
+    return run("xclip -selection clipboard -t " + type + " -o > " + folder_ + "/" + name).has_value();
+  };
+  auto pngPixels = [&](const std::string &name) -> std::optional<Picture> {
+    if (!run("convert " + folder_ + "/" + name + " -depth 8 " + folder_ + "/" + name + ".ppm")) return std::nullopt;
+    return readPpm(folder_ + "/" + name + ".ppm");
+  };
+  auto fileBytes = [&](const std::string &name) {
+    std::ifstream in(folder_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  start();
+  const std::string first = windowTitled("^Glimra \\(sample.gif 320x200x8 RGB\\)$");
+  ASSERT_FALSE(first.empty());
+  std::optional<std::pair<int, int>> shown;
+  for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+    if (auto screen = screenshot()) shown = find(*screen, *sample);
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(shown) << "the image is not on the screen";
+
+  chooseEdit(first, "c");
+  ASSERT_TRUE(clipboardAs("image/png", "whole.png"));
+  const std::optional<Picture> whole = pngPixels("whole.png");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->width, 320);
+  EXPECT_TRUE(whole->pixels == sample->pixels) << "the PNG does not hold the shown pixels";
+
+  // A selection dragged from (10, 20) to (110, 70) of the image.
+  const auto [ix, iy] = *shown;
+  run("xdotool mousemove " + std::to_string(ix + 10) + " " + std::to_string(iy + 20) + " mousedown 1 mousemove " +
+      std::to_string(ix + 60) + " " + std::to_string(iy + 40) + " mousemove " + std::to_string(ix + 110) + " " +
+      std::to_string(iy + 70) + " mouseup 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  chooseEdit(first, "c");
+  ASSERT_TRUE(clipboardAs("image/png", "selection.png"));
+  ASSERT_TRUE(clipboardAs("image/bmp", "first.bmp"));
+  const std::optional<Picture> selected = pngPixels("selection.png");
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(selected->width, 100);
+  EXPECT_EQ(selected->height, 50);
+  EXPECT_TRUE(selected->pixels == cropOf(*sample, 10, 20, 100, 50).pixels) << "the PNG is not the selection";
+  const std::string firstBmp = fileBytes("first.bmp");
+  ASSERT_GT(firstBmp.size(), 54u);
+  EXPECT_EQ(firstBmp.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<int>(firstBmp[28]), 8) << "the selection keeps the image's 8 bits";
+
+  // Another glimra pastes it and offers it again: the same indices and colours.
+  ASSERT_GT(spawnViewer(""), 0);
+  const std::string second = windowTitled("^Glimra$");
+  ASSERT_FALSE(second.empty());
+  chooseEdit(second, "p");
+  EXPECT_FALSE(windowTitled("^Glimra \\(<Clipboard> 100x50x8 RGB\\)$").empty());
+  chooseEdit(second, "c");
+  ASSERT_TRUE(clipboardAs("image/bmp", "second.bmp"));
+  EXPECT_TRUE(fileBytes("second.bmp") == firstBmp) << "the second glimra changed the indices or the palette";
+  run("xdotool windowfocus --sync " + second + " key alt+F4");
+  EXPECT_TRUE(waitFor([&] { return run("xdotool search --onlyvisible --name '^Glimra \\(<Clipboard>'") ? std::nullopt : std::optional<std::string>("gone"); }))
+      << "the second glimra did not close";
+
+  // A picture another program offers pastes with its pixels.
+  ASSERT_TRUE(run("convert -size 240x100 gradient:red-blue -depth 8 -strip " + folder_ + "/offered.png"));
+  const std::optional<Picture> offered = pngPixels("offered.png");
+  ASSERT_TRUE(offered);
+  ASSERT_TRUE(run("xclip -selection clipboard -t image/png -i " + folder_ + "/offered.png >/dev/null"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  chooseEdit(first, "p");
+  EXPECT_FALSE(windowTitled("^Glimra \\(<Clipboard> 240x100x8 RGB\\)$").empty());
+  std::optional<std::pair<int, int>> pasted;
+  for (int attempt = 0; attempt < 50 && !pasted; ++attempt) {
+    if (auto screen = screenshot()) pasted = find(*screen, *offered);
+    if (!pasted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(pasted) << "the pasted picture is not on the screen";
+  // Taking the clipboard back lets xclip end.
+  chooseEdit(first, "c");
+
+  run("xdotool windowfocus --sync " + first + " key alt+F4");
+  const std::optional<int> status = exitStatus();
+  ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
 }
 
