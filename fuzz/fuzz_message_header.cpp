@@ -11,7 +11,7 @@
 
 namespace {
 
-// Small enough that long answers take the path that consumes and drops them.
+// Small enough that long answers take the path that refuses them.
 constexpr int32_t kResponseRoom = 1024;
 // Stays within what a socket pair buffers, so the answer is written whole
 // before the exchange reads it.
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > kMaxAnswer) return 0;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 0;
-  if (sendAll(ends[1], reinterpret_cast<const char *>(data), static_cast<int32_t>(size))) {
+  if (sendAll(ends[1], reinterpret_cast<const char *>(data), static_cast<int32_t>(size), limitsFor(1000, 1000))) {
     shutdown(ends[1], SHUT_WR);
     char request[kQuorHeaderSize + 1];
     static char response[kQuorHeaderSize + kResponseRoom + 1];

@@ -191,9 +191,13 @@ extern "C" int16_t QUERY_TITLES(int16_t func, int16_t tot_ref, char *server_name
                            database, library.Doc, library.maxdocs) == nullptr)
     return QUOR_REQUEST_FAILED;
   int32_t length = exchangeRequest();
-  if (length == 0) return QUOR_EXCHANGE_FAILED;
-  SearchResponseAPDU *response = readResponse(length);
-  if (response == nullptr) return QUOR_EXCHANGE_FAILED;
+  SearchResponseAPDU *response = length == 0 ? nullptr : readResponse(length);
+  if (response == nullptr) {
+    // A late, cut or garbled answer leaves the stream out of step (the rest
+    // of it may still arrive): the next step connects afresh.
+    closeOpenConnection();
+    return QUOR_EXCHANGE_FAILED;
+  }
   QUORSearchResponse *info = response->DatabaseDiagnosticRecords;
   if (info->Diagnostics != nullptr) {
     releaseResponse(response);

@@ -3,7 +3,17 @@
  * A front end loads libquor.so and calls the eight entry points below, one at
  * a time from one thread. Widths are fixed: the 16-bit and 32-bit integers of
  * the interface are int16_t and int32_t; REF and DOC are packed little-endian
- * records laid out by the caller. */
+ * records laid out by the caller.
+ *
+ * No call waits on a server for ever. Three time limits apply, each set in
+ * seconds (fractions allowed) by an environment variable read at every call:
+ *   QUOR_CONNECT_TIMEOUT   opening a connection, 10 s by default; when it
+ *                          passes the call returns QUOR_CONNECT_FAILED
+ *   QUOR_IDLE_TIMEOUT      any wait for the server to take or send bytes,
+ *                          15 s by default
+ *   QUOR_EXCHANGE_TIMEOUT  one whole request and its response, 30 s by default
+ * An idle or exchange limit that passes gives QUOR_EXCHANGE_FAILED; the
+ * connection is then closed, so the next call starts afresh. */
 #ifndef QUOR_H
 #define QUOR_H
 

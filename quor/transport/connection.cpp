@@ -1,6 +1,9 @@
-// TCP connections on POSIX sockets.
+// TCP connections on POSIX sockets. Connecting is bounded by the connect
+// time limit over all of a name's addresses: a server whose listen queue is
+// full, or an address that swallows the request, fails the connect in time.
 #include "quor/transport/connection.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,32 +12,29 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "quor/transport/deadline.h"
+#include "quor/transport/timeouts.h"
+
 namespace {
 
-// Completes a connect that a signal interrupted; 1 when it succeeded.
-int32_t finishInterruptedConnect(int fd) {
-  pollfd waiting = {fd, POLLOUT, 0};
-  int ready;
-  do {
-    ready = poll(&waiting, 1, -1);
-  } while (ready < 0 && errno == EINTR);
+// Waits for a connect in progress; true when it succeeded within limits.
+bool finishConnect(int fd, const IoLimits &limits) {
+  if (!waitReady(fd, POLLOUT, limits)) return false;
   int error = 0;
   socklen_t size = sizeof error;
-  if (ready <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return 0;
-  return error == 0 ? 1 : 0;
+  return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
-// A socket connected to address, or -1; the state's 16-bit connection field
-// cannot hold a larger descriptor, so one is refused.
-int connectTo(const addrinfo *address) {
-  int fd = socket(address->ai_family, SOCK_STREAM, 0);
+// A socket connected to address (left in blocking mode), or -1; the state's
+// 16-bit connection field cannot hold a larger descriptor, so one is refused.
+int connectTo(const addrinfo *address, const IoLimits &limits) {
+  int fd = socket(address->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (fd > INT16_MAX) {
-    close(fd);
-    return -1;
-  }
-  int result = connect(fd, address->ai_addr, address->ai_addrlen);
-  if (result == 0 || (errno == EINTR && finishInterruptedConnect(fd))) return fd;
+  int flags = fcntl(fd, F_GETFL);
+  bool connected = fd <= INT16_MAX && flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  if (connected && connect(fd, address->ai_addr, address->ai_addrlen) != 0)
+    connected = (errno == EINPROGRESS || errno == EINTR) && finishConnect(fd, limits);
+  if (connected && fcntl(fd, F_SETFL, flags) == 0) return fd;
   close(fd);
   return -1;
 }
@@ -50,9 +50,11 @@ int32_t fd_connect_to_server(const char *host_name, int32_t port, int32_t *fd) {
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo *found = nullptr;
   if (getaddrinfo(host_name, service, &hints, &found) != 0) return 0;
+  NetworkTimeouts timeouts = networkTimeouts();
+  IoLimits limits = limitsFor(timeouts.connectMs, timeouts.connectMs);
   int connected = -1;
   for (const addrinfo *address = found; address != nullptr && connected < 0; address = address->ai_next)
-    connected = connectTo(address);
+    connected = connectTo(address, limits);
   freeaddrinfo(found);
   if (connected < 0) return 0;
   *fd = connected;

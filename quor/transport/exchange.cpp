@@ -1,62 +1,63 @@
-// The exchange on a blocking socket. Writes never raise SIGPIPE (the host
-// process survives a peer that has gone) and interrupted calls are retried.
+// The exchange on a socket, every wait bounded (deadline.h): no send or read
+// waits longer than the idle limit for progress, and a whole exchange ends at
+// its deadline. Writes never raise SIGPIPE (the host process survives a peer
+// that has gone) and interrupted calls are retried.
 #include "quor/transport/exchange.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "quor/transport/header.h"
+#include "quor/transport/timeouts.h"
 
 namespace {
 
-// Waits until the socket can be written or read (or has failed), polling in
-// one-second rounds as long as nothing is ready; true when it is writable.
-bool waitUntilReady(int fd) {
+// One recv once the socket is readable: bytes read, 0 at end, -1 on error
+// or when a limit passed.
+ssize_t receive(int fd, char *buf, size_t count, const IoLimits &limits) {
   for (;;) {
-    pollfd waiting = {fd, POLLIN | POLLOUT, 0};
-    int ready = poll(&waiting, 1, 1000);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) continue;
-    return ready > 0 && (waiting.revents & POLLOUT) != 0;
+    if (!waitReady(fd, POLLIN, limits)) return -1;
+    ssize_t got = recv(fd, buf, count, MSG_DONTWAIT);
+    if (got >= 0) return got;
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
   }
 }
 
-// One recv with interrupted calls retried: bytes read, 0 at end, -1 on error.
-ssize_t receive(int fd, char *buf, size_t count) {
-  ssize_t got;
-  do {
-    got = recv(fd, buf, count, 0);
-  } while (got < 0 && errno == EINTR);
-  return got;
-}
-
-// Reads bytes until the first '0', the start of every header's length field.
-bool findHeaderStart(int fd, char *first) {
+// Reads up to the first '0', the start of every header's length field,
+// leaving the header's first bytes at message[0]; at most skipLimit stray
+// bytes ahead of it are dropped. The count of header bytes held, or 0 when
+// the read failed or the stray bytes ran past the limit.
+int32_t findHeaderStart(int fd, char *message, int32_t skipLimit, const IoLimits &limits) {
+  int32_t skipped = 0;
   for (;;) {
-    if (read_from_stream(fd, first, 1) != 1) return false;
-    if (*first == '0') return true;
+    ssize_t got = receive(fd, message, kQuorHeaderSize, limits);
+    if (got <= 0) return 0;
+    auto *start = static_cast<char *>(std::memchr(message, '0', static_cast<size_t>(got)));
+    if (start != nullptr) {
+      auto held = static_cast<int32_t>(got - (start - message));
+      std::memmove(message, start, static_cast<size_t>(held));
+      return held;
+    }
+    skipped += static_cast<int32_t>(got);
+    if (skipped > skipLimit) return 0;
   }
 }
 
-// Consumes count bytes of a response too long to keep; stops at a failed read.
-void dropBytes(int fd, int32_t count) {
-  char scrap[4096];
-  while (count > 0) {
-    ssize_t got = receive(fd, scrap, static_cast<size_t>(std::min<int32_t>(count, sizeof scrap)));
-    if (got <= 0) return;
-    count -= static_cast<int32_t>(got);
-  }
+IoLimits exchangeLimits() {
+  NetworkTimeouts timeouts = networkTimeouts();
+  return limitsFor(timeouts.idleMs, timeouts.exchangeMs);
 }
 
 }  // namespace
 
-bool sendAll(int32_t d, const char *data, int32_t count) {
+bool sendAll(int32_t d, const char *data, int32_t count, const IoLimits &limits) {
   while (count > 0) {
-    ssize_t sent = send(d, data, static_cast<size_t>(count), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
+    if (!waitReady(d, POLLOUT, limits)) return false;
+    ssize_t sent = send(d, data, static_cast<size_t>(count), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (sent <= 0) return false;
     data += sent;
     count -= static_cast<int32_t>(sent);
@@ -64,10 +65,10 @@ bool sendAll(int32_t d, const char *data, int32_t count) {
   return true;
 }
 
-int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) {
+int32_t readWithin(int32_t d, char *buf, int32_t nbytes, const IoLimits &limits) {
   int32_t total = 0;
   while (total < nbytes) {
-    ssize_t got = receive(d, buf + total, static_cast<size_t>(nbytes - total));
+    ssize_t got = receive(d, buf + total, static_cast<size_t>(nbytes - total), limits);
     if (got < 0) return -1;
     if (got == 0) break;
     total += static_cast<int32_t>(got);
@@ -76,22 +77,27 @@ int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) {
   return total == nbytes ? nbytes : -total;
 }
 
+int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) {
+  return readWithin(d, buf, nbytes, exchangeLimits());
+}
+
 int32_t transport_message(int32_t connection, char *request_message, int32_t request_length,
                           char *response_message, int32_t response_buffer_length) {
-  if (waitUntilReady(connection) &&
-      !sendAll(connection, request_message, request_length + kQuorHeaderSize))
+  IoLimits limits = exchangeLimits();
+  short ready = 0;
+  if (!waitReady(connection, POLLIN | POLLOUT, limits, &ready)) return 0;
+  if ((ready & POLLOUT) != 0 && !sendAll(connection, request_message, request_length + kQuorHeaderSize, limits))
     return 0;
-  if (!findHeaderStart(connection, response_message)) return 0;
-  if (read_from_stream(connection, response_message + 1, kQuorHeaderSize - 1) != kQuorHeaderSize - 1)
-    return 0;
+  int32_t held = findHeaderStart(connection, response_message, response_buffer_length, limits);
+  if (held == 0) return 0;
+  int32_t rest = kQuorHeaderSize - held;
+  if (rest > 0 && readWithin(connection, response_message + held, rest, limits) != rest) return 0;
   quor_header header;
   readQUORPacketHeader(response_message, &header);
   int32_t length = getQUORPacketLength(&header);
-  if (length > response_buffer_length) {
-    dropBytes(connection, length);
-    return 0;
-  }
-  if (read_from_stream(connection, response_message + kQuorHeaderSize, length) != length) return 0;
+  // Refused at once: draining a length the peer made up could take forever.
+  if (length > response_buffer_length) return 0;
+  if (readWithin(connection, response_message + kQuorHeaderSize, length, limits) != length) return 0;
   return length;
 }
 

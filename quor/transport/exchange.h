@@ -4,21 +4,29 @@
 
 #include <cstdint>
 
-// Sends all count bytes of data on d; false when the connection fails first.
-bool sendAll(int32_t d, const char *data, int32_t count);
+#include "quor/transport/deadline.h"
+
+// Sends all count bytes of data on d; false when the connection fails or a
+// limit passes first.
+bool sendAll(int32_t d, const char *data, int32_t count, const IoLimits &limits);
 
 // Reads exactly nbytes from d into buf, storing a zero byte after the bytes
 // received so far (buf holds nbytes + 1). nbytes when all arrived, -1 on a
-// read error, else minus the count received before the peer ended (0 when
-// nothing arrived). Interrupted reads are retried.
+// read error or when a limit passed, else minus the count received before
+// the peer ended (0 when nothing arrived). Interrupted reads are retried.
+int32_t readWithin(int32_t d, char *buf, int32_t nbytes, const IoLimits &limits);
+
+// readWithin under the library's idle and exchange time limits (timeouts.h).
 int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes);
 
 // Sends the message at request_message (header in place, request_length APDU
 // bytes after it) and reads one response into response_message, which holds
-// 25 + response_buffer_length + 1 bytes. The response's APDU length, or 0
-// when the send fails, the response is incomplete, or it is longer than
-// response_buffer_length (its bytes are then consumed, keeping the
-// connection in step). Bytes ahead of the response header are skipped.
+// 25 + response_buffer_length + 1 bytes, all within the library's idle and
+// exchange time limits. The response's APDU length, or 0 when the send
+// fails, the response is incomplete or late, or its header claims more than
+// response_buffer_length (refused at once, unread: the caller closes the
+// connection). Up to response_buffer_length stray bytes ahead of the header
+// are skipped.
 int32_t transport_message(int32_t connection, char *request_message, int32_t request_length,
                           char *response_message, int32_t response_buffer_length);
 

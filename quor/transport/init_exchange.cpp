@@ -18,6 +18,9 @@ int32_t init_connection(char *inBuffer, char *outBuffer, int32_t bufferSize, int
   freeInitAPDU(init);
   if (written == nullptr) return -1;
   int32_t requestLength = static_cast<int32_t>(written - inBuffer) - kQuorHeaderSize;
+  // The answer lands in outBuffer, a buffer of its own that holds bufferSize
+  // bytes of APDU, so its whole size is the limit; the space left in the
+  // request buffer says nothing about it.
   int32_t responseLength = interpret_message(inBuffer, requestLength, outBuffer, bufferSize, connection, 0);
   if (responseLength == 0) return -1;
   InitResponseAPDU *reply = nullptr;

@@ -1,19 +1,47 @@
 // Reading framed requests and writing framed responses on a connection.
 #include "quor/tools/server/session.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "quor/tools/server/replies.h"
+#include "quor/transport/deadline.h"
 #include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
 
 namespace {
 
+constexpr int32_t kDefaultIdleMs = 10000;
+constexpr int32_t kDefaultMessageMs = 30000;
+
+// Milliseconds from a variable holding seconds; fallback when unset or not
+// a positive number of at most an hour.
+int32_t millisecondsFrom(const char *variable, int32_t fallback) {
+  const char *text = std::getenv(variable);
+  if (text == nullptr || *text == '\0') return fallback;
+  char *end = nullptr;
+  double seconds = std::strtod(text, &end);
+  if (*end != '\0' || !(seconds > 0) || seconds > 3600) return fallback;
+  return std::max(1, static_cast<int>(seconds * 1000));
+}
+
+// How long a client may stay silent, and how long one request may take to
+// arrive (and its response to leave), so that a slow or silent client
+// cannot hold a session for ever.
+struct SessionTimeouts {
+  int32_t idleMs = millisecondsFrom("QUOR_SERVER_IDLE_TIMEOUT", kDefaultIdleMs);
+  int32_t messageMs = millisecondsFrom("QUOR_SERVER_MESSAGE_TIMEOUT", kDefaultMessageMs);
+};
+
 // Reads exactly count bytes (buffer holds one more); false when the client
-// ends or fails first.
-bool readExactly(int fd, char *buffer, int32_t count) { return read_from_stream(fd, buffer, count) == count; }
+// ends, fails or runs out of time first.
+bool readExactly(int fd, char *buffer, int32_t count, const IoLimits &limits) {
+  return readWithin(fd, buffer, count, limits) == count;
+}
 
 // The APDU length of a header whose length field is ten digits within the
 // limit, or -1 for anything else (the client is not speaking the protocol).
@@ -29,13 +57,16 @@ int32_t requestLength(const char *header) {
 }  // namespace
 
 void runSession(ServerContext &context, int fd) {
+  SessionTimeouts timeouts;
   SessionLimits limits;
   std::vector<char> request(kQuorHeaderSize + kServerMessageLimit + 1);
   std::vector<char> response(kQuorHeaderSize + kServerMessageLimit + 1);
   for (;;) {
-    if (!readExactly(fd, request.data(), kQuorHeaderSize)) break;
+    if (!waitReady(fd, POLLIN, limitsFor(timeouts.idleMs, timeouts.idleMs))) break;
+    IoLimits message = limitsFor(timeouts.idleMs, timeouts.messageMs);
+    if (!readExactly(fd, request.data(), kQuorHeaderSize, message)) break;
     int32_t length = requestLength(request.data());
-    if (length < 0 || !readExactly(fd, request.data() + kQuorHeaderSize, length)) break;
+    if (length < 0 || !readExactly(fd, request.data() + kQuorHeaderSize, length, message)) break;
     int32_t answer;
     {
       std::lock_guard<std::mutex> lock(context.codec);
@@ -44,7 +75,8 @@ void runSession(ServerContext &context, int fd) {
     }
     if (answer <= 0) break;
     writeQUORPacketHeader(response.data(), answer, 'z', "quor      ", ' ', ' ', '2');
-    if (!sendAll(fd, response.data(), kQuorHeaderSize + answer)) break;
+    IoLimits sending = limitsFor(timeouts.idleMs, timeouts.messageMs);
+    if (!sendAll(fd, response.data(), kQuorHeaderSize + answer, sending)) break;
   }
   close(fd);
 }

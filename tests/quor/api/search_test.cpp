@@ -302,17 +302,24 @@ TEST_F(TitleSearch, AnAnswerOfTheWholeWorkingLengthFitsTheBuffers) {
   EXPECT_EQ(listedScores(), (std::vector<int>{9}));
 }
 
-TEST_F(TitleSearch, AnOversizedAnswerLeavesTheConnectionInStepForTheNextStep) {
+TEST_F(TitleSearch, AnOversizedAnswerClosesTheConnectionAndTheNextStepConnectsAfresh) {
   scripted::ScriptedPeer peer;
-  peer.serve(1, [](scripted::PeerConnection &connection, int) {
+  bool firstClosed = false;
+  peer.serve(2, [&](scripted::PeerConnection &connection, int index) {
     protocol::acceptInit(connection, 200);
     connection.readMessage();
-    connection.sendMessage(protocol::titlesResponse(std::vector<Title>(5, Title{std::string(50, 'i'), 3})));
-    connection.readMessage();
+    if (index == 0) {
+      connection.sendMessage(protocol::titlesResponse(std::vector<Title>(5, Title{std::string(50, 'i'), 3})));
+      firstClosed = connection.clientClosed();
+      return;
+    }
     connection.sendMessage(protocol::titlesResponse({{"small", 6}}));
   });
   EXPECT_EQ(step(0, "127.0.0.1", peer.port()), QUOR_EXCHANGE_FAILED);
+  EXPECT_EQ(quor::state().connection, -1);
   EXPECT_EQ(step(2, "127.0.0.1", peer.port()), QUOR_OK);
+  EXPECT_EQ(peer.finish(), 2);
+  EXPECT_TRUE(firstClosed);
   EXPECT_EQ(listedScores(), (std::vector<int>{6}));
 }
 

@@ -90,20 +90,45 @@ TEST(Exchange, AcceptsWhatEveryWellFramedResponseLooksLike) {
   }
 }
 
-TEST(Exchange, AnOversizedResponseFailsAndTheNextMessageStillReadsInStep) {
+TEST(Exchange, AHeaderClaimingMoreThanTheLimitIsRefusedWithoutReadingOn) {
+  // The peer claims about 1 GB and then stays silent: draining would wait.
   ScriptedPeer peer;
-  peer.serve(1, [](PeerConnection &connection, int) {
+  std::atomic<bool> done{false};
+  peer.serve(1, [&](PeerConnection &connection, int) {
     connection.readMessage();
-    connection.send(scripted::framed(std::string(kLimit + 1, '0')));
-    connection.readMessage();
-    connection.sendMessage("second");
+    connection.send(std::string("0999999999z2quor        0") + std::string(kLimit, 'x'));
+    for (int i = 0; i < 100 && !done; i++) usleep(50000);
   });
   Client client(peer.port());
+  auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(client.exchange("one"), 0);
-  int32_t length = client.exchange("two");
+  done = true;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   peer.finish();
-  ASSERT_EQ(length, 6);
-  EXPECT_EQ(client.responseApdu(6), "second");
+}
+
+TEST(Exchange, AStreamWithoutAHeaderEndsOnceTheWorkingLengthIsSkipped) {
+  // Bytes that are never '0' keep coming; the exchange must not wait for
+  // the stream to end, nor read it a byte at a time for ever.
+  ScriptedPeer peer;
+  size_t sent = 0;
+  peer.serve(1, [&](PeerConnection &connection, int) {
+    connection.readMessage();
+    const std::string block(512, 'x');
+    auto started = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(5) && connection.send(block)) {
+      sent += block.size();
+      usleep(1000);
+    }
+  });
+  Client client(peer.port());
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.exchange("one"), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  close_connection_to_server(client.fd);
+  client.fd = -1;
+  peer.finish();
+  EXPECT_GT(sent, static_cast<size_t>(kLimit)) << "the peer did not get to send";
 }
 
 TEST(Exchange, APeerThatEndsEarlyFailsTheExchangeWithoutHanging) {

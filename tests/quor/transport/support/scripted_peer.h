@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -64,22 +65,25 @@ class PeerConnection {
     return apdu.size() == length ? apdu : std::string();
   }
 
-  // Sends every byte; ignores a client that has gone.
-  void send(const std::string &bytes) {
+  // Sends every byte; false when the client has gone.
+  bool send(const std::string &bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return;
+      if (n <= 0) return false;
       done += static_cast<size_t>(n);
     }
+    return true;
   }
 
   void sendMessage(const std::string &apdu) { send(framed(apdu)); }
 
-  // True when the client closed its side (end of data) within the wait.
+  // True when the client closed its side within the wait: end of data, or
+  // a reset when it closed with our bytes unread.
   bool clientClosed() {
     char byte;
-    return recv(fd_, &byte, 1, 0) == 0;
+    ssize_t n = recv(fd_, &byte, 1, 0);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
   }
 
   void closeNow() {
