@@ -6,6 +6,7 @@
 #include "glimra/app/edit_commands.h"
 #include "glimra/app/file_commands.h"
 #include "glimra/app/full_screen.h"
+#include "glimra/app/print_command.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/current_image.h"
@@ -87,6 +88,9 @@ int16_t doCommand(HWND window, UINT command) {
     case IDM_CLEAN_BACKGROUND:
       viewer.optCleanBackground = !viewer.optCleanBackground;
       viewer.useUpdateColors = !viewer.optCleanBackground;
+      break;
+    case IDM_PRINT:
+      printCommand(window);
       break;
     case IDM_COPY:
       return copyToClipboard(window);

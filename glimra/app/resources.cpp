@@ -15,6 +15,7 @@ const MenuTemplateItem kMainMenu[] = {
     {MF_POPUP, 0, "&File"},
     {MF_STRING, IDM_OPEN, "&Open..."},
     {MF_STRING, IDM_SAVE, "&Save..."},
+    {MF_STRING, IDM_PRINT, "&Print..."},
     {kSeparator, 0, nullptr},
     {MF_STRING, IDM_EXIT, "E&xit"},
     {kSeparator, 0, nullptr},
@@ -56,6 +57,18 @@ const MenuTemplateItem kBusyMenu[] = {
 const ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_F2, IDM_FULL_SCREEN},
     {FVIRTKEY | FALT, VK_F2, IDM_FULL_SCREEN_IN_PLACE},
+    {FVIRTKEY | FCONTROL, 'P', IDM_PRINT},
+};
+
+const DialogItemTemplate kCancelPrintingItems[] = {
+    {STATIC_CLASS, SS_CENTER, 4, 6, 120, 12, -1, "Cancel Printing"},
+    {BUTTON_CLASS, BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 22, 32, 14, IDCANCEL, "Cancel"},
+};
+
+// Its caption becomes the document's name.
+const DialogTemplate kCancelPrintingBox = {
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 40, 40, 120, 40, "", nullptr, 0, kCancelPrintingItems,
+    std::size(kCancelPrintingItems),
 };
 
 const DialogItemTemplate kAboutItems[] = {
@@ -101,6 +114,7 @@ bool registerViewerResources(HINSTANCE instance) {
          registerMenuResource(instance, "BGMENU", kBusyMenu, std::size(kBusyMenu)) &&
          registerAcceleratorResource(instance, "GLIMRA", kAccelerators, std::size(kAccelerators)) &&
          registerDialogResource(instance, MAKEINTRESOURCE(IDD_ABOUT), &kAboutBox) &&
+         registerDialogResource(instance, "PRTDLG", &kCancelPrintingBox) &&
          registerDialogResource(instance, kFileDialogTemplate, &kFileDialogBox) &&
          registerIconResource(instance, "SHOWICON", kIconSize, kIconSize, icon.data());
 }

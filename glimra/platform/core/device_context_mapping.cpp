@@ -158,3 +158,12 @@ int GetClipBox(HDC dc, RECT *r) {
                        logicalY(box.bottom)});
   return area.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+  if (!isLiveDC(dc)) return ERROR;
+  RECT area = normalised(surfaceRectOf(dc, normalised(clampedRect(RECT{left, top, right, bottom}))));
+  dc->clip = dc->clip.intersected(Region::fromRect(area));
+  const Region kept = drawableRegion(dc);
+  if (kept.empty()) return NULLREGION;
+  return kept.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}

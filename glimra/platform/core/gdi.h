@@ -254,6 +254,9 @@ BOOL RectVisible(HDC dc, const RECT *r);
 // The bounding box of the drawable area in logical coordinates; the region
 // kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or ERROR.
 int GetClipBox(HDC dc, RECT *r);
+// Cuts the drawable area down to its part inside the logical rectangle; the
+// kind of what is left, or ERROR.
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 
 // ---- Brushes and drawing ---------------------------------------------------
 

@@ -30,6 +30,7 @@ struct HeadlessState {
   POINT pointer{};                     // where the pointer was last
   PageFormat printerPage{2550, 3300, 300, 300};
   bool printersAvailable = true;
+  bool printersRefuseDocuments = false;
   std::vector<PrintedDocument> documents;
   std::vector<int> escapes;
   std::vector<int> escapeResults;
@@ -115,6 +116,7 @@ bool printerFormat(const PrinterName &, PageFormat *format) {
 }
 
 bool startDocument(const PrintJob &job) {
+  if (state().printersRefuseDocuments) return false;
   state().documents.push_back(PrintedDocument{job.printer, job.documentName, {}, {}, false, false});
   return true;
 }
@@ -322,6 +324,8 @@ void clickControl(HWND dialog, int id, int x, int y, bool doubleClick) {
 void setPrinterPage(const PageFormat &format) { state().printerPage = format; }
 
 void setPrintersAvailable(bool available) { state().printersAvailable = available; }
+
+void setPrintersRefuseDocuments(bool refuse) { state().printersRefuseDocuments = refuse; }
 
 const std::vector<PrintedDocument> &printedDocuments() { return state().documents; }
 

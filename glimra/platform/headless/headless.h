@@ -103,6 +103,8 @@ void clickControl(HWND dialog, int id, int x, int y, bool doubleClick = false);
 void setPrinterPage(const glimra::platform::PageFormat &format);
 // With false, no printer exists (CreateDC fails).
 void setPrintersAvailable(bool available);
+// With true, every printer refuses to start a document (STARTDOC fails).
+void setPrintersRefuseDocuments(bool refuse);
 
 // A document as the printer received it.
 struct PrintedDocument {
