@@ -145,6 +145,7 @@ void rasterOperation(HDC dc, const RECT &dest, const PixelSource *source, DWORD 
     if (rectIsEmpty(part)) continue;
     if (plainCopy) copyRows(target, part, dest, *source);
     else combineRows(target, code, part, dest, source);
+    dc->surface->noteChanged({part.left, part.top, part.right, part.bottom});
   }
 }
 

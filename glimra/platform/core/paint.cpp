@@ -18,6 +18,8 @@ void presentWindow(HWND window, const RECT &area) {
   ws.host->present(top, r);
 }
 
+// Only what was drawn since the last showing goes out: showing makes the
+// desktop wake the loop, which would otherwise show it all again, forever.
 void presentOpenContexts() {
   WindowSystem &ws = windowSystem();
   if (ws.host == nullptr || ws.host->present == nullptr) return;
@@ -26,8 +28,8 @@ void presentOpenContexts() {
     HWND top = topLevelOf(c.window);
     if (top == nullptr || std::find(shown.begin(), shown.end(), top) != shown.end()) continue;
     shown.push_back(top);
-    WindowObject *w = liveWindow(top);
-    ws.host->present(top, {0, 0, w->surface.width, w->surface.height});
+    Surface::Area drawn = liveWindow(top)->surface.takeChanged();
+    if (!drawn.empty()) ws.host->present(top, {drawn.left, drawn.top, drawn.right, drawn.bottom});
   }
 }
 
@@ -72,7 +74,10 @@ bool closeContext(HWND window, HDC dc) {
   HWND owner = it->window;
   contexts.erase(it);
   destroySurfaceDC(dc);
-  if (WindowObject *w = liveWindow(owner)) presentWindow(owner, clientRectOf(w));
+  if (WindowObject *w = liveWindow(owner)) {
+    presentWindow(owner, clientRectOf(w));
+    if (isTopLevel(w)) w->surface.takeChanged();  // all of it was shown
+  }
   return true;
 }
 

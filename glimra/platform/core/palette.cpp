@@ -51,9 +51,11 @@ int UpdateColors(HDC dc) {
   if (!isLiveDC(dc)) return 0;
   if (!isPaletteDevice() || !drawsOnDisplay(dc) || !dc->surface) return 1;
   const Region drawable = drawableRegion(dc);
-  for (const RECT &r : drawable.rects())
+  for (const RECT &r : drawable.rects()) {
     for (LONG y = r.top; y < r.bottom; ++y)
       for (LONG x = r.left; x < r.right; ++x)
         dc->surface->at(x, y) = nearestSystemColour(dc->surface->at(x, y));
+    dc->surface->noteChanged({r.left, r.top, r.right, r.bottom});
+  }
   return 1;
 }

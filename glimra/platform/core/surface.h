@@ -11,9 +11,26 @@ namespace glimra::platform {
 
 // Pixels are 0x00RRGGBB, rows top first, width * height of them.
 struct Surface {
+  // Edges of a run of pixels, right and bottom exclusive; empty when either
+  // extent is not positive.
+  struct Area {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+  };
+
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
+  // What drawing changed since the host was last shown the surface.
+  Area changed;
+
+  // Grows changed to take in area.
+  void noteChanged(const Area &area);
+  // Answers changed and empties it.
+  Area takeChanged();
 
   // Resizes to w x h (negative taken as 0) and fills every pixel with colour.
   void reset(int w, int h, uint32_t colour = 0);

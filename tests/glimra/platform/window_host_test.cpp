@@ -73,4 +73,45 @@ TEST_F(WindowHostTest, EachChangeReachesTheHostOfItsTopLevelWindow) {
   EXPECT_EQ(destroyed, (std::vector<HWND>{top}));
 }
 
+// A desktop that wakes the loop after every showing, as a real one does
+// with its repaint; it gives up after a fixed number of wake-ups.
+std::vector<RECT> presented;
+int wakeUps;
+
+const glimra::platform::HostHooks kWakingDesktop{
+    nullptr,
+    nullptr,
+    nullptr,
+    [](HWND, const RECT &area) { presented.push_back(area); },
+    [](bool wait) {
+      if (wait && ++wakeUps >= 50) PostQuitMessage(0);
+      return true;
+    },
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+TEST_F(WindowTest, WaitingInsideAPaintShowsOnlyWhatWasDrawnAndThenRestsIdle) {
+  using namespace glimra::platform;
+  HWND top = makeWindow();
+  glimra::headless::runUntilIdle();
+  presented.clear();
+  wakeUps = 0;
+  installHost(&kWakingDesktop);
+  // Long work inside a paint draws a row, then waits (a message box would).
+  InvalidateRect(top, nullptr, FALSE);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(top, &ps);
+  RECT row{0, 7, 40, 8};
+  FillRect(dc, &row, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+  EXPECT_EQ(wakeUps, 50);
+  ASSERT_EQ(presented.size(), 1u) << "the loop showed the window again at every wake-up";
+  EXPECT_EQ(presented[0].top, 7);
+  EXPECT_EQ(presented[0].bottom, 8);
+  EXPECT_EQ(presented[0].right, 40);
+  EndPaint(top, &ps);
+  glimra::headless::stop();
+}
+
 }  // namespace
