@@ -156,6 +156,10 @@ bool reportMenuChosen(HWND topLevel, UINT id);
 // contents are emptied (WM_DESTROYCLIPBOARD to their owner) and the
 // desktop's data stand for them through the host's clipboard hooks.
 void reportClipboardTakenOver();
+// The desktop needs this width for the window's present menu bar on one
+// line; the window is kept at least that wide (with its frame) from its next
+// sizing on.
+void reportMenuBarWidth(HWND topLevel, int width);
 // The user worked a scroll bar (SB_* code, thumb position for
 // SB_THUMBPOSITION and SB_THUMBTRACK).
 void reportScroll(HWND topLevel, int bar, UINT code, int pos);

@@ -1,5 +1,7 @@
 // What a host reports about its desktop windows: sizes, places, show
 // states, activation, close requests, menus and scroll bars.
+#include <algorithm>
+
 #include "glimra/platform/core/window_system.h"
 
 namespace glimra::platform {
@@ -78,6 +80,11 @@ bool reportMenuChosen(HWND topLevel, UINT id) {
   if (item == nullptr || (item->flags & (MF_GRAYED | MF_DISABLED)) != 0) return false;
   PostMessage(topLevel, system ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
   return true;
+}
+
+void reportMenuBarWidth(HWND topLevel, int width) {
+  WindowObject *w = liveWindow(topLevel);
+  if (w != nullptr && isTopLevel(w)) w->menuBarWidth = std::max(width, 0);
 }
 
 void reportScroll(HWND topLevel, int bar, UINT code, int pos) {

@@ -2,6 +2,7 @@
 // client area, moving and sizing, and coordinate conversion.
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "glimra/platform/core/window_system.h"
 
@@ -91,18 +92,31 @@ void applyGeometry(HWND window, bool moved, bool redraw) {
 
 }  // namespace
 
-int menuBarHeight(HMENU menu, int outerWidth) {
+namespace {
+
+std::vector<int> menuItemWidths(HMENU menu) {
   auto &menus = windowSystem().menus;
   auto it = menus.find(menu);
-  if (it == menus.end()) return 0;
+  if (it == menus.end()) return {};
   int unitX = 0;
   int unitY = 0;
   measureFontUnits(&unitX, &unitY);
-  int lines = 1;
-  int x = 0;
+  std::vector<int> widths;
   for (const MenuItemRecord &item : it->second->items) {
     int chars = static_cast<int>(std::count_if(item.text.begin(), item.text.end(), [](char c) { return c != '&'; }));
-    int width = chars * unitX + 2 * unitX;
+    widths.push_back(chars * unitX + 2 * unitX);
+  }
+  return widths;
+}
+
+}  // namespace
+
+int menuBarHeight(HMENU menu, int outerWidth) {
+  auto &menus = windowSystem().menus;
+  if (menus.find(menu) == menus.end()) return 0;
+  int lines = 1;
+  int x = 0;
+  for (int width : menuItemWidths(menu)) {
     if (x > 0 && x + width > outerWidth) {
       ++lines;
       x = 0;
@@ -110,6 +124,13 @@ int menuBarHeight(HMENU menu, int outerWidth) {
     x += width;
   }
   return lines * GetSystemMetrics(SM_CYMENU);
+}
+
+int narrowestOuterWidth(const WindowObject *w) {
+  if (!isTopLevel(w) || w->menu == nullptr) return 0;
+  std::vector<int> widths = menuItemWidths(w->menu);
+  int line = std::max(w->menuBarWidth, std::accumulate(widths.begin(), widths.end(), 0));
+  return line + 2 * frameWidth(w->style, w->dialog != nullptr);
 }
 
 RECT clientInsets(const WindowObject *w) {
@@ -181,7 +202,9 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
     r = {x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
   }
   if ((flags & SWP_NOSIZE) == 0) {
-    r.right = r.left + std::max(width, 0);
+    // A menu bar that wraps hides part of the client; the desktop's would
+    // fold its items away instead.
+    r.right = r.left + std::max({width, 0, narrowestOuterWidth(w)});
     r.bottom = r.top + std::max(height, 0);
   }
   RECT old = w->rect;

@@ -94,6 +94,7 @@ struct WindowObject {
   std::unique_ptr<EditState> edit;
   std::unique_ptr<ListBoxState> listBox;
   SIZE clientSize{};  // as last announced with WM_SIZE
+  int menuBarWidth = 0;  // what the desktop needs for the menu bar on one line; 0: not told
 };
 
 struct MenuItemRecord {
@@ -230,6 +231,9 @@ SIZE outerSizeForRoom(const WindowObject *w, int roomWidth, int roomHeight);
 // Outer size (for a given style and menu) around a client size.
 RECT outerRectFor(const RECT &client, DWORD style, HMENU menu, int outerWidthForMenu);
 int menuBarHeight(HMENU menu, int outerWidth);
+// The narrowest outer width that shows the window's menu bar on one line; 0
+// for a window without one.
+int narrowestOuterWidth(const WindowObject *w);
 
 // The top-level window gone, which covered screenArea, was destroyed,
 // hidden or minimised: what it covered of the other shown windows' client

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -47,6 +49,7 @@ ClientView::ClientView(HWND window, QWidget *parent) : QWidget(parent), window_(
 }
 
 void ClientView::paintEvent(QPaintEvent *event) {
+  static_cast<HostWindow *>(window())->keepFrameOnScreen();
   QPainter painter(this);
   QRect area = event->rect();
   painter.fillRect(area, Qt::black);
@@ -85,13 +88,31 @@ void ClientView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void ClientView::keyPressEvent(QKeyEvent *event) {
-  if (UINT key = virtualKeyOf(event->key())) reportKey(key, true, static_cast<DWORD>(event->timestamp()));
+  lastKeyTime_ = static_cast<DWORD>(event->timestamp());
+  if (UINT key = virtualKeyOf(event->key())) {
+    held_.insert(key);
+    reportKey(key, true, lastKeyTime_);
+  }
 }
 
 void ClientView::keyReleaseEvent(QKeyEvent *event) {
   if (event->isAutoRepeat()) return;
-  if (UINT key = virtualKeyOf(event->key())) reportKey(key, false, static_cast<DWORD>(event->timestamp()));
+  lastKeyTime_ = static_cast<DWORD>(event->timestamp());
+  if (UINT key = virtualKeyOf(event->key())) {
+    held_.erase(key);
+    reportKey(key, false, lastKeyTime_);
+  }
 }
+
+// A key released elsewhere (Alt, once the menu bar took over) would stay
+// down for the layer, and every later key would come as a system key.
+void ClientView::focusOutEvent(QFocusEvent *event) {
+  QWidget::focusOutEvent(event);
+  for (UINT key : held_) reportKey(key, false, lastKeyTime_);
+  held_.clear();
+}
+
+void ClientView::wheelEvent(QWheelEvent *event) { static_cast<HostWindow *>(window())->wheel(event); }
 
 // Tab belongs to the window's procedure, not to Qt's focus chain.
 bool ClientView::focusNextPrevChild(bool) { return false; }
@@ -106,6 +127,8 @@ HostWindow::HostWindow(HWND window)
   setFocusProxy(client_);
   hbar_->hide();
   vbar_->hide();
+  hbar_->installEventFilter(this);
+  vbar_->installEventFilter(this);
   for (const std::pair<QScrollBar *, int> &entry : {std::pair{hbar_, SB_HORZ}, std::pair{vbar_, SB_VERT}}) {
     QScrollBar *bar = entry.first;
     const int which = entry.second;
@@ -163,6 +186,18 @@ void HostWindow::applyVisibility() {
   }
 }
 
+// Placed before the desktop knows its frame, a window has its client put at
+// the place meant for the frame, so that a window at the top of the screen
+// gets its title bar above it. By the first paint the frame is known.
+void HostWindow::keepFrameOnScreen() {
+  if (frameChecked_ || !isVisible()) return;
+  frameChecked_ = true;
+  const QRect frame = frameGeometry();
+  const QRect screenArea = screen()->availableGeometry();
+  const QPoint corner(std::max(frame.left(), screenArea.left()), std::max(frame.top(), screenArea.top()));
+  if (corner != frame.topLeft()) move(corner);
+}
+
 int HostWindow::menuBarHeight() const { return menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0; }
 
 void HostWindow::applyGeometry() {
@@ -212,6 +247,31 @@ void HostWindow::applyScrollBars() {
     b.bar->blockSignals(false);
     b.bar->setVisible(scrollBarShown(window_, b.kind));
   }
+}
+
+// A notch scrolls as far as an arrow key, Shift turns it sideways; over a
+// scroll bar too, which would otherwise move a few pixels on its own.
+void HostWindow::wheel(QWheelEvent *event) {
+  event->accept();
+  const QPoint delta = event->angleDelta();
+  const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
+  wheelTurn_ += delta.y() != 0 ? delta.y() : delta.x();
+  const int kind = sideways ? SB_HORZ : SB_VERT;
+  for (; wheelTurn_ >= QWheelEvent::DefaultDeltasPerStep; wheelTurn_ -= QWheelEvent::DefaultDeltasPerStep) {
+    reportScroll(window_, kind, SB_LINEUP, 0);
+  }
+  for (; wheelTurn_ <= -QWheelEvent::DefaultDeltasPerStep; wheelTurn_ += QWheelEvent::DefaultDeltasPerStep) {
+    reportScroll(window_, kind, SB_LINEDOWN, 0);
+  }
+  reportScroll(window_, kind, SB_ENDSCROLL, 0);
+}
+
+bool HostWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Wheel && (watched == hbar_ || watched == vbar_)) {
+    wheel(static_cast<QWheelEvent *>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void HostWindow::scrollAction(QScrollBar *bar, int kind, int action) {
@@ -286,6 +346,7 @@ void HostWindow::rebuildMenu() {
   }
   menuBar_->show();
   syncMenuStates();
+  reportMenuBarWidth(window_, menuBar_->sizeHint().width());
 }
 
 void HostWindow::syncMenuStates() {
@@ -315,6 +376,8 @@ void HostWindow::resizeEvent(QResizeEvent *) {
   layOutChildren();
 }
 
+void HostWindow::showEvent(QShowEvent *) { frameChecked_ = false; }
+
 void HostWindow::moveEvent(QMoveEvent *) {
   if (applying_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
   reportMoved(window_, x(), y());
@@ -326,6 +389,7 @@ void HostWindow::closeEvent(QCloseEvent *event) {
 }
 
 void HostWindow::changeEvent(QEvent *event) {
+
   QWidget::changeEvent(event);
   if (applying_) return;
   if (event->type() == QEvent::WindowStateChange) {

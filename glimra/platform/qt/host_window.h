@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <set>
+
 #include "glimra/platform/core/types.h"
 #include "glimra/platform/qt/control_mirrors.h"
 
@@ -28,12 +30,16 @@ class ClientView : public QWidget {
   void mouseMoveEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
   void reportButton(QMouseEvent *event, bool down);
 
   HWND window_;
+  std::set<UINT> held_;  // keys reported down and not yet up
+  DWORD lastKeyTime_ = 0;
 };
 
 class HostWindow : public QWidget {
@@ -48,11 +54,18 @@ class HostWindow : public QWidget {
 
   // Brings the desktop window in line with what changed (HOST_* bits).
   void apply(unsigned changes);
+  // Once after each showing: moves the window so that its frame is on the
+  // screen.
+  void keepFrameOnScreen();
+  // Scrolls the window's client by the wheel's turn.
+  void wheel(QWheelEvent *event);
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void changeEvent(QEvent *event) override;
 
  private:
@@ -75,6 +88,8 @@ class HostWindow : public QWidget {
   QScrollBar *vbar_;
   ControlMirrors *mirrors_;
   bool applying_ = false;
+  bool frameChecked_ = false;
+  int wheelTurn_ = 0;  // eighths of a degree not yet scrolled
 };
 
 }  // namespace glimra::qt
