@@ -151,7 +151,7 @@ SIZE clientSizeOf(const WindowObject *w) {
 SIZE outerSizeForRoom(const WindowObject *w, int roomWidth, int roomHeight) {
   bool dialog = w->dialog != nullptr;
   RECT sides = frameInsets(w->style, dialog, isTopLevel(w), nullptr, 0);
-  int outerWidth = roomWidth + sides.left + sides.right;
+  int outerWidth = std::max<int>(roomWidth + sides.left + sides.right, narrowestOuterWidth(w));
   RECT in = frameInsets(w->style, dialog, isTopLevel(w), w->menu, outerWidth);
   return {outerWidth, roomHeight + in.top + in.bottom};
 }

@@ -1,9 +1,14 @@
-// The real glimra program on the desktop (an X display, Xvfb in the test
-// run): it shows the image from its command line under the right title, F2
-// shows it full screen, a key closes that, and closing the window ends the
-// program with 0. Driven with xdotool, checked with screenshots.
+// The real glimra program on the desktop: a display of its own for each test
+// (Xvfb), with a window manager (openbox) where placement and focus matter.
+// It shows the image from its command line under the right title, F2 shows it
+// full screen, a key closes that, and closing the window ends the program
+// with 0; a warning during a decode waits idle; small pictures get a window
+// that shows them whole under the whole menu bar, on the screen; the wheel
+// and the keys scroll, also after the menu was used from the keyboard.
+// Driven with xdotool, checked with screenshots.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -96,17 +103,52 @@ std::optional<std::pair<int, int>> find(const Picture &screen, const Picture &pi
   return std::nullopt;
 }
 
+// A process started with posix_spawn, killed and reaped when it goes.
+struct Child {
+  pid_t pid = 0;
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = 0;
+  }
+  ~Child() { stop(); }
+};
+
+// CPU time (user and system, in clock ticks) a process has used so far.
+long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
 class DesktopSmoke : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    if (!std::filesystem::exists(kViewer)) GTEST_SKIP() << "glimra was not built";
-    for (const char *tool : {"xdotool", "import", "convert"}) {
+    for (const char *tool : {"xdotool", "xwininfo", "xprop", "import", "convert"}) {
       if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     }
+    if (!std::filesystem::exists(kViewer)) GTEST_SKIP() << "glimra was not built";
     char pattern[] = "/tmp/glimra-smoke-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
+    // A display of our own: tests run side by side, and some bring a window
+    // manager that must not reach the others.
+    if (haveTool("Xvfb")) {
+      startDisplay();
+    } else if (!std::getenv("DISPLAY")) {
+      GTEST_SKIP() << "no display";
+    }
   }
 
   void TearDown() override {
@@ -114,14 +156,52 @@ class DesktopSmoke : public ::testing::Test {
       kill(other, SIGKILL);
       waitpid(other, nullptr, 0);
     }
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    viewer_.stop();
+    windowManager_.stop();
+    display_.stop();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
-  void start() { pid_ = launch(kSample); }
+  void startDisplay() {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>("-displayfd"), const_cast<char *>("3"),
+                    const_cast<char *>("-screen"), const_cast<char *>("0"), const_cast<char *>("1280x1024x24"),
+                    const_cast<char *>("-nolisten"), const_cast<char *>("tcp"), nullptr};
+    ASSERT_EQ(posix_spawnp(&display_.pid, "Xvfb", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string number;
+    char c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+
+  // Starts openbox on the display and waits until it manages windows.
+  void startWindowManager() {
+    if (!haveTool("openbox")) GTEST_SKIP() << "openbox is not installed";
+    char *argv[] = {const_cast<char *>("openbox"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawnp(&windowManager_.pid, "openbox", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_TRUE(waitFor([] { return run("xprop -root _NET_SUPPORTING_WM_CHECK | grep -o 'window id'"); }))
+        << "openbox did not start";
+  }
+
+  // Starts the viewer on picture; it ends with the test.
+  void start(const std::string &picture = kSample) {
+    viewer_.pid = launch(picture);
+    ASSERT_GT(viewer_.pid, 0);
+    pid_ = viewer_.pid;
+  }
 
   // Starts another glimra process on file ("" for none); it ends with the test.
   pid_t spawnViewer(const std::string &file) {
@@ -150,7 +230,7 @@ class DesktopSmoke : public ::testing::Test {
     for (int attempt = 0; attempt < 100; ++attempt) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
+        pid_ = viewer_.pid = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -164,14 +244,53 @@ class DesktopSmoke : public ::testing::Test {
     return readPpm(shot);
   }
 
+  // A picture made by ImageMagick from the arguments, as a GIF in the folder.
+  std::string makeGif(const std::string &name, const std::string &arguments) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_TRUE(run("convert " + arguments + " " + path)) << arguments;
+    return path;
+  }
+
+  std::optional<Picture> readAsPpm(const std::string &gif) {
+    const std::string ppm = gif + ".ppm";
+    if (!run("convert " + gif + " -depth 8 " + ppm)) return std::nullopt;
+    return readPpm(ppm);
+  }
+
   std::vector<std::string> visibleWindows() {
     return lines(run("xdotool search --onlyvisible --pid " + std::to_string(pid_)).value_or(""));
   }
 
+  // The first visible window of the viewer whose title matches the pattern.
+  std::optional<std::string> windowTitled(const std::string &pattern) {
+    auto found = waitFor([&] { return run("xdotool search --onlyvisible --name '" + pattern + "'"); });
+    if (!found) return std::nullopt;
+    return lines(*found).front();
+  }
+
+  // Absolute place and size of a window's client (its inside, frame excluded).
+  struct Place {
+    int x = -1, y = -1, width = 0, height = 0;
+  };
+  Place placeOf(const std::string &window) {
+    Place p;
+    for (const std::string &line : lines(run("xwininfo -id " + window).value_or(""))) {
+      std::sscanf(line.c_str(), " Absolute upper-left X: %d", &p.x);
+      std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &p.y);
+      std::sscanf(line.c_str(), " Width: %d", &p.width);
+      std::sscanf(line.c_str(), " Height: %d", &p.height);
+    }
+    return p;
+  }
+
+  Child display_;
+  Child windowManager_;
+  Child viewer_;
   pid_t pid_ = 0;
   std::vector<pid_t> others_;
   std::string folder_;
 };
+
 
 TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   ASSERT_TRUE(run("convert " + kSample + " -depth 8 " + folder_ + "/sample.ppm"));
@@ -367,6 +486,159 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
   const std::optional<int> status = exitStatus();
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
+}
+
+// A GIF cut inside its pixel data warns while it decodes: the box must wait
+// idle, with neither the viewer nor the window manager kept busy.
+TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
+  startWindowManager();
+  const std::string whole = makeGif("whole.gif", kSample + " -resize 2400x1600! +dither -colors 256");
+  const std::string cut = folder_ + "/cut.gif";
+  {
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 6 / 10);
+  }
+  start(cut);
+  const auto box = windowTitled("^Error$");
+  ASSERT_TRUE(box) << "no warning appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long viewerBefore = cpuTicks(pid_);
+  const long managerBefore = cpuTicks(windowManager_.pid);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  // Waiting idle costs next to nothing; the loop that showed the window again
+  // at every wake-up took more than half a processor.
+  EXPECT_LT(cpuTicks(pid_) - viewerBefore, ticksPerSecond / 4) << "the viewer is busy while the box waits";
+  EXPECT_LT(cpuTicks(windowManager_.pid) - managerBefore, ticksPerSecond / 4) << "the window manager is kept busy";
+  run("xdotool windowactivate --sync " + *box + " key Return");
+  EXPECT_TRUE(windowTitled("^Glimra \\(cut.gif 2400x1600x8 RGB\\)$")) << "the decode did not end after the box";
+}
+
+// Small pictures get a window that shows them whole, its bar of menus whole
+// (as wide as a big picture's window shows it), no scroll bars, the rest of
+// the client in the background colour, and the frame on the screen.
+TEST_F(DesktopSmoke, SmallPicturesGetAWindowThatShowsThemWhole) {
+  startWindowManager();
+  start();
+  const auto wide = windowTitled("^Glimra \\(sample");
+  ASSERT_TRUE(wide);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Place widePlace = placeOf(*wide);
+  const std::optional<Picture> wideScreen = screenshot();
+  ASSERT_TRUE(wideScreen);
+  viewer_.stop();
+
+  const std::string small = makeGif("small.gif", "-size 16x11 gradient:red-blue");
+  const std::optional<Picture> picture = readAsPpm(small);
+  ASSERT_TRUE(picture);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("start " + std::to_string(round));
+    start(small);
+    const auto window = windowTitled("^Glimra \\(small.gif 16x11x");
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Place place = placeOf(*window);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::sscanf(run("xprop -id " + *window + " _NET_FRAME_EXTENTS").value_or("").c_str(),
+                "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom);
+    EXPECT_GT(top, 0) << "the window manager drew no title bar";
+    EXPECT_GE(place.y - top, 0) << "the title bar is above the screen";
+    EXPECT_GE(place.x - left, 0) << "the frame is left of the screen";
+
+    const std::optional<Picture> screen = screenshot();
+    ASSERT_TRUE(screen);
+    const auto shown = find(cropOf(*screen, place.x, place.y, place.width, place.height), *picture);
+    ASSERT_TRUE(shown) << "the picture is not shown whole";
+    const int pictureRight = shown->first + picture->width;
+    const int pictureBottom = shown->second + picture->height;
+    // Right of the picture and below it, to the window's edges: background.
+    const Picture inside = cropOf(*screen, place.x, place.y, place.width, place.height);
+    for (int y = shown->second; y < inside.height; ++y) {
+      for (int x = (y < pictureBottom ? pictureRight : 0); x < inside.width; ++x) {
+        ASSERT_EQ(inside.at(x, y), 0u) << "not background at " << x << "," << y << " (a scroll bar?)";
+      }
+    }
+    // The bar of menus reads as it does in a window that has room for it.
+    const int barRows = std::min(shown->second, 16);
+    ASSERT_GT(barRows, 8) << "no menu bar above the picture";
+    EXPECT_TRUE(cropOf(*screen, place.x, place.y, place.width, barRows).pixels ==
+                cropOf(*wideScreen, widePlace.x, widePlace.y, place.width, barRows).pixels)
+        << "the menu bar does not show its menus as a wide window does";
+    viewer_.stop();
+  }
+}
+
+// One notch of the wheel scrolls as far as an arrow key, down or (with
+// Shift) sideways, also over a scroll bar; the keys still scroll after the
+// menus were used from the keyboard.
+TEST_F(DesktopSmoke, WheelAndKeysScrollAlsoAfterTheMenusWereUsed) {
+  startWindowManager();
+  start(makeGif("big.gif", kSample + " -resize 2400x1600! +dither -colors 256"));
+  const auto window = windowTitled("^Glimra \\(big.gif 2400x1600x8 RGB\\)$");
+  ASSERT_TRUE(window);
+  run("xdotool windowactivate --sync " + *window);
+  const Place place = placeOf(*window);
+  const int cx = place.x + place.width / 2;
+  const int cy = place.y + place.height / 2;
+  run("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy));
+  // What the client shows, once it has stopped changing.
+  const auto settled = [&]() {
+    std::optional<Picture> last;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      std::optional<Picture> now = screenshot();
+      if (!now) continue;
+      Picture view = cropOf(*now, place.x, place.y + 40, place.width - 40, place.height - 80);
+      if (last && last->pixels == view.pixels) return view;
+      last = view;
+    }
+    return last.value_or(Picture{});
+  };
+  const Picture start = settled();
+  struct Case {
+    const char *name;
+    std::string key;    // the arrow key that scrolls the same way
+    std::string wheel;  // what xdotool does to turn the wheel
+    std::string back;   // the key that scrolls back
+  };
+  const std::string overBar =
+      "mousemove " + std::to_string(place.x + place.width - 5) + " " + std::to_string(cy) + " click 5 mousemove " +
+      std::to_string(cx) + " " + std::to_string(cy);
+  const Case cases[] = {
+      {"wheel down", "Down", "click 5", "Up"},
+      {"shift and wheel", "Right", "keydown shift click 5 keyup shift", "Left"},
+      {"wheel over the scroll bar", "Down", overBar, "Up"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    run("xdotool key " + c.key);
+    const Picture byKey = settled();
+    ASSERT_FALSE(byKey.pixels == start.pixels) << "the arrow key did not scroll";
+    run("xdotool key " + c.back);
+    ASSERT_TRUE(settled().pixels == start.pixels);
+    run("xdotool " + c.wheel);
+    EXPECT_TRUE(settled().pixels == byKey.pixels) << "a notch did not scroll as the arrow key does";
+    run("xdotool key " + c.back);
+    settled();
+  }
+  const struct {
+    const char *name;
+    const char *keys;
+  } menuUses[] = {
+      {"menu opened and left", "alt+e Escape Escape"},
+      {"item chosen by its letter", "alt+o r"},
+  };
+  for (const auto &use : menuUses) {
+    SCOPED_TRACE(use.name);
+    const Picture before = settled();
+    run(std::string("xdotool key --delay 200 ") + use.keys);
+    settled();
+    run("xdotool key Next");
+    EXPECT_FALSE(settled().pixels == before.pixels) << "Page Down did nothing after the menu";
+    run("xdotool key Prior");
+    settled();
+  }
 }
 
 }  // namespace

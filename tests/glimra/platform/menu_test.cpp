@@ -106,10 +106,10 @@ TEST_F(MenuTest, MenuBarTakesClientHeight) {
   DestroyMenu(menu);
 }
 
-// The bar wraps at the new width: room the desktop reports is the client's
-// at once, with the frame growing or shrinking by the bar's change; a
-// narrower outer rectangle leaves the bar's extra line to the client.
-TEST_F(MenuTest, ClientAreaFollowsTheBarWrappedAtTheNewWidth) {
+// A window with a menu bar is kept wide enough for the bar on one line (the
+// width the desktop needs, once it has said so), however it is sized, and so
+// its client keeps the whole height that the bar leaves.
+TEST_F(MenuTest, WindowIsKeptWideEnoughForItsMenuBarOnOneLine) {
   HWND w = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 310, 210}, LoadMenu(instance, "MAIN"));
   RECT client{};
   RECT outer{};
@@ -119,33 +119,40 @@ TEST_F(MenuTest, ClientAreaFollowsTheBarWrappedAtTheNewWidth) {
   const int frameWidth = (outer.right - outer.left) - wide;
   const int clientHeight = client.bottom;
   const int outerHeight = outer.bottom - outer.top;
-  const int line = GetSystemMetrics(SM_CYMENU);
+  constexpr int kDesktopBar = 200;
   struct Case {
     const char *name;
+    int desktopBar;          // what the desktop reported, 0 for nothing
     bool reportedByDesktop;  // else SetWindowPos of the outer rectangle
-    int clientWidth;
-    int clientHeight, outerHeight;
+    int askedWidth;          // client width asked for
+    int clientWidth;         // 0: the narrowest the bar allows, whatever it is
   };
   const Case cases[] = {
-      {"desktop narrows the room", true, 40, clientHeight, outerHeight + line},
-      {"desktop widens it again", true, wide, clientHeight, outerHeight},
-      {"outer rectangle narrowed", false, 40, clientHeight - line, outerHeight},
-      {"outer rectangle widened", false, wide, clientHeight, outerHeight},
+      {"desktop narrows the room", 0, true, 10, 0},
+      {"outer rectangle narrowed", 0, false, 10, 0},
+      {"outer rectangle widened", 0, false, wide, wide},
+      {"narrowed after the desktop told its bar", kDesktopBar, false, 10, kDesktopBar},
+      {"widened past it", kDesktopBar, true, wide, wide},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.desktopBar != 0) glimra::platform::reportMenuBarWidth(w, c.desktopBar);
     if (c.reportedByDesktop) {
-      glimra::platform::reportResized(w, c.clientWidth, clientHeight);
+      glimra::platform::reportResized(w, c.askedWidth, clientHeight);
     } else {
-      SetWindowPos(w, nullptr, 0, 0, c.clientWidth + frameWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER);
+      SetWindowPos(w, nullptr, 0, 0, c.askedWidth + frameWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER);
     }
     GetClientRect(w, &client);
     GetWindowRect(w, &outer);
-    EXPECT_EQ(client.right, c.clientWidth);
-    EXPECT_EQ(client.bottom, c.clientHeight);
-    EXPECT_EQ(outer.bottom - outer.top, c.outerHeight);
+    if (c.clientWidth != 0) {
+      EXPECT_EQ(client.right, c.clientWidth);
+    } else {
+      EXPECT_GT(client.right, c.askedWidth);
+    }
+    EXPECT_EQ(client.bottom, clientHeight) << "the bar wrapped";
+    EXPECT_EQ(outer.bottom - outer.top, outerHeight);
     ASSERT_FALSE(received(WM_SIZE).empty());
-    EXPECT_EQ(HIWORD(received(WM_SIZE).back().lParam), c.clientHeight);
+    EXPECT_EQ(LOWORD(received(WM_SIZE).back().lParam), client.right);
   }
 }
 

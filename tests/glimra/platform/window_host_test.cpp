@@ -78,17 +78,15 @@ TEST_F(WindowHostTest, EachChangeReachesTheHostOfItsTopLevelWindow) {
 std::vector<RECT> presented;
 int wakeUps;
 
-const glimra::platform::HostHooks kWakingDesktop{
-    nullptr,
-    nullptr,
-    nullptr,
-    [](HWND, const RECT &area) { presented.push_back(area); },
-    [](bool wait) {
-      if (wait && ++wakeUps >= 50) PostQuitMessage(0);
-      return true;
-    },
-    nullptr, nullptr, nullptr, nullptr, nullptr,
-};
+const glimra::platform::HostHooks kWakingDesktop = [] {
+  glimra::platform::HostHooks hooks{};
+  hooks.present = [](HWND, const RECT &area) { presented.push_back(area); };
+  hooks.processEvents = [](bool wait) {
+    if (wait && ++wakeUps >= 50) PostQuitMessage(0);
+    return true;
+  };
+  return hooks;
+}();
 
 TEST_F(WindowTest, WaitingInsideAPaintShowsOnlyWhatWasDrawnAndThenRestsIdle) {
   using namespace glimra::platform;
