@@ -1,1 +1,1 @@
-target_link_libraries(bench_image_gif PRIVATE glimra_viewer glimra_platform gif)
+target_link_libraries(bench_image_gif PRIVATE glimra_app glimra_platform gif)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_writer.h"
@@ -127,7 +128,7 @@ void setRate(benchmark::State &state, const Picture &p) {
 
 void decodeGlimra(benchmark::State &state, Picture *p) {
   for (auto _ : state) {
-    HGLOBAL block = loadImage(p->ourFile.c_str());
+    HGLOBAL block = loadImage(p->ourFile.c_str(), !viewer.optDecodeToScreen, viewerWork());
     benchmark::DoNotOptimize(block);
     GlobalFree(block);
   }
@@ -146,10 +147,9 @@ void decodeGiflib(benchmark::State &state, Picture *p) {
 }
 
 void encodeGlimra(benchmark::State &state, Picture *p) {
-  viewer.optInterlaceGif = p->interlaced;
   const std::string out = workDir + "/" + p->name + "-glimra-encode.gif";
   for (auto _ : state) {
-    if (!writeGif(out.c_str(), p->dib)) state.SkipWithError("writeGif failed");
+    if (!writeGif(out.c_str(), p->dib, p->interlaced)) state.SkipWithError("writeGif failed");
   }
   setRate(state, *p);
   state.counters["bytes"] = static_cast<double>(fileSize(out));
@@ -216,9 +216,8 @@ void encodePillow(benchmark::State &state, Picture *p) {
 bool prepare(Picture &p) {
   if (!readSource(p)) return false;
   p.dib = packedImage(p);
-  viewer.optInterlaceGif = p.interlaced;
   p.ourFile = workDir + "/" + p.name + ".gif";
-  if (!writeGif(p.ourFile.c_str(), p.dib)) return false;
+  if (!writeGif(p.ourFile.c_str(), p.dib, p.interlaced)) return false;
   std::ofstream(workDir + "/" + p.name + ".idx", std::ios::binary)
       .write(reinterpret_cast<const char *>(p.indices.data()), static_cast<std::streamsize>(p.indices.size()));
   std::ofstream palette(workDir + "/" + p.name + ".pal", std::ios::binary);

@@ -1,1 +1,1 @@
-target_link_libraries(bench_ops PRIVATE glimra_viewer glimra_platform)
+target_link_libraries(bench_ops PRIVATE glimra_app glimra_platform)

@@ -3,6 +3,7 @@
 // ImageMagick's convert (timed from outside, its read-and-discard time
 // taken off). Rates are megapixels of the source photo per second.
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/ops/resample.h"
@@ -103,7 +104,7 @@ HGLOBAL photo;
 void ours(benchmark::State &state, const Operation *op) {
   viewer.optShadowDither = op->shadow;
   for (auto _ : state) {
-    HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr);
+    HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr, viewer.optShadowDither, viewerWork());
     if (!out) {
       state.SkipWithError("resampleDib failed");
       break;

@@ -12,16 +12,31 @@ function(collect_sources var)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# add_module_library(<name> DIRS <dir>... [LIBS <lib>...]): a static library of
-# the folders' sources; nothing is created while the folders hold no source yet.
+# add_module_library(<name> DIRS <dir>... [LIBS <lib>...] [SEES <folder>...]):
+# a static library of the folders' sources; nothing is created while the
+# folders hold no source yet. With SEES its sources (and its users) find only
+# the headers of those folders (paths from the project root), so that an
+# include of a layer above fails to build.
 function(add_module_library name)
-  cmake_parse_arguments(M "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;LIBS;SEES" ${ARGN})
   collect_sources(srcs ${M_DIRS})
   if(NOT srcs)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(M_SEES)
+    set(root ${PROJECT_BINARY_DIR}/layers/${name})
+    foreach(folder IN LISTS M_SEES)
+      get_filename_component(parent ${root}/${folder} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      if(NOT EXISTS ${root}/${folder})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+      endif()
+    endforeach()
+    target_include_directories(${name} PUBLIC ${root})
+  else()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
   existing_targets(libs ${M_LIBS})
   if(libs)
     target_link_libraries(${name} PUBLIC ${libs})

@@ -9,7 +9,7 @@
 #include "fuzz/support/image_size_cap.h"
 #include "fuzz/support/input_file.h"
 #include "fuzz/support/viewer_host.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/gif_reader.h"

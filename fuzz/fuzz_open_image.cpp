@@ -6,8 +6,8 @@
 #include "fuzz/support/image_size_cap.h"
 #include "fuzz/support/input_file.h"
 #include "fuzz/support/viewer_host.h"
-#include "glimra/image/current_image.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const char *path = writeInputFile(data, size);

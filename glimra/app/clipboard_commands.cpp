@@ -7,7 +7,7 @@
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"

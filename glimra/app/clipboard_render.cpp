@@ -2,6 +2,7 @@
 
 #include "glimra/app/clipboard_copies.h"
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
@@ -13,16 +14,12 @@ RECT selectionArea() {
   return RECT{s.left, s.top, s.right, s.bottom};
 }
 
-// The whole image of the file with its pixels there: a GIF is decoded now,
-// not put off to a paint that a clipboard copy never gets. The viewer's own
-// pending decode stays as it was.
+// The whole image of the file with its pixels there: a GIF is decoded now
+// (busy meanwhile), not put off to a paint that a clipboard copy never gets.
 HGLOBAL loadWholeImage() {
-  const bool decodeToScreen = viewer.optDecodeToScreen;
-  const bool decodePending = viewer.gifDecodePending;
-  viewer.optDecodeToScreen = false;
-  HGLOBAL block = loadImage(viewer.fileName);
-  viewer.optDecodeToScreen = decodeToScreen;
-  viewer.gifDecodePending = decodePending;
+  viewer.busy = true;
+  HGLOBAL block = loadImage(viewer.fileName, true, viewerWork());
+  viewer.busy = false;
   return block;
 }
 

@@ -9,7 +9,7 @@
 #include "glimra/app/print_command.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/ops/dither_palettes.h"
 
 namespace {

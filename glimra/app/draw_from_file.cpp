@@ -4,8 +4,9 @@
 
 #include "glimra/app/busy.h"
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/image/huge_io.h"
@@ -119,7 +120,7 @@ const char *drawBands(const Picture &p, Band &band, int x, int y) {
 void decodeGifRows(const Picture &p, Band &band) {
   auto *bits = static_cast<uint8_t *>(GlobalLock(band.block));
   enterBusy(viewer.mainWindow);
-  decodeGif(p.file, bits, true, p.dc, p.header);
+  decodeGif(p.file, bits, true, p.dc, p.header, viewerWork());
   leaveBusy(viewer.mainWindow);
   GlobalUnlock(band.block);
 }

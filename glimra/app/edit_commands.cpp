@@ -3,7 +3,8 @@
 #include "glimra/app/image_forms.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/viewer_work.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/flip.h"
 #include "glimra/ops/mirror.h"
@@ -45,7 +46,7 @@ void trimImage(HWND window) {
   if (headerSetAside) viewer.imageHeader = nullptr;
   dropDeviceBitmap();
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  HGLOBAL trimmed = trimDib(viewer.imageDib, &viewer.selection);
+  HGLOBAL trimmed = trimDib(viewer.imageDib, &viewer.selection, viewerWork());
   SetCursor(previous);
   clearSelection();
   if (trimmed) {

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "glimra/app/file_dialog.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/save_dib.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_writer.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/image/open_image.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ int16_t saveFileCommand(HWND window) {
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   if ((format & kFormatGif) != 0) {
     viewer.optInterlaceGif = (format & kFormatInterlace) != 0;
-    if (!writeGif(viewer.fileName, viewer.imageDib)) showWarning("Unable to save GIF File");
+    if (!writeGif(viewer.fileName, viewer.imageDib, viewer.optInterlaceGif)) showWarning("Unable to save GIF File");
   } else if (!writeBmp(viewer.fileName, viewer.imageDib)) {
     showWarning("Unable to save the specified file");
   }

@@ -1,7 +1,7 @@
 #include "glimra/app/image_forms.h"
 
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 
 void dropDeviceBitmap() {

@@ -12,8 +12,8 @@
 #include "glimra/app/scrolling.h"
 #include "glimra/app/selection.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 
 namespace {
 

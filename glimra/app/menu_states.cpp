@@ -3,7 +3,7 @@
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/command_ids.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 
 namespace {
 

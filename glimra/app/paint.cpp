@@ -8,7 +8,8 @@
 #include "glimra/app/selection.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/viewer_work.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/ops/resample.h"
@@ -36,7 +37,7 @@ bool decodeGifOntoWindow(HDC dc) {
   }
   _llseek(file, static_cast<LONG>(viewer.fileDataOffset), 0);
   enterBusy(viewer.mainWindow);
-  decodeGif(file, dibPixels(&pixels->bmiHeader), false, dc, header);
+  decodeGif(file, dibPixels(&pixels->bmiHeader), false, dc, header, viewerWork());
   viewer.gifDecodePending = false;
   leaveBusy(viewer.mainWindow);
   GlobalUnlock(viewer.imageDib);
@@ -52,8 +53,9 @@ bool ditherOntoWindow(HDC dc) {
   auto *header = static_cast<BITMAPINFO *>(GlobalLock(viewer.imageHeader));
   if (!header) return false;
   enterBusy(viewer.mainWindow);
-  viewer.workDib = resampleDib(viewer.imageDib, viewer.pendingDither.width, viewer.pendingDither.height, viewer.pendingDither.palette,
-                        viewer.pendingDither.colourCount, dc, header);
+  const PendingDither &dither = viewer.pendingDither;
+  viewer.workDib = resampleDib(viewer.imageDib, dither.width, dither.height, dither.palette, dither.colourCount, dc,
+                               header, viewer.optShadowDither, viewerWork());
   installWorkDib();
   leaveBusy(viewer.mainWindow);
   viewer.pendingDither.colourCount = 0;

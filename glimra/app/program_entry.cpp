@@ -5,7 +5,7 @@
 #include "glimra/app/main_window.h"
 #include "glimra/app/resources.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 
 namespace {
@@ -16,6 +15,16 @@ uint16_t scrollRangeDepth;
 constexpr int kMaxPasses = 4;
 
 }  // namespace
+
+void clientSizeWithoutScrollBars(HWND window, RECT *r) {
+  GetClientRect(window, r);
+  int low = 0;
+  int high = 0;
+  GetScrollRange(window, SB_HORZ, &low, &high);
+  if (low != high) r->bottom += GetSystemMetrics(SM_CYHSCROLL);
+  GetScrollRange(window, SB_VERT, &low, &high);
+  if (low != high) r->right += GetSystemMetrics(SM_CXVSCROLL);
+}
 
 void updateScrollRanges(HWND window) {
   if (scrollRangeDepth != 0) return;

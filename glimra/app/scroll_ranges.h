@@ -9,4 +9,7 @@
 // changes the client area. A call made while one runs returns at once.
 void updateScrollRanges(HWND window);
 
+// The client rectangle grown by the scroll bars the window shows.
+void clientSizeWithoutScrollBars(HWND window, RECT *r);
+
 #endif

@@ -6,7 +6,7 @@
 
 #include "glimra/app/scroll_ranges.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 
 namespace {
@@ -78,16 +78,6 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
 }
 
 }  // namespace
-
-void clientSizeWithoutScrollBars(HWND window, RECT *r) {
-  GetClientRect(window, r);
-  int low = 0;
-  int high = 0;
-  GetScrollRange(window, SB_HORZ, &low, &high);
-  if (low != high) r->bottom += GetSystemMetrics(SM_CYHSCROLL);
-  GetScrollRange(window, SB_VERT, &low, &high);
-  if (low != high) r->right += GetSystemMetrics(SM_CXVSCROLL);
-}
 
 void updateTitleAndSize(HWND window) {
   BITMAPINFOHEADER info;

@@ -10,7 +10,4 @@
 // only the title); then invalidates the client area.
 void updateTitleAndSize(HWND window);
 
-// The client rectangle grown by the scroll bars the window shows.
-void clientSizeWithoutScrollBars(HWND window, RECT *r);
-
 #endif

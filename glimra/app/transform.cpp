@@ -5,7 +5,8 @@
 #include "glimra/app/image_release.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/viewer_work.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/resample.h"
 #include "glimra/ops/transform_size.h"
@@ -76,7 +77,9 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
 
   viewer.imageLoaded = false;
   enterBusy(window);
-  viewer.workDib = resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr);
+  viewer.workDib =
+      resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr, viewer.optShadowDither,
+                  viewerWork());
   leaveBusy(window);
   installWorkDib();
   if (viewer.quitRequested) {

@@ -6,15 +6,8 @@
 
 #include <cstdint>
 
+#include "glimra/ops/selection_rect.h"
 #include "glimra/platform/platform.h"
-
-// A rectangle in image pixels, right and bottom exclusive.
-struct SelectionRect {
-  int16_t left;
-  int16_t top;
-  int16_t right;
-  int16_t bottom;
-};
 
 // Room for any path of this system.
 constexpr int kFileNameSize = OFS_MAXPATHNAME;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/image/huge_io.h"
@@ -53,7 +51,7 @@ static void readColourTable(HFILE file, uint8_t *table, int count, bool core) {
   }
 }
 
-HGLOBAL readImageHeader(HFILE file) {
+HGLOBAL readImageHeader(HFILE file, bool *isGif) {
   const LONG start = _llseek(file, 0, 1);
   if (start < 0) return nullptr;
   uint8_t fileHeader[14];
@@ -61,11 +59,11 @@ HGLOBAL readImageHeader(HFILE file) {
   if (fileHeader[0] == 'G' && fileHeader[1] == 'I') {
     HGLOBAL gif = readGifHeader(file);
     if (gif) {
-      viewer.imageIsGif = true;
+      if (isGif) *isGif = true;
       return gif;
     }
-  } else {
-    viewer.imageIsGif = false;
+  } else if (isGif) {
+    *isGif = false;
   }
   uint32_t dataOffset = 0;
   if (fileHeader[0] == 'B' && fileHeader[1] == 'M') {
@@ -107,27 +105,23 @@ HGLOBAL readImageHeader(HFILE file) {
 }
 
 // Reads or decodes the pixels of the file into the block's pixel area.
-static void readPixels(HFILE file, HGLOBAL block) {
+static void readPixels(HFILE file, HGLOBAL block, bool isGif, bool decodeGifPixels, const WorkHooks &hooks) {
   auto *info = static_cast<BITMAPINFO *>(GlobalLock(block));
   uint8_t *pixels = dibPixels(&info->bmiHeader);
-  if (!viewer.imageIsGif) {
+  if (!isGif) {
     hugeRead(file, pixels, info->bmiHeader.biSizeImage);
-  } else if (viewer.optDecodeToScreen) {
-    viewer.gifDecodePending = true;
-  } else {
-    viewer.busy = true;
-    decodeGif(file, pixels, false, nullptr, info);
-    viewer.busy = false;
-    viewer.gifDecodePending = false;
+  } else if (decodeGifPixels) {
+    decodeGif(file, pixels, false, nullptr, info, hooks);
   }
   GlobalUnlock(block);
 }
 
-HGLOBAL loadImage(const char *name) {
+HGLOBAL loadImage(const char *name, bool decodeGifPixels, const WorkHooks &hooks) {
   OFSTRUCT info;
   const HFILE file = OpenFile(name, &info, OF_READ);
   if (file == HFILE_ERROR) return nullptr;
-  HGLOBAL block = readImageHeader(file);
+  bool isGif = false;
+  HGLOBAL block = readImageHeader(file, &isGif);
   if (!block) {
     _lclose(file);
     return nullptr;
@@ -140,7 +134,7 @@ HGLOBAL loadImage(const char *name) {
     _lclose(file);
     return nullptr;
   }
-  readPixels(file, block);
+  readPixels(file, block, isGif, decodeGifPixels, hooks);
   _lclose(file);
   return block;
 }

@@ -3,17 +3,18 @@
 #ifndef GLIMRA_IMAGE_BMP_READER_H
 #define GLIMRA_IMAGE_BMP_READER_H
 
+#include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"
 
 // A new header block (40-byte header, colours) for the image file, the file
 // left at the pixel data (BMP, headerless) or the first image descriptor
-// (GIF); imageIsGif tells which. Null for a file that holds no image the
-// viewer can use, or without memory.
-HGLOBAL readImageHeader(HFILE file);
+// (GIF); isGif (when given) tells which. Null for a file that holds no image
+// the viewer can use, or without memory.
+HGLOBAL readImageHeader(HFILE file, bool *isGif);
 
 // The whole image of the file as a new packed image: read, or for a GIF
-// decoded (left zero with gifDecodePending set under optDecodeToScreen);
-// null when the file cannot be opened or read, or without memory.
-HGLOBAL loadImage(const char *name);
+// decoded through hooks (left zero without decodeGifPixels); null when the
+// file cannot be opened or read, or without memory.
+HGLOBAL loadImage(const char *name, bool decodeGifPixels, const WorkHooks &hooks);
 
 #endif

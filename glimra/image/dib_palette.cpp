@@ -55,3 +55,9 @@ HPALETTE createDibPalette(HGLOBAL block) {
   GlobalUnlock(block);
   return palette;
 }
+
+void indexColourTable(BITMAPINFOHEADER *header) {
+  auto *indices = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(header) + header->biSize);
+  const uint16_t count = dibColorCount(header);
+  for (uint16_t i = 0; i < count; ++i) indices[i] = i;
+}

@@ -11,4 +11,8 @@ HPALETTE createDibPalette(const BITMAPINFO *info);
 // The same for the header at the start of a block; null for no block.
 HPALETTE createDibPalette(HGLOBAL block);
 
+// Rewrites the colour table of a locked 40-byte header as the 16-bit palette
+// indices 0, 1, 2, ... one per colour-table entry.
+void indexColourTable(BITMAPINFOHEADER *header);
+
 #endif

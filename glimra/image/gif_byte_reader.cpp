@@ -1,9 +1,8 @@
 #include "glimra/image/gif_byte_reader.h"
 
-#include "glimra/app/warning.h"
-
-void startByteReader(GifByteReader &reader, HFILE file) {
+void startByteReader(GifByteReader &reader, HFILE file, const WorkHooks &hooks) {
   reader.file = file;
+  reader.hooks = &hooks;
   reader.count = 0;
   reader.position = 0;
   reader.endOfFile = false;
@@ -17,7 +16,7 @@ uint8_t refillByteReader(GifByteReader &reader) {
   if (got == 0 || got == static_cast<UINT>(HFILE_ERROR)) {
     reader.endOfFile = true;
     reader.error = kGifFileEnded;
-    showWarning("Premature EOF Found");
+    warnThrough(*reader.hooks, "Premature EOF Found");
     return 0;
   }
   reader.count = static_cast<int>(got) - 1;

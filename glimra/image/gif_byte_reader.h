@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"
 
 constexpr int kGifReadBuffer = 65536;
@@ -18,6 +19,7 @@ enum GifReadError : int {
 
 struct GifByteReader {
   HFILE file;
+  const WorkHooks *hooks;  // where "Premature EOF Found" goes
   uint8_t buffer[kGifReadBuffer];
   int count;     // bytes left in the buffer
   int position;  // next byte in the buffer
@@ -27,7 +29,8 @@ struct GifByteReader {
 };
 
 // Starts reading file at its current position: empty buffer, no error.
-void startByteReader(GifByteReader &reader, HFILE file);
+// hooks must outlive the reading.
+void startByteReader(GifByteReader &reader, HFILE file, const WorkHooks &hooks);
 
 // Refills the buffer and answers its first byte; at the end of the file sets
 // the error and answers 0 ("Premature EOF Found" shown once).

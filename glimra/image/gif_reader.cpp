@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_canvas.h"
 #include "glimra/image/lzw_decoder.h"
@@ -117,7 +116,8 @@ static void fillRowsBelow(RowWriter &w, int fromRow) {
   for (int row = fromRow; row < w.screenHeight; ++row) putRepeated(w, w.background, w.screenWidth);
 }
 
-void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, const BITMAPINFO *header) {
+void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, const BITMAPINFO *header,
+               const WorkHooks &hooks) {
   const BITMAPINFOHEADER &info = header->bmiHeader;
   const int bits = info.biBitCount;
   if ((bits != 1 && bits != 4 && bits != 8) || info.biWidth < 1 || info.biHeight < 1) return;
@@ -126,13 +126,15 @@ void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, con
   auto *tables = static_cast<LzwTables *>(std::malloc(sizeof(LzwTables)));
   if (!tables) return;
 
-  startRowWriter(pixels, info.biWidth, info.biHeight, info.biBitCount, singleRow, drawContext, header);
+  RowWriter rowWriter;
+  startRowWriter(rowWriter, pixels, info.biWidth, info.biHeight, info.biBitCount, singleRow, drawContext, header,
+                 hooks);
   RowWriter &w = rowWriter;
   setImageRectangle(w, descriptor);
   if (descriptor[9] & 0x80) _llseek(file, 3 * (1 << ((descriptor[9] & 7) + 1)), 1);
 
   GifByteReader reader;
-  startByteReader(reader, file);
+  startByteReader(reader, file, hooks);
   const int rowsAbove = w.top < w.screenHeight ? w.top : w.screenHeight;
   for (int row = 0; row < rowsAbove; ++row) putRepeated(w, w.background, w.screenWidth);
 
@@ -146,6 +148,6 @@ void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, con
   alignPartialByte(w);
   w.interlaceActive = false;
   const bool completed = outcome == kLzwEndCode || outcome == kLzwImageFull;
-  if (completed && !viewer.quitRequested && reader.error == kGifReadOk) fillRowsBelow(w, w.top + w.height);
+  if (completed && !w.stopped && reader.error == kGifReadOk) fillRowsBelow(w, w.top + w.height);
   std::free(tables);
 }

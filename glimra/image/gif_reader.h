@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"
 
 // A new header block (40-byte header and a colour table of the block's full
@@ -15,7 +16,9 @@ HGLOBAL readGifHeader(HFILE file);
 // Decodes the image whose descriptor the file is at into pixels, laid out as
 // header (a locked header block or packed image) describes. With singleRow
 // every row goes to the same buffer; with a draw context each finished row is
-// drawn using header, whose colour table then holds palette indices.
-void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, const BITMAPINFO *header);
+// drawn using header, whose colour table then holds palette indices. hooks
+// let messages run, stop the work, show progress and "Premature EOF Found".
+void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, const BITMAPINFO *header,
+               const WorkHooks &hooks);
 
 #endif

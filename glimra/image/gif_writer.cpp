@@ -1,6 +1,5 @@
 #include "glimra/image/gif_writer.h"
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_output.h"
 #include "glimra/image/gif_pixel_source.h"
@@ -32,7 +31,7 @@ static void writeColourTable(GifOutput &out, const BITMAPINFOHEADER &header) {
   for (int i = 0; i < padding; ++i) putGifByte(out, 0);
 }
 
-bool writeGif(const char *name, HGLOBAL dib) {
+bool writeGif(const char *name, HGLOBAL dib, bool interlaced) {
   if (!dib) return false;
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   if (!header || !canWrite(*header)) {
@@ -58,11 +57,11 @@ bool writeGif(const char *name, HGLOBAL dib) {
   uint8_t descriptor[10] = {0x2C};
   put16(descriptor + 5, header->biWidth);
   put16(descriptor + 7, header->biHeight);
-  descriptor[9] = viewer.optInterlaceGif ? 0x40 : 0;
+  descriptor[9] = interlaced ? 0x40 : 0;
   writeGifDirect(out, descriptor, sizeof descriptor);
 
   GifPixelSource source;
-  startPixelSource(source, dibPixels(header), header->biWidth, header->biHeight, bits, viewer.optInterlaceGif);
+  startPixelSource(source, dibPixels(header), header->biWidth, header->biHeight, bits, interlaced);
   const int result = compressLzw(bits, source, out);
   flushGifOutput(out);
   const uint8_t trailer = 0x3B;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/image/gif_code_reader.h"
 
 namespace {
@@ -137,7 +136,7 @@ LzwOutcome decodeChained(GifCodeReader &reader, LzwTables &t, int minCodeSize, G
       uint8_t *to = t.stack + kLzwCodes - length;
       strings.write(code, repeat, to, length, false);
       if (!putImagePixels(canvas, to, length)) return kLzwImageFull;
-      if (viewer.quitRequested) return kLzwQuit;
+      if (canvas.writer->stopped) return kLzwQuit;
       runRoom = openDirectRun(canvas, t.stack, &run);
       runUsed = 0;
     }
@@ -262,7 +261,7 @@ bool stringsStayInImage(const GifCanvas &canvas, int minCodeSize) {
 // every counter in locals, each string copied from where it first went
 // straight into the row while it fits in the open run; only strings that
 // close a row, reach a pump or run across rows go through the canvas, and
-// only there can messages run, so only there is the quit flag read. A
+// only there can messages run, so only there is the writer's stop read. A
 // previous string of length 0 stands for none (after a clear code).
 LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas) {
   LzwImageString *const strings = t.image;
@@ -344,7 +343,7 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
     if (repeat) staged[known] = staged[0];
     last = {w.row ? w.row + w.x : nullptr, imageWidth - canvas.column, string.length};
     if (!putImagePixels(canvas, staged, string.length)) return kLzwImageFull;
-    if (viewer.quitRequested) return kLzwQuit;
+    if (canvas.writer->stopped) return kLzwQuit;
     const int room = openDirectRun(canvas, t.stack, &run);
     to = run;
     runEnd = run + room;

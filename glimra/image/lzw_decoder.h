@@ -32,7 +32,7 @@ struct LzwTables {
 enum LzwOutcome {
   kLzwEndCode,    // the end code came
   kLzwStopped,    // the data or the file ended first (see the reader's error)
-  kLzwQuit,       // quitRequested was set
+  kLzwQuit,       // the pump hook stopped the work
   kLzwMalformed,  // a code the table cannot hold, or a pixel too wide
   kLzwImageFull,  // pixels ran past the image's last row
 };

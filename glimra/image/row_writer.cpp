@@ -1,13 +1,7 @@
 #include "glimra/image/row_writer.h"
 
-#include "glimra/app/viewer_state.h"
-#include "glimra/image/message_pump.h"
-
-RowWriter rowWriter;
-
-void startRowWriter(uint8_t *base, int width, int height, int bitCount, bool singleRow,
-                    HDC drawContext, const BITMAPINFO *drawHeader) {
-  RowWriter &w = rowWriter;
+void startRowWriter(RowWriter &w, uint8_t *base, int width, int height, int bitCount, bool singleRow,
+                    HDC drawContext, const BITMAPINFO *drawHeader, const WorkHooks &hooks) {
   w.base = base;
   w.stride = rowStride(width, bitCount);
   w.bitCount = bitCount;
@@ -34,6 +28,8 @@ void startRowWriter(uint8_t *base, int width, int height, int bitCount, bool sin
   w.lastPercentage = 0;
   w.pixelCounter = 0;
   w.pumpInterval = kPumpInterval;
+  w.hooks = &hooks;
+  w.stopped = false;
   aimRowWriter(w);
 }
 
@@ -67,7 +63,7 @@ static void drawRow(const RowWriter &w) {
   const LONG headerHeight = w.drawHeader->bmiHeader.biHeight;
   const RECT line = {0, w.y, headerWidth, w.y + 1};
   if (!RectVisible(w.drawContext, &line)) return;
-  if (viewer.mainWindow && IsIconic(viewer.mainWindow)) return;
+  if (w.hooks->drawingHidden && w.hooks->drawingHidden()) return;
   SetDIBitsToDevice(w.drawContext, 0, 0, headerWidth, headerHeight, 0, 0,
                     static_cast<UINT>(w.screenHeight - w.y - 1), 1, w.row, w.drawHeader, DIB_PAL_COLORS);
 }
@@ -76,10 +72,7 @@ static void showProgress(RowWriter &w) {
   const int percentage = static_cast<int>(static_cast<int32_t>(w.rowsDone) * 100 / w.screenHeight);
   if (percentage == w.lastPercentage) return;
   w.lastPercentage = percentage;
-  if (!viewer.mainWindow) return;
-  char title[64];
-  wsprintf(title, "%ls (%d%%)", "Glimra", percentage);
-  SetWindowText(viewer.mainWindow, title);
+  if (w.hooks->progress) w.hooks->progress(percentage);
 }
 
 void alignPartialByte(RowWriter &w) {
@@ -103,7 +96,7 @@ void finishRow(RowWriter &w) {
 void countPixels(RowWriter &w, int count) {
   w.pixelCounter += count;
   if (w.pixelCounter > w.pumpInterval) {
-    pumpMessages();
+    if (w.hooks->pump) w.stopped = w.hooks->pump(w);
     w.pixelCounter = 0;
   }
 }
@@ -148,8 +141,8 @@ void putPixels(RowWriter &w, const uint8_t *values, int count) { appendPixels<fa
 
 void putRepeated(RowWriter &w, uint8_t value, int count) { appendPixels<true>(w, &value, count); }
 
-bool putPixel(int value) {
+bool putPixel(RowWriter &w, int value) {
   const uint8_t v = static_cast<uint8_t>(value);
-  appendPixels<false>(rowWriter, &v, 1);
-  return viewer.quitRequested;
+  appendPixels<false>(w, &v, 1);
+  return w.stopped;
 }

@@ -1,6 +1,6 @@
 // The pixel sink of the GIF decoder and the ditherer: packs colour indices
 // into bottom-up rows, steps through interlaced rows, draws each finished row
-// when asked, shows the progress in the main window's title and lets window
+// when asked, and through its work hooks reports the progress and lets window
 // messages run every few hundred pixels.
 #ifndef GLIMRA_IMAGE_ROW_WRITER_H
 #define GLIMRA_IMAGE_ROW_WRITER_H
@@ -10,6 +10,7 @@
 
 #include "glimra/image/dib_model.h"
 #include "glimra/image/interlace.h"
+#include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"
 
 constexpr int kPumpInterval = 320;
@@ -38,18 +39,17 @@ struct RowWriter {
   int lastPercentage;
   int pixelCounter;
   int pumpInterval;
+  const WorkHooks *hooks;
+  bool stopped;                     // the pump hook said the work must stop
 };
 
-// The one row writer of the program.
-extern RowWriter rowWriter;
-
-// Sets the row writer up for a width x height picture of bitCount bits whose
+// Sets writer up for a width x height picture of bitCount bits whose
 // rows are written from the top (y 0) down, without interlace, the image
 // rectangle covering the whole picture. With singleRow every row goes to base;
 // with a draw context each finished row is drawn with drawHeader, whose
-// colour table holds palette indices.
-void startRowWriter(uint8_t *base, int width, int height, int bitCount, bool singleRow,
-                    HDC drawContext, const BITMAPINFO *drawHeader);
+// colour table holds palette indices. hooks must outlive the work.
+void startRowWriter(RowWriter &writer, uint8_t *base, int width, int height, int bitCount, bool singleRow,
+                    HDC drawContext, const BITMAPINFO *drawHeader, const WorkHooks &hooks);
 
 // Points row at the row of y (null when y lies below the picture).
 void aimRowWriter(RowWriter &writer);
@@ -65,12 +65,13 @@ void alignPartialByte(RowWriter &writer);
 // Moves y to the next row as finishRow does, without touching any pixel.
 void advanceRow(RowWriter &writer);
 
-// Lets waiting messages run once every pump interval + 1 pixels.
+// Lets waiting messages run once every pump interval + 1 pixels; stopped
+// once the pump hook answers that the work must stop.
 void countPixels(RowWriter &writer, int count);
 
 // Appends one pixel (values wider than the bit count are cut); answers
-// quitRequested.
-bool putPixel(int value);
+// whether the work must stop.
+bool putPixel(RowWriter &writer, int value);
 
 // Appends count pixels: the same as count calls of putPixel.
 void putPixels(RowWriter &writer, const uint8_t *values, int count);

@@ -1,6 +1,5 @@
 #include "glimra/ops/dither_row.h"
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/image/row_writer.h"
 #include "glimra/ops/branch_free.h"
 #include "glimra/ops/nearest_entry.h"
@@ -14,12 +13,12 @@
 namespace {
 
 // Pixels are handed to the row writer in runs that end where it lets
-// messages run, so that looking at quitRequested after each run stops the
-// row at the same pixel as a putPixel per pixel would.
+// messages run, so that looking at the writer's stop after each run stops
+// the row at the same pixel as a putPixel per pixel would.
 constexpr int32_t maxRun = 512;
 
-int32_t nextRunLength(int32_t left) {
-  const int untilPump = rowWriter.pumpInterval + 1 - rowWriter.pixelCounter;
+int32_t nextRunLength(const RowWriter &writer, int32_t left) {
+  const int untilPump = writer.pumpInterval + 1 - writer.pixelCounter;
   return std::min({left, maxRun, static_cast<int32_t>(std::max(untilPump, 1))});
 }
 
@@ -69,9 +68,9 @@ void interleaveLanes(const Planes &c, int32_t n) {
 }
 
 // Fills planes 0 ... n - 1 with pixels first ... first + n - 1, shadow
-// adjusted when optShadowDither is on.
+// adjusted when asked.
 void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
-                   const Planes &c) {
+                   bool shadowDither, const Planes &c) {
   BYTE *__restrict blue = c.blue;
   BYTE *__restrict green = c.green;
   BYTE *__restrict red = c.red;
@@ -91,7 +90,7 @@ void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32
       red[k] = p[2];
     }
   }
-  if (viewer.optShadowDither) {
+  if (shadowDither) {
     int32_t k = 0;
     for (; k + shadowLanes <= n; k += shadowLanes) applyShadowLanes(c.blue + k, c.green + k, c.red + k);
     for (; k < n; ++k) applyShadow(c.blue[k], c.green[k], c.red[k]);
@@ -268,32 +267,33 @@ struct MonoRow {
 
 // Dithers one row run by run, handing each run to the row writer.
 template <typename Row>
-void ditherByRuns(Row row, const BYTE *rowBuffer, int32_t count, const RGBQUAD *sourceColorTable,
-                  int16_t *errorBuffer) {
+void ditherByRuns(RowWriter &writer, Row row, const BYTE *rowBuffer, int32_t count,
+                  const RGBQUAD *sourceColorTable, bool shadowDither, int16_t *errorBuffer) {
   alignas(16) BYTE blue[maxRun], green[maxRun], red[maxRun];
   alignas(16) int16_t derived[4 * maxRun];
   const Planes colours{blue, green, red, Row::usesLanes ? derived : nullptr, Row::usesBrightness ? derived : nullptr};
   BYTE indices[maxRun];
   for (int32_t first = 0; first < count;) {
-    const int32_t n = nextRunLength(count - first);
-    gatherColours(rowBuffer, sourceColorTable, first, n, colours);
+    const int32_t n = nextRunLength(writer, count - first);
+    gatherColours(rowBuffer, sourceColorTable, first, n, shadowDither, colours);
     for (int32_t k = 0; k < n; ++k) indices[k] = row.step(colours, k, first + k, errorBuffer);
-    putPixels(rowWriter, indices, n);
-    if (viewer.quitRequested) return;
+    putPixels(writer, indices, n);
+    if (writer.stopped) return;
     first += n;
   }
 }
 
-// Hands a row of finished indices to the row writer; false on quitRequested.
-bool writeRow(BYTE *destRow, int32_t y, const BYTE *indices, int32_t count) {
-  rowWriter.row = destRow;
-  rowWriter.x = 0;
-  rowWriter.byteIndex = 0;
-  rowWriter.y = y;
+// Hands a row of finished indices to the row writer; false once the work
+// must stop.
+bool writeRow(RowWriter &writer, BYTE *destRow, int32_t y, const BYTE *indices, int32_t count) {
+  writer.row = destRow;
+  writer.x = 0;
+  writer.byteIndex = 0;
+  writer.y = y;
   for (int32_t first = 0; first < count;) {
-    const int32_t n = nextRunLength(count - first);
-    putPixels(rowWriter, indices + first, n);
-    if (viewer.quitRequested) return false;
+    const int32_t n = nextRunLength(writer, count - first);
+    putPixels(writer, indices + first, n);
+    if (writer.stopped) return false;
     first += n;
   }
   return true;
@@ -364,17 +364,19 @@ void ditherBandInGroups(int rowsAtOnce, int rowCount, const Row &fresh, const Pl
 
 }  // namespace
 
-void ditherRow(const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUAD *sourceColorTable,
-               const RGBQUAD *palette, int colorCount, int16_t *errorBuffer) {
-  rowWriter.row = destRow;
-  rowWriter.x = 0;
-  rowWriter.byteIndex = 0;
+void ditherRow(RowWriter &writer, const BYTE *rowBuffer, BYTE *destRow, int32_t count,
+               const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, bool shadowDither,
+               int16_t *errorBuffer) {
+  writer.row = destRow;
+  writer.x = 0;
+  writer.byteIndex = 0;
   if (colorCount > 2) {
     PaletteLanes lanes;
     preparePaletteLanes(lanes, palette, colorCount);
-    ditherByRuns(ColourRow<PackedErrors>{&lanes}, rowBuffer, count, sourceColorTable, errorBuffer);
+    ditherByRuns(writer, ColourRow<PackedErrors>{&lanes}, rowBuffer, count, sourceColorTable, shadowDither,
+                 errorBuffer);
   } else {
-    ditherByRuns(MonoRow{}, rowBuffer, count, sourceColorTable, errorBuffer);
+    ditherByRuns(writer, MonoRow{}, rowBuffer, count, sourceColorTable, shadowDither, errorBuffer);
   }
 }
 
@@ -470,9 +472,9 @@ BYTE *alignedLanesArea(BYTE *work, int32_t count) {
 
 }  // namespace
 
-void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY, int32_t count,
-                   const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, int16_t *errorBuffer,
-                   BYTE *work) {
+void ditherRowBand(RowWriter &writer, const BYTE *const buffers[], BYTE *const rows[], int rowCount,
+                   int32_t firstY, int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette,
+                   int colorCount, bool shadowDither, int16_t *errorBuffer, BYTE *work) {
   // Each row's lanes or brightness (up to eight bytes a pixel), then its
   // planes and indices.
   const bool colour = colorCount > 2;
@@ -484,7 +486,7 @@ void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount
     auto *derived = reinterpret_cast<int16_t *>(work + static_cast<size_t>(8 * k) * count);
     planes[k] = {rowWork, rowWork + count, rowWork + 2 * count, colour ? derived : nullptr, colour ? nullptr : derived};
     indices[k] = rowWork + 3 * count;
-    gatherColours(buffers[k], sourceColorTable, 0, count, planes[k]);
+    gatherColours(buffers[k], sourceColorTable, 0, count, shadowDither, planes[k]);
   }
   if (colour) {
     PaletteLanes lanes;
@@ -497,5 +499,5 @@ void ditherRowBand(const BYTE *const buffers[], BYTE *const rows[], int rowCount
     ditherBandInGroups(monoRowsAtOnce, rowCount, MonoRow{}, planes, count, errorBuffer, indices);
   }
   for (int k = 0; k < rowCount; ++k)
-    if (!writeRow(rows[k], firstY - k, indices[k], count)) return;
+    if (!writeRow(writer, rows[k], firstY - k, indices[k], count)) return;
 }

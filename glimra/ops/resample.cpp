@@ -1,6 +1,5 @@
 #include "glimra/ops/resample.h"
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/row_writer.h"
 #include "glimra/ops/dither_row.h"
@@ -139,7 +138,8 @@ struct DitherBand {
 }  // namespace
 
 HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
-                    int colorCount, HDC drawContext, const BITMAPINFO *drawHeader) {
+                    int colorCount, HDC drawContext, const BITMAPINFO *drawHeader, bool shadowDither,
+                    const WorkHooks &hooks) {
   if (newWidth < 1 || newHeight < 1 || (palette && (colorCount < 1 || colorCount > 256))) return nullptr;
   BITMAPINFOHEADER info;
   uint32_t rowLength;
@@ -173,8 +173,9 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   RGBQUAD sourceColours[256];
   copySourceColours(from, sourceColours);
   const RGBQUAD *colourTable = sourceBits == 24 ? nullptr : sourceColours;
+  RowWriter rowWriter = {};
   if (palette) {
-    startRowWriter(pixels, newWidth, newHeight, bitCount, true, drawContext, drawHeader);
+    startRowWriter(rowWriter, pixels, newWidth, newHeight, bitCount, true, drawContext, drawHeader, hooks);
     rowWriter.pumpInterval = colorCount > 2 ? 80 : kPumpInterval;
   }
 
@@ -187,12 +188,12 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   int32_t sourceRowsTaken = 0;
   int32_t written = 0;
   auto finishBand = [&] {
-    ditherRowBand(band.values, band.rows, band.size, newHeight - 1 - (written - band.size), newWidth, colourTable,
-                  palette, colorCount, buffers.errors, buffers.bandWork);
+    ditherRowBand(rowWriter, band.values, band.rows, band.size, newHeight - 1 - (written - band.size), newWidth,
+                  colourTable, palette, colorCount, shadowDither, buffers.errors, buffers.bandWork);
     band.size = 0;
   };
   // Only a dither lets messages run, so only a dither can be cut short.
-  for (int32_t r = 0; r < info.biHeight && written < newHeight && !(palette && viewer.quitRequested); ++r) {
+  for (int32_t r = 0; r < info.biHeight && written < newHeight && !rowWriter.stopped; ++r) {
     const int32_t n = std::min(plan.next(), newHeight - written);
     if (n == 0) continue;
     const BYTE *sourceRow = sourcePixels + static_cast<size_t>(r) * rowLength;
@@ -205,13 +206,13 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
     }
     BYTE *values = buffers.rowBuffers + (sourceRowsTaken++ % maxBandRows) * valuesPerRow;
     gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, values);
-    for (int32_t k = 0; k < n && !viewer.quitRequested; ++k) {
+    for (int32_t k = 0; k < n && !rowWriter.stopped; ++k) {
       band.values[band.size] = values;
       band.rows[band.size++] = outputRow(written++);
       if (band.size == maxBandRows) finishBand();
     }
   }
-  if (band.size > 0 && !viewer.quitRequested) finishBand();
+  if (band.size > 0 && !rowWriter.stopped) finishBand();
   GlobalUnlock(result);
   GlobalUnlock(source);
   return result;

@@ -1,6 +1,5 @@
 #include "glimra/ops/trim.h"
 
-#include "glimra/app/warning.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/packed_pixels.h"
 #include "glimra/ops/plain_rows.h"
@@ -38,7 +37,7 @@ void clampSelection(SelectionRect *s, int32_t width, int32_t height) {
 
 }  // namespace
 
-HGLOBAL trimDib(HGLOBAL dib, SelectionRect *rect) {
+HGLOBAL trimDib(HGLOBAL dib, SelectionRect *rect, const WorkHooks &hooks) {
   if (rect->right <= rect->left || rect->bottom <= rect->top) return nullptr;
   BITMAPINFOHEADER info;
   uint32_t rowLength;
@@ -47,7 +46,7 @@ HGLOBAL trimDib(HGLOBAL dib, SelectionRect *rect) {
   const int32_t w = rect->right - rect->left;
   const int32_t h = rect->bottom - rect->top;
   if (w <= 0 || h <= 0) {
-    showWarning("Clip Range Out of Bounds");
+    warnThrough(hooks, "Clip Range Out of Bounds");
     return nullptr;
   }
   const uint32_t stride = rowStride(w, info.biBitCount);

@@ -5,7 +5,7 @@
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"

@@ -6,11 +6,11 @@
 
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_writer.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/tools/glimra-tool/commands.h"
 
@@ -111,8 +111,7 @@ int writeOutputImage(const OutputOptions &options) {
     return kExitFailed;
   }
   if (gif) {
-    viewer.optInterlaceGif = options.interlace;
-    if (writeGif(options.path, viewer.imageDib)) return kExitDone;
+    if (writeGif(options.path, viewer.imageDib, options.interlace)) return kExitDone;
     showWarning("Unable to save GIF File");
     return kExitFailed;
   }

@@ -4,7 +4,6 @@
 
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/image/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/platform/platform.h"
 #include "glimra/tools/glimra-tool/commands.h"
@@ -31,7 +30,8 @@ int runInfo(int argc, char **argv) {
   char magic[2] = {};
   _lread(file, magic, sizeof magic);
   _llseek(file, 0, 0);
-  HGLOBAL block = readImageHeader(file);
+  bool isGif = false;
+  HGLOBAL block = readImageHeader(file, &isGif);
   _lclose(file);
   BITMAPINFOHEADER header;
   if (!readDibInfo(block, &header)) {
@@ -39,7 +39,7 @@ int runInfo(int argc, char **argv) {
     return kExitFailed;
   }
   GlobalFree(block);
-  const char *kind = viewer.imageIsGif ? "GIF" : (magic[0] == 'B' && magic[1] == 'M') ? "BMP" : "DIB";
+  const char *kind = isGif ? "GIF" : (magic[0] == 'B' && magic[1] == 'M') ? "BMP" : "DIB";
   std::printf("%s %dx%dx%d %s %u\n", kind, static_cast<int>(header.biWidth), static_cast<int>(header.biHeight),
               header.biBitCount, compressionName(header.biCompression), static_cast<unsigned>(header.biClrUsed));
   return kExitDone;

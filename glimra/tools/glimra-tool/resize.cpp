@@ -7,7 +7,7 @@
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/transform_size.h"
 #include "glimra/tools/glimra-tool/commands.h"

@@ -6,7 +6,7 @@
 
 #include "glimra/app/edit_commands.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"
 

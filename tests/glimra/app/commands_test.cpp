@@ -7,9 +7,9 @@
 
 #include "glimra/app/command_ids.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/headless/headless.h"

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 

@@ -15,7 +15,7 @@
 #include "glimra/app/command_ids.h"
 #include "glimra/app/file_dialog.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 

@@ -6,8 +6,8 @@
 
 #include "glimra/app/command_ids.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 

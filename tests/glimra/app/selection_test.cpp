@@ -4,7 +4,7 @@
 
 #include "glimra/app/command_ids.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 

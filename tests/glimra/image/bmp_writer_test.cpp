@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "glimra/image/bmp_reader.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_writer.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_palette.h"
@@ -88,7 +90,7 @@ TEST_F(BmpWriterTest, RunLengthFilesMadeThroughTheDeviceBitmapReadBackEverywhere
     if (haveImageMagick()) {
       EXPECT_TRUE(magickRgb(path) == expected);
     }
-    HGLOBAL reread = keep(loadImage(path.c_str()));
+    HGLOBAL reread = keep(loadImage(path.c_str(), !viewer.optDecodeToScreen, viewerWork()));
     ASSERT_NE(reread, nullptr);
     HBITMAP again = dibToBitmap(reread, nullptr);
     HGLOBAL plain = keep(bitmapToDib(again, BI_RGB, 24, nullptr));

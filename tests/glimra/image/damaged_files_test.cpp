@@ -9,11 +9,11 @@
 
 #include "glimra/app/image_release.h"
 #include "glimra/image/bmp_writer.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
@@ -72,7 +72,7 @@ class DamagedFilesTest : public ::testing::Test {
 
   Bytes written(HGLOBAL dib, bool gif) {
     const std::string path = dir_.path(gif ? "source.gif" : "source.bmp");
-    EXPECT_TRUE(gif ? writeGif(path.c_str(), dib) : writeBmp(path.c_str(), dib));
+    EXPECT_TRUE(gif ? writeGif(path.c_str(), dib, false) : writeBmp(path.c_str(), dib));
     GlobalFree(dib);
     return readFile(path);
   }

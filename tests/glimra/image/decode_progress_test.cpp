@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "glimra/app/image_release.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/image/row_writer.h"
@@ -30,12 +31,23 @@ int lastPosted;
 std::vector<int> seenAt;
 bool closeOnFirstMessage;
 
-int pixelsWritten() { return rowWriter.rowsDone * rowWriter.screenWidth + rowWriter.x; }
+// The row writer of the decode under way, from its first pump on.
+const RowWriter *decodeWriter;
+
+int pixelsWritten() { return decodeWriter->rowsDone * decodeWriter->screenWidth + decodeWriter->x; }
+
+// The viewer's pump, noting the writer first.
+bool pumpNotingWriter(const RowWriter &writer) {
+  decodeWriter = &writer;
+  return viewerWork().pump(writer);
+}
+
+const WorkHooks kNotingWork = {pumpNotingWriter, nullptr, nullptr, nullptr};
 
 // Each time the pump looks for input after more pixels were written, one
 // message arrives.
 bool feedOneMessage(bool) {
-  if (probeWindow && pixelsWritten() != lastPosted) {
+  if (probeWindow && decodeWriter && pixelsWritten() != lastPosted) {
     lastPosted = pixelsWritten();
     PostMessage(probeWindow, kProbe, 0, 0);
   }
@@ -95,7 +107,8 @@ class PumpTest : public ::testing::Test {
     viewer.quitRequested = false;
     const std::string path = dir_.path("probe.gif");
     writeFile(path, simpleGif({50, 34, colourBits, 3}, {0, 0, 50, 30}, colourBits, std::vector<uint8_t>(1500, 1)));
-    HGLOBAL block = loadImage(path.c_str());
+    HGLOBAL block = loadImage(path.c_str(), true, kNotingWork);
+    decodeWriter = nullptr;
     EXPECT_NE(block, nullptr);
     const IndexedImage image = indexedPixels(block);
     GlobalFree(block);
@@ -177,7 +190,8 @@ class DrawingTest : public ::testing::Test {
     HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
     RealizePalette(dc);
     auto *target = static_cast<BITMAPINFO *>(GlobalLock(image));
-    decodeGif(file, dibPixels(&target->bmiHeader), false, dc, static_cast<const BITMAPINFO *>(GlobalLock(viewer.imageHeader)));
+    decodeGif(file, dibPixels(&target->bmiHeader), false, dc, static_cast<const BITMAPINFO *>(GlobalLock(viewer.imageHeader)),
+              viewerWork());
     GlobalUnlock(viewer.imageHeader);
     GlobalUnlock(image);
     SelectPalette(dc, previous, FALSE);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "glimra/app/image_release.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"

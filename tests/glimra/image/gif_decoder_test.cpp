@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/image/current_image.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "glimra/platform/platform.h"
 #include "glimra/image/support/decoded_image.h"
@@ -27,7 +28,7 @@ class GifDecoderTest : public ImageBlocksTest {
   HGLOBAL load(const Bytes &file) {
     const std::string path = dir_.path("image" + std::to_string(files_++) + ".gif");
     writeFile(path, file);
-    return keep(loadImage(path.c_str()));
+    return keep(loadImage(path.c_str(), !viewer.optDecodeToScreen, viewerWork()));
   }
 
   IndexedImage decode(const Bytes &file) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "glimra/image/bmp_reader.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
@@ -28,7 +30,7 @@ TEST_F(GifOracleTest, OtherProgramsGifsDecodeAsGiflibDecodesThem) {
     const std::string path = fixturePath(fixture.name);
     IndexedImage expected;
     ASSERT_TRUE(giflibCanvas(path, &expected));
-    HGLOBAL block = loadImage(path.c_str());
+    HGLOBAL block = loadImage(path.c_str(), !viewer.optDecodeToScreen, viewerWork());
     ASSERT_NE(block, nullptr);
     const IndexedImage decoded = indexedPixels(block);
     GlobalFree(block);

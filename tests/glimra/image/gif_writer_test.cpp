@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/gif_writer.h"
 #include "glimra/platform/headless/headless.h"
@@ -21,9 +22,8 @@ class GifWriterTest : public ImageBlocksTest {
  protected:
   // Writes the image and answers the file's bytes (empty when refused).
   Bytes write(HGLOBAL dib, bool interlaced = false) {
-    viewer.optInterlaceGif = interlaced;
     const std::string path = dir_.path("out" + std::to_string(files_++) + ".gif");
-    if (!writeGif(path.c_str(), dib)) return {};
+    if (!writeGif(path.c_str(), dib, interlaced)) return {};
     last_ = path;
     return readFile(path);
   }
@@ -80,7 +80,7 @@ TEST_F(GifWriterTest, InterlacedFileHoldsTheRowsInPassOrder) {
     // Read without the interlace flag, the rows come in file order.
     file[raster.descriptorAt + 9] = 0;
     writeFile(last_, file);
-    HGLOBAL block = keep(loadImage(last_.c_str()));
+    HGLOBAL block = keep(loadImage(last_.c_str(), !viewer.optDecodeToScreen, viewerWork()));
     ASSERT_NE(block, nullptr);
     const IndexedImage decoded = indexedPixels(block);
     for (int k = 0; k < c.height; ++k) EXPECT_EQ(decoded.indices[5 * k], c.order[k]) << "file row " << k;
@@ -102,14 +102,14 @@ TEST_F(GifWriterTest, UnwritableImagesAreRefusedBeforeTheFileIsTouched) {
     if (c.dib) keep(c.dib);
     const std::string path = dir_.path("existing.gif");
     writeFile(path, Bytes{'k', 'e', 'e', 'p'});
-    EXPECT_FALSE(writeGif(path.c_str(), c.dib));
+    EXPECT_FALSE(writeGif(path.c_str(), c.dib, false));
     EXPECT_EQ(readFile(path), (Bytes{'k', 'e', 'e', 'p'}));
   }
 }
 
 TEST_F(GifWriterTest, FileThatCannotBeCreatedIsReported) {
   HGLOBAL dib = keep(makePackedDib(2, 2, 8, distinctColours(2), {0, 1, 1, 0}));
-  EXPECT_FALSE(writeGif(dir_.path("no-such-folder/out.gif").c_str(), dib));
+  EXPECT_FALSE(writeGif(dir_.path("no-such-folder/out.gif").c_str(), dib, false));
 }
 
 TEST_F(GifWriterTest, FullTableIsClearedRightAfterTheCodeThatFindsItFull) {
@@ -210,7 +210,7 @@ TEST_F(GifWriterTest, WrittenFilesReadBackIdenticallyHereInGiflibAndInPillow) {
       for (const RGBQUAD &q : colours) padded.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
       padded.resize(static_cast<size_t>(1) << c.bits, Rgb{0, 0, 0});
 
-      HGLOBAL block = keep(loadImage(last_.c_str()));
+      HGLOBAL block = keep(loadImage(last_.c_str(), !viewer.optDecodeToScreen, viewerWork()));
       ASSERT_NE(block, nullptr);
       const IndexedImage ours = indexedPixels(block);
       EXPECT_TRUE(ours.indices == pixels);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "glimra/app/image_release.h"
-#include "glimra/image/current_image.h"
-#include "glimra/image/open_image.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/image/picture_ceiling.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"

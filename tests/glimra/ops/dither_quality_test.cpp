@@ -1,4 +1,5 @@
 #include "glimra/ops/resample.h"
+#include "glimra/app/viewer_work.h"
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/ops/dither_palettes.h"
@@ -37,7 +38,7 @@ double largestDifference(const Mean &a, const Mean &b) {
 // The dithered picture with each index replaced by its palette colour.
 std::vector<uint32_t> ditheredColours(HGLOBAL source, int32_t width, int32_t height, const RGBQUAD *palette,
                                       int count) {
-  HGLOBAL out = resampleDib(source, width, height, palette, count, nullptr, nullptr);
+  HGLOBAL out = resampleDib(source, width, height, palette, count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
   std::vector<uint32_t> colours;
   if (!out) return colours;
   for (uint32_t index : testDibPixels(out)) {

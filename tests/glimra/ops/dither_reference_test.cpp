@@ -1,6 +1,7 @@
 // resampleDib's dithering compared byte for byte with a plain, pixel by
 // pixel rendering of the dithering rules over varied pictures.
 #include "glimra/ops/resample.h"
+#include "glimra/app/viewer_work.h"
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
@@ -219,7 +220,7 @@ TEST(DitherReferenceTest, ResampledDithersEqualThePlainRulesByteForByte) {
           SCOPED_TRACE(testing::Message() << picture.name << " to " << newWidth << "x" << newHeight << ", "
                                           << palette.name << ", shadow " << shadow);
           viewer.optShadowDither = shadow;
-          HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr);
+          HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
           ASSERT_NE(out, nullptr);
           EXPECT_EQ(testDibBytes(out),
                     referenceDither(picture, newWidth, newHeight, palette.palette, palette.count, shadow));

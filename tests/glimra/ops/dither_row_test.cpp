@@ -1,4 +1,5 @@
 #include "glimra/ops/dither_row.h"
+#include "glimra/app/viewer_work.h"
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/row_writer.h"
@@ -29,8 +30,9 @@ DitheredRow ditherColours(const std::vector<BYTE> &bgr, const RGBQUAD *palette, 
   const int bitCount = count > 2 ? 4 : 1;
   std::vector<BYTE> row(64, 0xEE);
   errors.resize(3 * pixels, 0);
-  startRowWriter(row.data(), pixels, 1, bitCount, true, nullptr, nullptr);
-  ditherRow(bgr.data(), row.data(), pixels, nullptr, palette, count, errors.data());
+  RowWriter writer;
+  startRowWriter(writer, row.data(), pixels, 1, bitCount, true, nullptr, nullptr, viewerWork());
+  ditherRow(writer, bgr.data(), row.data(), pixels, nullptr, palette, count, viewer.optShadowDither, errors.data());
   DitheredRow out{{}, errors};
   for (int32_t x = 0; x < pixels; ++x) out.indices.push_back(readPackedPixel(row.data(), x, bitCount));
   return out;
@@ -89,8 +91,10 @@ TEST_F(DitherRowTest, IndexedSourcesTakeTheirColoursFromTheTable) {
   const std::vector<BYTE> values = {2, 1, 0, 2};
   std::vector<BYTE> row(8, 0);
   std::vector<int16_t> errors(12, 0);
-  startRowWriter(row.data(), 4, 1, 4, true, nullptr, nullptr);
-  ditherRow(values.data(), row.data(), 4, table, vgaDitherPalette, 16, errors.data());
+  RowWriter writer;
+  startRowWriter(writer, row.data(), 4, 1, 4, true, nullptr, nullptr, viewerWork());
+  ditherRow(writer, values.data(), row.data(), 4, table, vgaDitherPalette, 16, viewer.optShadowDither,
+            errors.data());
   // Pure red is VGA entry 9, white 1, black 0.
   EXPECT_EQ(row[0], 0x91);
   EXPECT_EQ(row[1], 0x09);
@@ -149,7 +153,7 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
         for (int32_t y = 0; y < picture.height; ++y)
           std::memcpy(dibPixels(header) + y * sourceStride, rows.data() + y * rowBytes, rowBytes);
         GlobalUnlock(dib);
-        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr, nullptr);
+        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
         ASSERT_NE(out, nullptr);
 
         // The same rows dithered one after the other.
@@ -157,10 +161,13 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
         const uint32_t stride = rowStride(picture.width, bitCount);
         std::vector<BYTE> expected(stride * picture.height, 0);
         std::vector<int16_t> errors(3 * picture.width, 0);
-        startRowWriter(expected.data(), picture.width, picture.height, bitCount, true, nullptr, nullptr);
+        RowWriter writer;
+        startRowWriter(writer, expected.data(), picture.width, picture.height, bitCount, true, nullptr, nullptr,
+                       viewerWork());
         for (int32_t y = 0; y < picture.height; ++y)
-          ditherRow(rows.data() + y * rowBytes, expected.data() + y * stride, picture.width,
-                    bytesPerPixel == 1 ? table.data() : nullptr, p.palette, p.count, errors.data());
+          ditherRow(writer, rows.data() + y * rowBytes, expected.data() + y * stride, picture.width,
+                    bytesPerPixel == 1 ? table.data() : nullptr, p.palette, p.count, viewer.optShadowDither,
+                    errors.data());
         EXPECT_EQ(testDibBytes(out), expected);
         GlobalFree(out);
         GlobalFree(dib);

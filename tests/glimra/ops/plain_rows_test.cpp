@@ -1,4 +1,6 @@
 #include "glimra/ops/flip.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/ops/mirror.h"
 #include "glimra/ops/resample.h"
 #include "glimra/ops/trim.h"
@@ -66,13 +68,13 @@ TEST_F(PlainRowsTest, RunLengthImagesAreDecodedBeforeEveryOperation) {
 
 TEST_F(PlainRowsTest, ResamplingAndTrimmingReadDecodedRows) {
   HGLOBAL dib = makeRunLengthDib(3, 2, 8, rle8);
-  HGLOBAL wide = resampleDib(dib, 6, 2, nullptr, 0, nullptr, nullptr);
+  HGLOBAL wide = resampleDib(dib, 6, 2, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(testDibHeader(wide).biCompression, BI_RGB);
   EXPECT_EQ(testDibPixels(wide), (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 7, 7, 7, 7, 7, 7}));
   GlobalFree(wide);
   SelectionRect selection{1, 0, 3, 1};
-  HGLOBAL trimmed = trimDib(dib, &selection);
+  HGLOBAL trimmed = trimDib(dib, &selection, viewerWork());
   ASSERT_NE(trimmed, nullptr);
   EXPECT_EQ(testDibPixels(trimmed), (std::vector<uint32_t>{2, 3}));
   GlobalFree(trimmed);

@@ -1,4 +1,6 @@
 #include "glimra/ops/trim.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 
 #include "glimra/platform/headless/headless.h"
 #include "support/test_dib.h"
@@ -27,7 +29,7 @@ std::vector<uint32_t> numberedPixels(int32_t width, int32_t height, int bitCount
 TEST_F(TrimDibTest, FourBitSelectionKeepsColumnsThreeToFiveOfTheTopRows) {
   HGLOBAL dib = makeTestDib(8, 4, 4, greyColours(16), numberedPixels(8, 4, 4));
   SelectionRect selection{3, 0, 6, 2};
-  HGLOBAL trimmed = trimDib(dib, &selection);
+  HGLOBAL trimmed = trimDib(dib, &selection, viewerWork());
   ASSERT_NE(trimmed, nullptr);
   const BITMAPINFOHEADER info = testDibHeader(trimmed);
   EXPECT_EQ(info.biWidth, 3);
@@ -62,7 +64,7 @@ TEST_F(TrimDibTest, SelectionsAreClampedToTheImageAtEveryDepth) {
     for (const auto &c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << ", " << bitCount << " bits");
       SelectionRect selection = c.selection;
-      HGLOBAL trimmed = trimDib(dib, &selection);
+      HGLOBAL trimmed = trimDib(dib, &selection, viewerWork());
       ASSERT_NE(trimmed, nullptr);
       EXPECT_EQ(selection.left, c.clamped.left);
       EXPECT_EQ(selection.top, c.clamped.top);
@@ -86,7 +88,7 @@ TEST_F(TrimDibTest, SelectionOffTheImageWarnsAndEmptyOneIsSilent) {
   HGLOBAL dib = makeTestDib(8, 4, 8, greyColours(256), numberedPixels(8, 4, 8));
   const std::vector<BYTE> before = testDibBytes(dib);
   SelectionRect empty{2, 2, 2, 3};
-  EXPECT_EQ(trimDib(dib, &empty), nullptr);
+  EXPECT_EQ(trimDib(dib, &empty, viewerWork()), nullptr);
   EXPECT_TRUE(glimra::headless::shownModals().empty());
 
   const SelectionRect outside[] = {{8, 0, 12, 3}, {0, 4, 5, 9}, {-9, 0, -2, 3}};
@@ -95,7 +97,7 @@ TEST_F(TrimDibTest, SelectionOffTheImageWarnsAndEmptyOneIsSilent) {
     glimra::headless::answerMessageBox(IDOK);
     const size_t shownBefore = glimra::headless::shownModals().size();
     SelectionRect selection = s;
-    EXPECT_EQ(trimDib(dib, &selection), nullptr);
+    EXPECT_EQ(trimDib(dib, &selection, viewerWork()), nullptr);
     ASSERT_EQ(glimra::headless::shownModals().size(), shownBefore + 1);
     EXPECT_EQ(glimra::headless::shownModals().back().text, "Clip Range Out of Bounds");
   }

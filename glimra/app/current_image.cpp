@@ -1,20 +1,13 @@
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 
 #include <cstring>
 
 #include "glimra/app/warning.h"
-#include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
 
 void setFileName(const char *name) {
   std::strncpy(viewer.fileName, name, kFileNameSize - 1);
   viewer.fileName[kFileNameSize - 1] = '\0';
-}
-
-void indexColourTable(BITMAPINFOHEADER *header) {
-  auto *indices = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(header) + header->biSize);
-  const uint16_t count = dibColorCount(header);
-  for (uint16_t i = 0; i < count; ++i) indices[i] = i;
 }
 
 bool setImageHeader(HGLOBAL header) {

@@ -1,6 +1,6 @@
 // Opening the file named in fileName as the current image.
-#ifndef GLIMRA_IMAGE_OPEN_IMAGE_H
-#define GLIMRA_IMAGE_OPEN_IMAGE_H
+#ifndef GLIMRA_APP_OPEN_IMAGE_H
+#define GLIMRA_APP_OPEN_IMAGE_H
 
 #include "glimra/platform/platform.h"
 

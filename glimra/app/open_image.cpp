@@ -1,11 +1,12 @@
-#include "glimra/image/open_image.h"
+#include "glimra/app/open_image.h"
 
 #include "glimra/app/image_release.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/image/current_image.h"
+#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
@@ -20,7 +21,7 @@ static bool readCurrentHeader() {
     showWarning("Can't open file '%ls'", viewer.fileName);
     return false;
   }
-  viewer.imageHeader = readImageHeader(file);
+  viewer.imageHeader = readImageHeader(file, &viewer.imageIsGif);
   viewer.fileDataOffset = static_cast<uint32_t>(_llseek(file, 0, 1));
   _lclose(file);
   if (!viewer.imageHeader) {
@@ -49,6 +50,17 @@ static bool makeCurrentPalette(BITMAPINFOHEADER &header) {
   return true;
 }
 
+// The whole current image in memory: a GIF decoded at once (busy meanwhile),
+// or under optDecodeToScreen left zero for the next paint to decode.
+static HGLOBAL loadCurrentImage() {
+  const bool decodeNow = viewer.imageIsGif && !viewer.optDecodeToScreen;
+  if (decodeNow) viewer.busy = true;
+  HGLOBAL image = loadImage(viewer.fileName, decodeNow, viewerWork());
+  if (decodeNow) viewer.busy = false;
+  if (image && viewer.imageIsGif) viewer.gifDecodePending = !decodeNow;
+  return image;
+}
+
 bool openImage(HWND window) {
   releaseImage();
   if (!readCurrentHeader()) return false;
@@ -63,7 +75,7 @@ bool openImage(HWND window) {
   viewer.imageLoaded = true;
 
   const bool compressed = header.biCompression != BI_RGB;
-  if (viewer.optMemoryImage || compressed) viewer.imageDib = loadImage(viewer.fileName);
+  if (viewer.optMemoryImage || compressed) viewer.imageDib = loadCurrentImage();
   if (compressed && !viewer.imageDib) {
     showWarning("Could not load RLE!");
     releaseImage();

@@ -1,8 +1,6 @@
 // Installing a name and a header as the viewer's current image.
-#ifndef GLIMRA_IMAGE_CURRENT_IMAGE_H
-#define GLIMRA_IMAGE_CURRENT_IMAGE_H
-
-#include <cstdint>
+#ifndef GLIMRA_APP_CURRENT_IMAGE_H
+#define GLIMRA_APP_CURRENT_IMAGE_H
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/platform/platform.h"
@@ -15,9 +13,5 @@ void setFileName(const char *name);
 // rewritten as palette indices. False, after "CreatePalette() Failed", when
 // no palette can be made; the block has been installed all the same.
 bool setImageHeader(HGLOBAL header);
-
-// Rewrites the colour table of a locked 40-byte header as the 16-bit palette
-// indices 0, 1, 2, ... one per colour-table entry.
-void indexColourTable(BITMAPINFOHEADER *header);
 
 #endif

@@ -1,6 +1,6 @@
 // Letting window messages run in the middle of long work.
-#ifndef GLIMRA_IMAGE_MESSAGE_PUMP_H
-#define GLIMRA_IMAGE_MESSAGE_PUMP_H
+#ifndef GLIMRA_APP_MESSAGE_PUMP_H
+#define GLIMRA_APP_MESSAGE_PUMP_H
 
 // Dispatches the messages waiting for any window until none waits or
 // quitRequested is set; answers quitRequested. A quit message met here is

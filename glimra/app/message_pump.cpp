@@ -1,4 +1,4 @@
-#include "glimra/image/message_pump.h"
+#include "glimra/app/message_pump.h"
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/platform/platform.h"
