@@ -8,11 +8,11 @@
 
 #include "fuzz/support/image_size_cap.h"
 #include "fuzz/support/input_file.h"
-#include "fuzz/support/viewer_host.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/gif_reader.h"
+#include "glimra/image/work_hooks.h"
+#include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"
 
 namespace {
@@ -25,7 +25,7 @@ void decodeInto(HFILE file, HGLOBAL header, bool singleRow) {
   const LONG imageStart = _llseek(file, 0, 1);
   const auto *locked = static_cast<const BITMAPINFO *>(GlobalLock(header));
   std::vector<uint8_t> pixels(singleRow ? rowStride(info.biWidth, info.biBitCount) : info.biSizeImage);
-  decodeGif(file, pixels.data(), singleRow, nullptr, locked);
+  decodeGif(file, pixels.data(), singleRow, nullptr, locked, kQuietWork);
   GlobalUnlock(header);
   _llseek(file, imageStart, 0);
 }
@@ -58,7 +58,7 @@ void decodeOntoBitmap(HFILE file, HGLOBAL header) {
     HPALETTE previousPalette = SelectPalette(memory, palette, FALSE);
     RealizePalette(memory);
     std::vector<uint8_t> pixels(info.biSizeImage);
-    decodeGif(file, pixels.data(), false, memory, static_cast<const BITMAPINFO *>(GlobalLock(indexed)));
+    decodeGif(file, pixels.data(), false, memory, static_cast<const BITMAPINFO *>(GlobalLock(indexed)), kQuietWork);
     GlobalUnlock(indexed);
     SelectPalette(memory, previousPalette, FALSE);
     SelectObject(memory, previousBitmap);
@@ -75,7 +75,6 @@ void decodeOntoBitmap(HFILE file, HGLOBAL header) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const char *path = writeInputFile(data, size);
   if (path == nullptr) return 0;
-  startFuzzViewer();
   OFSTRUCT opened;
   const HFILE file = OpenFile(path, &opened, OF_READ);
   if (file != HFILE_ERROR) {
@@ -89,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     _lclose(file);
   }
-  endFuzzViewer();
+  glimra::platform::resetWindowSystem();
   return 0;
 }

@@ -4,20 +4,17 @@
 #include <cstdint>
 
 #include "fuzz/support/input_file.h"
-#include "fuzz/support/viewer_host.h"
 #include "glimra/image/bmp_reader.h"
 #include "glimra/platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const char *path = writeInputFile(data, size);
   if (path == nullptr) return 0;
-  startFuzzViewer();
   OFSTRUCT opened;
   const HFILE file = OpenFile(path, &opened, OF_READ);
   if (file != HFILE_ERROR) {
-    if (HGLOBAL header = readImageHeader(file)) GlobalFree(header);
+    if (HGLOBAL header = readImageHeader(file, nullptr)) GlobalFree(header);
     _lclose(file);
   }
-  endFuzzViewer();
   return 0;
 }

@@ -13,7 +13,7 @@ bool fileFitsFuzzSize(const char *path) {
   OFSTRUCT opened;
   const HFILE file = OpenFile(path, &opened, OF_READ);
   if (file == HFILE_ERROR) return true;
-  HGLOBAL header = readImageHeader(file);
+  HGLOBAL header = readImageHeader(file, nullptr);
   _lclose(file);
   const bool fits = header == nullptr || fitsFuzzSize(header);
   if (header != nullptr) GlobalFree(header);
