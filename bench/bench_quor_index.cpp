@@ -1,0 +1,436 @@
+// quor-server over a Xapian index beside the scanning server, on the same
+// real collection in one run: the plain-text documentation under
+// /usr/share/doc (compressed files read through zlib), cut into documents
+// of kLinesPerDocument lines until there are QUOR_BENCH_DOCUMENTS of them
+// (100,000 by default). Reported: quor-index's time, peak memory and index
+// size; for each server, query latency (median and 99th percentile) and
+// throughput with 1, 16 and 64 concurrent clients over loopback, and the
+// server's peak memory. Whole processes, as users run them.
+//
+// Run by hand: build/bench/bench_quor_index (it takes some minutes; CI only
+// builds it).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quor/codec/apdu_init.h"
+#include "quor/codec/apdu_search_response.h"
+#include "quor/codec/implementation.h"
+#include "quor/codec/lists.h"
+#include "quor/profile/search_response.h"
+#include "quor/transport/connection.h"
+#include "quor/transport/exchange.h"
+#include "quor/transport/header.h"
+#include "quor/transport/init_exchange.h"
+#include "quor/transport/requests.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLinesPerDocument = 60;
+constexpr int32_t kMessageSize = 30000;
+constexpr int32_t kHeadersWanted = 100;  // the library's initial limit
+const int kClientCounts[] = {1, 16, 64};
+
+// Queries a reader of package documentation might ask.
+const char *const kQueries[] = {
+    "license permission copyright", "memory leak fix",       "security vulnerability",
+    "configuration file syntax",    "unicode utf-8 support", "thread lock deadlock",
+    "network socket timeout",       "compiler warning",      "upgrade from previous release",
+    "documentation manual page",    "regression test suite", "build system cmake",
+};
+
+long envNumber(const char *name, long fallback) {
+  const char *text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+struct Collection {
+  fs::path folder;
+  size_t documents = 0;
+  uint64_t bytes = 0;
+};
+
+// The text of a documentation file (gzip-compressed or not), or empty.
+std::string readText(const fs::path &path) {
+  std::string text;
+  gzFile file = gzopen(path.c_str(), "rb");  // reads plain files as they are
+  if (file == nullptr) return text;
+  char block[1 << 16];
+  int got;
+  while ((got = gzread(file, block, sizeof block)) > 0) text.append(block, static_cast<size_t>(got));
+  gzclose(file);
+  if (text.find('\0') != std::string::npos) text.clear();
+  return text;
+}
+
+// Cuts text into documents of kLinesPerDocument lines under folder/name.
+void writeParts(Collection &collection, const std::string &name, const std::string &text, size_t limit) {
+  size_t start = 0;
+  for (int part = 0; start < text.size() && collection.documents < limit; part++) {
+    size_t end = start;
+    for (int line = 0; line < kLinesPerDocument && end < text.size(); line++) {
+      size_t newline = text.find('\n', end);
+      end = newline == std::string::npos ? text.size() : newline + 1;
+    }
+    fs::path path = collection.folder / (name + "." + std::to_string(part) + ".txt");
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(text.data() + start, static_cast<std::streamsize>(end - start));
+    collection.documents++;
+    collection.bytes += end - start;
+    start = end;
+  }
+}
+
+Collection makeCollection(const fs::path &folder, size_t limit) {
+  Collection collection{folder};
+  std::vector<fs::path> sources;
+  std::error_code failure;
+  for (auto walk = fs::recursive_directory_iterator("/usr/share/doc", failure);
+       walk != fs::recursive_directory_iterator(); walk.increment(failure))
+    if (!failure && walk->is_regular_file() && !walk->is_symlink()) sources.push_back(walk->path());
+  std::sort(sources.begin(), sources.end());
+  for (const fs::path &source : sources) {
+    if (collection.documents >= limit) break;
+    std::string text = readText(source);
+    std::string name = source.lexically_relative("/usr/share/doc").generic_string();
+    // Hidden parts would be skipped by both servers: keep the names plain.
+    std::replace(name.begin(), name.end(), '.', '_');
+    if (!text.empty()) writeParts(collection, name, text, limit);
+  }
+  return collection;
+}
+
+uint64_t folderBytes(const fs::path &folder) {
+  uint64_t total = 0;
+  for (const auto &entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) total += entry.file_size();
+  return total;
+}
+
+pid_t spawn(const std::vector<std::string> &argv, int outFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char *> args;
+  for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+std::string tool(const char *name) { return std::string(PROJECT_BINARY_DIR) + "/quor/tools/" + name; }
+
+struct RunningServer {
+  pid_t pid = -1;
+  int port = 0;
+};
+
+RunningServer startServer(const std::vector<std::string> &options) {
+  int out[2];
+  RunningServer server;
+  if (pipe(out) != 0) return server;
+  std::vector<std::string> argv = {tool("quor-server")};
+  argv.insert(argv.end(), options.begin(), options.end());
+  server.pid = spawn(argv, out[1]);
+  close(out[1]);
+  FILE *lines = fdopen(out[0], "r");
+  char line[128] = {};
+  if (server.pid > 0 && std::fgets(line, sizeof line, lines) != nullptr) {
+    std::string text = line;
+    server.port = std::atoi(text.substr(text.rfind(' ') + 1).c_str());
+  }
+  std::fclose(lines);
+  return server;
+}
+
+void stopServer(RunningServer &server) {
+  if (server.pid <= 0) return;
+  kill(server.pid, SIGTERM);
+  waitpid(server.pid, nullptr, 0);
+  server.pid = -1;
+}
+
+// The peak resident memory of a running process, in kB (VmHWM).
+long peakKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Framed requests, encoded once on this thread (the codec is not shared
+// between threads): the Init and one search per query.
+struct Requests {
+  std::string init;
+  std::vector<std::string> searches;
+};
+
+std::string framed(const char *apdu, size_t length) {
+  std::string message(kQuorHeaderSize + length, ' ');
+  writeQUORPacketHeader(message.data(), static_cast<int32_t>(length), 'z', "quor      ", ' ', ' ', '2');
+  message.replace(kQuorHeaderSize, length, apdu, length);
+  return message;
+}
+
+Requests encodeRequests() {
+  Requests requests;
+  std::vector<char> buffer(kMessageSize);
+  InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, kMessageSize, kMessageSize, kImplementationText,
+                                defaultImplementationID(), defaultImplementationName(),
+                                defaultImplementationVersion(), nullptr, const_cast<char *>(kImplementationText));
+  int32_t space = kMessageSize;
+  char *end = writeInitAPDU(init, buffer.data(), &space);
+  freeInitAPDU(init);
+  requests.init = framed(buffer.data(), static_cast<size_t>(end - buffer.data()));
+  for (const char *query : kQueries) {
+    std::string words = query;
+    space = kMessageSize;
+    end = generate_search_apdu(buffer.data(), &space, words.data(), "bench", nullptr, kHeadersWanted);
+    requests.searches.push_back(framed(buffer.data(), static_cast<size_t>(end - buffer.data())));
+  }
+  return requests;
+}
+
+bool receiveAll(int fd, char *data, size_t count) {
+  while (count > 0) {
+    ssize_t got = recv(fd, data, count, 0);
+    if (got <= 0) return false;
+    data += got;
+    count -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// One exchange: the request sent, the whole framed response read into reply.
+bool exchange(int fd, const std::string &request, std::string &reply) {
+  if (!sendAll(fd, request.data(), static_cast<int32_t>(request.size()))) return false;
+  reply.resize(kQuorHeaderSize);
+  if (!receiveAll(fd, reply.data(), kQuorHeaderSize)) return false;
+  quor_header header;
+  readQUORPacketHeader(reply.data(), &header);
+  int32_t length = getQUORPacketLength(&header);
+  if (length <= 0 || length > kMessageSize * 4) return false;
+  reply.resize(kQuorHeaderSize + static_cast<size_t>(length));
+  return receiveAll(fd, reply.data() + kQuorHeaderSize, static_cast<size_t>(length));
+}
+
+// The headers of a search response, or -1 when it is no answer with titles.
+int headersIn(const std::string &reply) {
+  SearchResponseAPDU *response = nullptr;
+  const char *apdu = reply.data() + kQuorHeaderSize;
+  if (readSearchResponseAPDU(&response, apdu, reply.data() + reply.size()) == nullptr) return -1;
+  QUORSearchResponse *records = response->DatabaseDiagnosticRecords;
+  int headers = records == nullptr || records->Diagnostics != nullptr ? -1 : static_cast<int>(listLength(records->DocHeaders));
+  freeQUORSearchResponse(records);
+  freeSearchResponseAPDU(response);
+  return headers;
+}
+
+struct Load {
+  std::vector<double> latenciesMs;
+  double seconds = 0;
+  bool failed = false;
+};
+
+// clients connections each asking the queries in turn, until each has asked
+// perClient of them or the time is up.
+Load runLoad(int port, const Requests &requests, int clients, long perClient, double maxSeconds) {
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+  std::atomic<bool> failed{false};
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  auto deadline = std::make_shared<Clock::time_point>();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; c++) {
+    threads.emplace_back([&, c] {
+      int fd = connect_to_server("127.0.0.1", port);
+      std::string reply;
+      bool ok = fd >= 0 && exchange(fd, requests.init, reply);
+      ready++;
+      while (!go.load()) std::this_thread::yield();
+      for (long i = 0; ok && i < perClient && Clock::now() < *deadline; i++) {
+        const std::string &search = requests.searches[static_cast<size_t>(c + i) % requests.searches.size()];
+        auto start = Clock::now();
+        ok = exchange(fd, search, reply);
+        if (ok) latencies[static_cast<size_t>(c)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+      if (!ok) failed = true;
+      if (fd >= 0) close_connection_to_server(fd);
+    });
+  }
+  while (ready.load() < clients) std::this_thread::yield();
+  auto start = Clock::now();
+  *deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+  go = true;
+  for (std::thread &thread : threads) thread.join();
+  Load load;
+  load.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  load.failed = failed.load();
+  for (const auto &own : latencies) load.latenciesMs.insert(load.latenciesMs.end(), own.begin(), own.end());
+  std::sort(load.latenciesMs.begin(), load.latenciesMs.end());
+  return load;
+}
+
+double percentile(const std::vector<double> &sorted, double fraction) {
+  if (sorted.empty()) return 0;
+  size_t at = std::min(sorted.size() - 1, static_cast<size_t>(fraction * static_cast<double>(sorted.size())));
+  return sorted[at];
+}
+
+struct Bench {
+  Collection collection;
+  fs::path index;
+  double indexSeconds = 0;
+  long indexPeakKb = 0;
+  RunningServer scanning;
+  RunningServer indexed;
+  bool serving = false;  // both started and answering every query
+  Requests requests;
+  double medianMs[2][3] = {};
+};
+
+Bench &bench() {
+  static Bench instance;
+  return instance;
+}
+
+void BM_QuorIndex(benchmark::State &state) {
+  Bench &b = bench();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    pid_t pid = spawn({tool("quor-index"), "--root", b.collection.folder.string(), "--index", b.index.string()},
+                      open("/dev/null", O_WRONLY));
+    int status = 0;
+    rusage usage = {};
+    wait4(pid, &status, 0, &usage);
+    b.indexSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    b.indexPeakKb = usage.ru_maxrss;
+    state.SetIterationTime(b.indexSeconds);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("quor-index failed");
+  }
+  state.counters["documents"] = static_cast<double>(b.collection.documents);
+  state.counters["text_MB"] = static_cast<double>(b.collection.bytes) / 1e6;
+  state.counters["index_MB"] = static_cast<double>(folderBytes(b.index)) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(b.indexPeakKb) / 1e3;
+}
+
+bool answersEveryQuery(const RunningServer &server, const char *label);
+
+// Both servers over the collection and its index, once (after indexing).
+bool serving() {
+  Bench &b = bench();
+  if (b.scanning.pid < 0) {
+    b.scanning = startServer({"--root", b.collection.folder.string(), "--database", "bench"});
+    b.indexed = startServer({"--index", b.index.string(), "--database", "bench"});
+    b.serving = b.scanning.port > 0 && b.indexed.port > 0 && answersEveryQuery(b.scanning, "scanning") &&
+                answersEveryQuery(b.indexed, "indexed");
+  }
+  return b.serving;
+}
+
+// One load on one server: range(0) 0 scanning, 1 indexed; range(1) clients.
+void BM_QuorQueries(benchmark::State &state) {
+  Bench &b = bench();
+  if (!serving()) {
+    state.SkipWithError("a server did not start or did not answer every query with titles");
+    return;
+  }
+  bool indexed = state.range(0) == 1;
+  int clients = static_cast<int>(state.range(1));
+  const RunningServer &server = indexed ? b.indexed : b.scanning;
+  // The scanning server reads every file per query: a few queries per client.
+  long perClient = indexed ? 1000000 : (clients == 1 ? 5 : 1);
+  double seconds = indexed ? static_cast<double>(envNumber("QUOR_BENCH_SECONDS", 3)) : 600;
+  Load load;
+  for (auto _ : state) {
+    load = runLoad(server.port, b.requests, clients, perClient, seconds);
+    state.SetIterationTime(load.seconds);
+  }
+  if (load.failed || load.latenciesMs.empty()) state.SkipWithError("an exchange failed");
+  double median = percentile(load.latenciesMs, 0.5);
+  size_t level = static_cast<size_t>(std::find(std::begin(kClientCounts), std::end(kClientCounts), clients) -
+                                     std::begin(kClientCounts));
+  b.medianMs[indexed ? 1 : 0][level] = median;
+  state.counters["queries"] = static_cast<double>(load.latenciesMs.size());
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = percentile(load.latenciesMs, 0.99);
+  state.counters["queries_per_s"] = static_cast<double>(load.latenciesMs.size()) / load.seconds;
+  state.counters["server_peak_rss_MB"] = static_cast<double>(peakKilobytes(server.pid)) / 1e3;
+  if (indexed && b.medianMs[0][level] > 0) state.counters["x_faster_median"] = b.medianMs[0][level] / median;
+}
+
+// Each server answers each query with titles; otherwise the timings mean nothing.
+bool answersEveryQuery(const RunningServer &server, const char *label) {
+  int fd = connect_to_server("127.0.0.1", server.port);
+  std::string reply;
+  bool ok = fd >= 0 && exchange(fd, bench().requests.init, reply);
+  for (size_t i = 0; ok && i < bench().requests.searches.size(); i++) {
+    ok = exchange(fd, bench().requests.searches[i], reply);
+    int headers = ok ? headersIn(reply) : -1;
+    std::fprintf(stderr, "  %-8s %-32s %d titles\n", label, kQueries[i], headers);
+    ok = headers > 0;
+  }
+  if (fd >= 0) close_connection_to_server(fd);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Bench &b = bench();
+  char name[] = "/tmp/quor-bench-index-XXXXXX";
+  fs::path work = mkdtemp(name);
+  auto limit = static_cast<size_t>(envNumber("QUOR_BENCH_DOCUMENTS", 100000));
+  std::fprintf(stderr, "bench_quor_index: cutting /usr/share/doc into %zu documents under %s\n", limit,
+               work.c_str());
+  b.collection = makeCollection(work / "docs", limit);
+  b.index = work / "index";
+  b.requests = encodeRequests();
+  benchmark::Initialize(&argc, argv);
+  // Run in this order: the index first, then each load on the scanning
+  // server and on the index side by side.
+  benchmark::RegisterBenchmark("BM_QuorIndex", BM_QuorIndex)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  for (int clients : kClientCounts)
+    for (int indexed : {0, 1})
+      benchmark::RegisterBenchmark("BM_QuorQueries", BM_QuorQueries)
+          ->Args({indexed, clients})
+          ->ArgNames({"indexed", "clients"})
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  int status = b.serving ? 0 : 1;
+  stopServer(b.scanning);
+  stopServer(b.indexed);
+  fs::remove_all(work);
+  return status;
+}
