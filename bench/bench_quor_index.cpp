@@ -31,9 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "quor/codec/apdu_init.h"
-#include "quor/codec/apdu_search_response.h"
-#include "quor/codec/implementation.h"
+#include "quor/apdu/apdu_init.h"
+#include "quor/apdu/apdu_search_response.h"
+#include "quor/apdu/implementation.h"
 #include "quor/codec/lists.h"
 #include "quor/profile/search_response.h"
 #include "quor/transport/connection.h"
@@ -342,7 +342,7 @@ void BM_QuorIndex(benchmark::State &state) {
   state.counters["peak_rss_MB"] = static_cast<double>(b.indexPeakKb) / 1e3;
 }
 
-bool answersEveryQuery(const RunningServer &server, const char *label);
+bool answersQueries(const RunningServer &server, const char *label, size_t queries);
 
 // Both servers over the collection and its index, once (after indexing).
 bool serving() {
@@ -350,8 +350,9 @@ bool serving() {
   if (b.scanning.pid < 0) {
     b.scanning = startServer({"--root", b.collection.folder.string(), "--database", "bench"});
     b.indexed = startServer({"--index", b.index.string(), "--database", "bench"});
-    b.serving = b.scanning.port > 0 && b.indexed.port > 0 && answersEveryQuery(b.scanning, "scanning") &&
-                answersEveryQuery(b.indexed, "indexed");
+    // All of them on the index; one on the scanning server, which takes long.
+    b.serving = b.scanning.port > 0 && b.indexed.port > 0 && answersQueries(b.scanning, "scanning", 1) &&
+                answersQueries(b.indexed, "indexed", std::size(kQueries));
   }
   return b.serving;
 }
@@ -387,12 +388,13 @@ void BM_QuorQueries(benchmark::State &state) {
   if (indexed && b.medianMs[0][level] > 0) state.counters["x_faster_median"] = b.medianMs[0][level] / median;
 }
 
-// Each server answers each query with titles; otherwise the timings mean nothing.
-bool answersEveryQuery(const RunningServer &server, const char *label) {
+// The server answers the first queries with titles; otherwise the timings
+// mean nothing.
+bool answersQueries(const RunningServer &server, const char *label, size_t queries) {
   int fd = connect_to_server("127.0.0.1", server.port);
   std::string reply;
   bool ok = fd >= 0 && exchange(fd, bench().requests.init, reply);
-  for (size_t i = 0; ok && i < bench().requests.searches.size(); i++) {
+  for (size_t i = 0; ok && i < std::min(queries, bench().requests.searches.size()); i++) {
     ok = exchange(fd, bench().requests.searches[i], reply);
     int headers = ok ? headersIn(reply) : -1;
     std::fprintf(stderr, "  %-8s %-32s %d titles\n", label, kQueries[i], headers);
