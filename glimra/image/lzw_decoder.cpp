@@ -176,9 +176,13 @@ inline void copyString(uint8_t *to, const uint8_t *from, int n) {
   }
 }
 
-// The pixel values, where the root codes' strings of one are read from.
-constexpr std::array<uint8_t, 256> kRootValues = [] {
-  std::array<uint8_t, 256> values = {};
+// A string short enough for one 16-byte move.
+constexpr int kWideMove = 16;
+
+// The pixel values, where the root codes' strings of one are read from;
+// padded so that a wide move may load from the last.
+constexpr std::array<uint8_t, 256 + kWideMove> kRootValues = [] {
+  std::array<uint8_t, 256 + kWideMove> values = {};
   for (int i = 0; i < 256; ++i) values[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
   return values;
 }();
@@ -266,7 +270,9 @@ bool stringsStayInImage(const GifCanvas &canvas, int minCodeSize) {
 LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas) {
   LzwImageString *const strings = t.image;
   const int clear = 1 << minCodeSize;
-  for (int code = 0; code < clear; ++code) strings[code] = {&kRootValues[static_cast<size_t>(code)], 1, 1};
+  for (int code = 0; code < clear; ++code) {
+    strings[code] = {&kRootValues[static_cast<size_t>(code)], kWideMove, 1};
+  }
   const ImageRows rows(*canvas.writer);
   const RowWriter &w = *canvas.writer;
   const int32_t imageWidth = canvas.width;
@@ -282,6 +288,14 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
   int count = reader.count;
   const uint8_t *next = reader.next;
   const uint8_t *dataEnd = reader.end;
+  // Wide moves may leave up to 15 stray bytes past the run's last string,
+  // inside the run; closing puts back what the run held there.
+  uint8_t *const saved = t.stack;
+  auto closeRun = [&] {
+    const ptrdiff_t stray = runEnd - to < kWideMove ? runEnd - to : kWideMove;
+    if (stray > 0) std::memcpy(to, saved + (to - run), static_cast<size_t>(stray));
+    closeDirectRun(canvas, run, static_cast<int>(to - run));
+  };
   for (;;) {
     topUpBits(bits, count, next, dataEnd);
     if (count < width) {
@@ -294,7 +308,7 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
       next = reader.next;
       dataEnd = reader.end;
       if (!more) {
-        closeDirectRun(canvas, run, static_cast<int>(to - run));
+        closeRun();
         return kLzwStopped;
       }
     }
@@ -309,13 +323,13 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
         continue;
       }
       if (code == clear + 1) {
-        closeDirectRun(canvas, run, static_cast<int>(to - run));
+        closeRun();
         reader.next = next;
         skipRemainingData(reader);
         return kLzwEndCode;
       }
       if (code > nextFree || (code == nextFree && last.length == 0)) {
-        closeDirectRun(canvas, run, static_cast<int>(to - run));
+        closeRun();
         return kLzwMalformed;
       }
     }
@@ -329,6 +343,16 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
     }
     const LzwImageString string = strings[code];
     const int known = string.length - repeat;  // characters that lie in the image already
+    if (string.length <= kWideMove && string.room >= kWideMove && runEnd - to > kWideMove) {
+      uint8_t wide[kWideMove];
+      std::memcpy(wide, string.at, kWideMove);
+      std::memcpy(to, wide, kWideMove);
+      const uint8_t lastCharacter = repeat ? to[0] : to[known];
+      to[known] = lastCharacter;
+      last = {to, static_cast<int32_t>(rowEnd - to), string.length};
+      to += string.length;
+      continue;
+    }
     if (string.length <= runEnd - to && known <= string.room) {
       copyString(to, string.at, known);
       if (repeat) to[known] = to[0];
@@ -336,7 +360,7 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
       to += string.length;
       continue;
     }
-    closeDirectRun(canvas, run, static_cast<int>(to - run));
+    closeRun();
     uint8_t *staged = t.stack;
     if (known <= string.room) copyString(staged, string.at, known);
     else rows.copyOut(staged, string.at, known);
@@ -345,6 +369,7 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
     if (!putImagePixels(canvas, staged, string.length)) return kLzwImageFull;
     if (canvas.writer->stopped) return kLzwQuit;
     const int room = openDirectRun(canvas, t.stack, &run);
+    if (room > 0) std::memcpy(saved, run, static_cast<size_t>(room));
     to = run;
     runEnd = run + room;
     rowEnd = room > 0 ? run + (imageWidth - canvas.column) : to;
