@@ -65,8 +65,10 @@ void toggleFormatPanel(HWND dialog) {
   sizeToMarker(dialog, shown ? IDC_SHRUNK_CORNER : IDC_FULL_CORNER);
 }
 
+// Shown selected, so that what is typed next replaces it.
 void showPatternsOrNothing(HWND dialog) {
   SetDlgItemText(dialog, IDC_FILE_NAME, (call.flags & kNoPatternInName) != 0 ? "" : call.patterns);
+  SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
 }
 
 void initialise(HWND dialog) {

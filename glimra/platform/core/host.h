@@ -110,6 +110,8 @@ HICON controlIcon(HWND control);
 bool iconImage(HICON icon, int *width, int *height, const uint32_t **pixels);
 // The system cursor a handle stands for (the IDC_* number), 0 for none.
 unsigned cursorId(HCURSOR cursor);
+// Whether the layer has the key down, as the host last reported it.
+bool keyReportedDown(UINT virtualKey);
 
 // The formats the layer's clipboard holds, delayed or not, in the order
 // they were put there; none while another program's data stands for it.

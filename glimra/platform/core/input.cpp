@@ -133,6 +133,10 @@ void glimra::platform::reportCharacter(char c, DWORD time) {
                         ws.lastMessagePos});
 }
 
+bool glimra::platform::keyReportedDown(UINT virtualKey) {
+  return virtualKey < 256 && windowSystem().keys.reportedDown[virtualKey];
+}
+
 void glimra::platform::reportControlFocused(HWND control) {
   if (liveWindow(control) != nullptr && GetFocus() != control) SetFocus(control);
 }

@@ -339,6 +339,7 @@ bool ControlMirrors::forwardDialogKey(QEvent *event) {
     default:
       return false;
   }
+  releaseModifiersNotHeld(key->modifiers(), static_cast<DWORD>(key->timestamp()));
   if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Backtab) {
     reportKey(VK_SHIFT, true, static_cast<DWORD>(key->timestamp()));
   }

@@ -88,6 +88,7 @@ void ClientView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void ClientView::keyPressEvent(QKeyEvent *event) {
+  releaseModifiersNotHeld(event->modifiers(), static_cast<DWORD>(event->timestamp()));
   lastKeyTime_ = static_cast<DWORD>(event->timestamp());
   if (UINT key = virtualKeyOf(event->key())) {
     held_.insert(key);

@@ -1,6 +1,9 @@
 // Qt keys and buttons as the layer's virtual keys and mouse messages.
 #include "glimra/platform/qt/key_map.h"
 
+#include <utility>
+
+#include "glimra/platform/core/host.h"
 #include "glimra/platform/core/user.h"
 
 namespace glimra::qt {
@@ -53,6 +56,14 @@ WPARAM mouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
   if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
   return keys;
+}
+
+void releaseModifiersNotHeld(Qt::KeyboardModifiers held, DWORD time) {
+  const std::pair<Qt::KeyboardModifier, UINT> modifiers[] = {
+      {Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}, {Qt::AltModifier, VK_MENU}};
+  for (auto [modifier, key] : modifiers) {
+    if (!(held & modifier) && glimra::platform::keyReportedDown(key)) glimra::platform::reportKey(key, false, time);
+  }
 }
 
 }  // namespace glimra::qt

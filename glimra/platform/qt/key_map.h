@@ -14,6 +14,10 @@ UINT virtualKeyOf(int qtKey);
 UINT buttonMessageOf(Qt::MouseButton button, bool down);
 // MK_* flags of the buttons held and the Shift and Control keys.
 WPARAM mouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+// Reports the release of Shift, Control and Alt when the layer has them down
+// but the desktop says they are not held (a menu or another window took the
+// release).
+void releaseModifiersNotHeld(Qt::KeyboardModifiers held, DWORD time);
 
 }  // namespace glimra::qt
 
