@@ -74,6 +74,9 @@ struct HostHooks {
   bool (*endDocument)(const PrintJob &job, bool complete) = nullptr;
   // Every escape sent to a printer context, with its answer.
   void (*printerEscape)(int escape, int result) = nullptr;
+  // The desktop's default printer as a [windows] "device" entry, answered
+  // for that entry when the initialisation file has none; false for none.
+  bool (*defaultPrinterEntry)(std::string *entry) = nullptr;
 };
 
 // Installs the host (null: none); the table must outlive its use.

@@ -101,6 +101,8 @@ BOOL CloseReplacement(HFILE file, BOOL keep);
 
 // Copies the value of key in section into out (at most size - 1 characters,
 // always terminated) or def when it is absent; answers the characters copied.
+// An absent [windows] "device" entry is the desktop's default printer, when
+// the host knows one.
 int GetProfileString(const char *section, const char *key, const char *def, char *out, int size);
 // Sets key in section to value (a null value removes the key, a null key the
 // section), creating the file, its folder and the section as needed and

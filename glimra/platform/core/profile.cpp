@@ -1,6 +1,7 @@
 #include "glimra/platform/core/profile.h"
 
 #include <pwd.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "glimra/platform/core/kernel.h"
 #include "glimra/platform/core/profile_file.h"
+#include "glimra/platform/core/window_system.h"
 
 namespace glimra::platform {
 
@@ -71,6 +73,17 @@ std::string profilePath() {
 using glimra::platform::ProfileFile;
 using glimra::platform::profilePath;
 
+// The [windows] "device" entry names the default printer, which the desktop
+// knows when the file does not.
+static bool isDeviceEntry(const char *section, const char *key) {
+  return strcasecmp(section, "windows") == 0 && strcasecmp(key, "device") == 0;
+}
+
+static void defaultPrinterEntry(std::string *entry) {
+  const glimra::platform::HostHooks *host = glimra::platform::windowSystem().host;
+  if (host && host->defaultPrinterEntry) host->defaultPrinterEntry(entry);
+}
+
 int GetProfileString(const char *section, const char *key, const char *def, char *out, int size) {
   if (!out || size <= 0) return 0;
   std::string result = def ? def : "";
@@ -78,6 +91,7 @@ int GetProfileString(const char *section, const char *key, const char *def, char
   if (section && key && !path.empty()) {
     ProfileFile file = ProfileFile::parse(glimra::platform::readText(path));
     if (auto value = file.value(section, key)) result = *value;
+    else if (isDeviceEntry(section, key)) defaultPrinterEntry(&result);
   }
   size_t n = result.size() < static_cast<size_t>(size - 1) ? result.size() : size - 1;
   std::memcpy(out, result.data(), n);

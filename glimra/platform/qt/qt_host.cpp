@@ -14,6 +14,7 @@
 #include "glimra/platform/core/user.h"
 #include "glimra/platform/qt/desktop_clipboard.h"
 #include "glimra/platform/qt/host_window.h"
+#include "glimra/platform/qt/printing.h"
 
 namespace glimra::qt {
 
@@ -98,6 +99,12 @@ const HostHooks hooks{
     .clipboardChanged = offerClipboardToDesktop,
     .desktopClipboardHas = desktopClipboardHas,
     .desktopClipboardData = desktopClipboardData,
+    .printerFormat = printerFormat,
+    .startDocument = startDocument,
+    .printPage = printPage,
+    .endDocument = endDocument,
+    .printerEscape = nullptr,
+    .defaultPrinterEntry = defaultPrinterEntry,
 };
 
 std::string commandLine(int argc, char **argv) {
