@@ -4,7 +4,8 @@
 // full screen, a key closes that, and closing the window ends the program
 // with 0; a warning during a decode waits idle; small pictures get a window
 // that shows them whole under the whole menu bar, on the screen; the wheel
-// and the keys scroll, also after the menu was used from the keyboard.
+// and the keys scroll, also after the menu was used from the keyboard; File
+// > Open and File > Save work through the file dialog from the keyboard.
 // Driven with xdotool, checked with screenshots.
 #include <gtest/gtest.h>
 
@@ -639,6 +640,53 @@ TEST_F(DesktopSmoke, WheelAndKeysScrollAlsoAfterTheMenusWereUsed) {
     run("xdotool key Prior");
     settled();
   }
+}
+
+// Open: the path typed in the dialog, Enter, and the picture shows under its
+// name. Save: a name typed, GIF marked in the format panel (reached with
+// Tab, marked with Space), Enter: the file is a GIF of the picture shown.
+TEST_F(DesktopSmoke, OpenAndSaveThroughTheFileDialog) {
+  startWindowManager();
+  const std::string photo = folder_ + "/photo.gif";
+  std::filesystem::copy_file(kSample, photo);
+  const std::optional<Picture> sample = readAsPpm(photo);
+  ASSERT_TRUE(sample);
+  start("");
+  const auto window = windowTitled("^Glimra$");
+  ASSERT_TRUE(window) << "the viewer did not start";
+  run("xdotool windowactivate --sync " + *window + " key --delay 200 alt+f o");
+  const auto open = windowTitled("^Select a file to display$");
+  ASSERT_TRUE(open) << "File > Open showed no dialog";
+  run("xdotool type --delay 20 '" + photo + "'");
+  run("xdotool key Return");
+  const auto titled = windowTitled("^Glimra \\(photo.gif 320x200x8 RGB\\)$");
+  ASSERT_TRUE(titled) << "the title does not name the opened picture";
+  std::optional<std::pair<int, int>> shown;
+  for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+    if (auto screen = screenshot()) shown = find(*screen, *sample);
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(shown) << "the opened picture is not on the screen";
+
+  run("xdotool windowactivate --sync " + *window + " key --delay 200 alt+f s");
+  const auto save = windowTitled("^Select File to save image to$");
+  ASSERT_TRUE(save) << "File > Save showed no dialog";
+  const std::string saved = folder_ + "/saved";
+  run("xdotool type --delay 20 '" + saved + "'");
+  // From the name: the two lists, Ok, Cancel, then "Format>>"; from it the
+  // four depths and three storages before "GIF".
+  run("xdotool key --delay 100 Tab Tab Tab Tab Tab space");
+  run("xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab space Return");
+  const auto written = waitFor([&]() -> std::optional<std::string> {
+    return std::filesystem::exists(saved + ".gif") ? std::optional<std::string>("yes") : std::nullopt;
+  });
+  ASSERT_TRUE(written) << "no saved.gif was written";
+  const std::optional<std::string> magic = run("head -c 6 '" + saved + ".gif'");
+  EXPECT_EQ(magic.value_or(""), "GIF87a");
+  const std::optional<Picture> back = readAsPpm(saved + ".gif");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->width == sample->width && back->height == sample->height && back->pixels == sample->pixels)
+      << "the saved GIF is not the picture shown";
 }
 
 }  // namespace
