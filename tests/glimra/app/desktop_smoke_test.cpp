@@ -491,6 +491,52 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
 
 // A GIF cut inside its pixel data warns while it decodes: the box must wait
 // idle, with neither the viewer nor the window manager kept busy.
+#ifdef CLIPBOARD_KEEPER
+// On a desktop that runs a clipboard manager, what glimra copied stays on the
+// clipboard after glimra is closed: it renders every format before it goes.
+TEST_F(DesktopSmoke, CopiedPictureOutlivesTheProgramThroughTheClipboardManager) {
+  if (!haveTool("xclip")) GTEST_SKIP() << "xclip is not installed";
+  ASSERT_TRUE(run("convert " + kSample + " -depth 8 " + folder_ + "/sample.ppm"));
+  const std::optional<Picture> sample = readPpm(folder_ + "/sample.ppm");
+  ASSERT_TRUE(sample);
+  Child keeper;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  char *argv[] = {const_cast<char *>(CLIPBOARD_KEEPER), nullptr};
+  ASSERT_EQ(posix_spawn(&keeper.pid, CLIPBOARD_KEEPER, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  char said[8] = {};
+  const ssize_t got = read(pipeFds[0], said, 5);
+  close(pipeFds[0]);
+  ASSERT_EQ(std::string(said, got > 0 ? static_cast<size_t>(got) : 0), "ready") << "no clipboard manager";
+
+  start();
+  const std::optional<std::string> window = windowTitled("^Glimra \\(sample.gif 320x200x8 RGB\\)$");
+  ASSERT_TRUE(window);
+  run("xdotool windowfocus --sync " + *window + " key alt+e");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run("xdotool key c");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run("xdotool windowfocus --sync " + *window + " key alt+F4");
+  const std::optional<int> status = exitStatus();
+  ASSERT_TRUE(status) << "glimra did not end";
+  EXPECT_EQ(*status, 0);
+
+  ASSERT_TRUE(run("xclip -selection clipboard -t image/png -o > " + folder_ + "/kept.png"))
+      << "nothing is left on the clipboard";
+  const std::optional<Picture> kept = readAsPpm(folder_ + "/kept.png");
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->width == sample->width && kept->pixels == sample->pixels) << "the kept PNG is not the picture";
+  const std::string types = run("xclip -selection clipboard -t TARGETS -o").value_or("");
+  EXPECT_NE(types.find("application/x-glimra-dib"), std::string::npos) << types;
+  EXPECT_NE(types.find("application/x-glimra-palette"), std::string::npos) << types;
+}
+#endif
+
 TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   startWindowManager();
   const std::string whole = makeGif("whole.gif", kSample + " -resize 2400x1600! +dither -colors 256");
