@@ -93,6 +93,8 @@ void updateTitleAndSize(HWND window) {
     return;
   } else {
     secondSizing = fitWindowToImage(window, info.biWidth, info.biHeight);
+    // A window already at its limit keeps its size and gets no size message.
+    updateScrollRanges(window);
   }
   InvalidateRect(window, nullptr, viewer.optCleanBackground || secondSizing);
 }

@@ -114,6 +114,46 @@ TEST_F(TitleAndSize, MaximisedWindowKeepsItsSizeAndGetsNewScrollRanges) {
   EXPECT_EQ(vertical.max, 900 - client.bottom);
 }
 
+// A window already at the screen's limit keeps its size through an edit;
+// the scroll ranges and positions must still follow the new picture.
+TEST_F(TitleAndSize, EditThatKeepsTheWindowSizeStillSetsTheScrollRanges) {
+  struct Case {
+    const char *name;
+    int width, height;
+    UINT command;
+    int newWidth, newHeight;
+  };
+  const Case cases[] = {
+      {"enlarged", 1200, 900, 1030, 2400, 1800},   // Resize x 2
+      {"shrunk", 2400, 1800, 1035, 1200, 900},     // Resize x 1/2
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = bmpFile("limit.bmp", patternPicture(c.width, c.height, 8));
+    RECT before{}, after{}, client{};
+    headless::ScrollState horizontal{}, vertical{};
+    runViewer(file, {[&] {
+                       GetWindowRect(viewer.mainWindow, &before);
+                       headless::scroll(viewer.mainWindow, SB_HORZ, SB_THUMBPOSITION, 30000);
+                       headless::scroll(viewer.mainWindow, SB_VERT, SB_THUMBPOSITION, 30000);
+                     },
+                     [&] { command(viewer.mainWindow, c.command); },
+                     [&] {
+                       GetWindowRect(viewer.mainWindow, &after);
+                       GetClientRect(viewer.mainWindow, &client);
+                       horizontal = headless::scrollState(viewer.mainWindow, SB_HORZ);
+                       vertical = headless::scrollState(viewer.mainWindow, SB_VERT);
+                       headless::closeWindow(viewer.mainWindow);
+                     }});
+    ASSERT_EQ(after.right - after.left, before.right - before.left) << "the case needs a window that keeps its size";
+    ASSERT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_EQ(horizontal.max, c.newWidth - client.right);
+    EXPECT_EQ(vertical.max, c.newHeight - client.bottom);
+    EXPECT_LE(horizontal.pos, horizontal.max);
+    EXPECT_LE(vertical.pos, vertical.max);
+  }
+}
+
 TEST_F(TitleAndSize, MinimisedWindowOnlyChangesTitle) {
   const std::string file = bmpFile("min.bmp", patternPicture(100, 80, 8));
   RECT before{}, after{};
