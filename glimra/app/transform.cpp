@@ -7,6 +7,7 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/warning.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/resample.h"
 #include "glimra/ops/transform_size.h"
@@ -24,7 +25,7 @@ bool describeResult(int32_t width, int32_t height, const RGBQUAD *palette, int c
     GlobalUnlock(viewer.imageHeader);
     return true;
   }
-  HGLOBAL header = makeHeaderBlock(static_cast<int16_t>(width), static_cast<int16_t>(height), palette, colourCount);
+  HGLOBAL header = makeHeaderBlock(width, height, palette, colourCount);
   if (!header) return false;
   // A palette that cannot be made is reported there; the dither goes on.
   setImageHeader(header);
@@ -46,6 +47,31 @@ void completeHeader() {
   GlobalUnlock(viewer.imageHeader);
 }
 
+// No room for the result: the old image stays, described as it is again (the
+// header already carries the new size, or the target's colours), with a true
+// title, and the user is told.
+void keepOldImage(HWND window, const BITMAPINFOHEADER &source, bool headerIsImage, const RGBQUAD *palette) {
+  if (headerIsImage) {
+    viewer.imageHeader = viewer.imageDib;
+  } else if (!palette) {
+    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
+    header->biWidth = source.biWidth;
+    header->biHeight = source.biHeight;
+    GlobalUnlock(viewer.imageHeader);
+  } else {
+    const auto *image = static_cast<const BITMAPINFOHEADER *>(GlobalLock(viewer.imageDib));
+    HGLOBAL own = makeHeaderBlock(source.biWidth, source.biHeight,
+                                  reinterpret_cast<const RGBQUAD *>(reinterpret_cast<const BYTE *>(image) + image->biSize),
+                                  dibColorCount(image));
+    GlobalUnlock(viewer.imageDib);
+    if (own) setImageHeader(own);
+  }
+  viewer.imageLoaded = true;
+  rebuildDeviceBitmap();
+  updateTitleAndSize(window);
+  showWarning("No Memory Available!");
+}
+
 }  // namespace
 
 void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t height, const RGBQUAD *palette,
@@ -62,13 +88,13 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   if (headerIsImage && !palette) {
     viewer.imageHeader = nullptr;
   } else if (!describeResult(width, height, palette, colourCount)) {
+    showWarning("No Memory Available!");
     return;
   }
   if (viewer.imageHeader && factor != 1) updateTitleAndSize(window);
 
   if (palette && viewer.optDecodeToScreen) {
-    viewer.pendingDither = {static_cast<int16_t>(colourCount), palette, static_cast<int16_t>(width),
-                     static_cast<int16_t>(height)};
+    viewer.pendingDither = {static_cast<int16_t>(colourCount), palette, width, height};
     viewer.imageLoaded = true;
     InvalidateRect(viewer.mainWindow, nullptr, viewer.optCleanBackground);
     return;
@@ -81,11 +107,17 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
       resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr, viewer.optShadowDither,
                   viewerWork());
   leaveBusy(window);
+  const bool noResult = !viewer.workDib;
   installWorkDib();
   if (viewer.quitRequested) {
     releaseImage();
     InvalidateRect(window, nullptr, TRUE);
     if (!palette) SetCursor(previousCursor);
+    return;
+  }
+  if (noResult) {
+    if (!palette) SetCursor(previousCursor);
+    keepOldImage(window, source, headerIsImage, palette);
     return;
   }
   viewer.imageLoaded = true;

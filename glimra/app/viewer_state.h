@@ -16,8 +16,8 @@ constexpr int kFileNameSize = OFS_MAXPATHNAME;
 struct PendingDither {
   int16_t colourCount;
   const RGBQUAD *palette;
-  int16_t width;
-  int16_t height;
+  int32_t width;  // 32 bits: an opened picture may pass 32767 pixels a side
+  int32_t height;
 };
 
 struct ViewerState {

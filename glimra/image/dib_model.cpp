@@ -83,7 +83,7 @@ bool dibHeaderIsUsable(const BITMAPINFOHEADER &header) {
   return true;
 }
 
-HGLOBAL makeHeaderBlock(int16_t width, int16_t height, const RGBQUAD *colours, int colourCount) {
+HGLOBAL makeHeaderBlock(int32_t width, int32_t height, const RGBQUAD *colours, int colourCount) {
   const WORD bitCount = colourCount > 16 ? 8 : colourCount > 2 ? 4 : 1;
   HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + 4 * static_cast<DWORD>(colourCount));
   if (!block) return nullptr;

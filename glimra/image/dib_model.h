@@ -41,6 +41,6 @@ bool dibBitCountIsKnown(int bitCount);
 
 // A new zero-filled header block for colourCount colours (1, 4 or 8 bits as
 // the count needs), the colours copied in; null when memory runs out.
-HGLOBAL makeHeaderBlock(int16_t width, int16_t height, const RGBQUAD *colours, int colourCount);
+HGLOBAL makeHeaderBlock(int32_t width, int32_t height, const RGBQUAD *colours, int colourCount);
 
 #endif

@@ -21,7 +21,9 @@ bool transformSize(int32_t width, int32_t height, int factor, bool shrink, bool 
         w = h * width / height;
     }
   }
-  if (w < 1 || h < 1 || w > maxTransformSide || h > maxTransformSide) return false;
+  if (w < 1 || h < 1) return false;
+  // A dither keeps the size, whatever it is; only a new size is bounded.
+  if ((w != width || h != height) && (w > maxTransformSide || h > maxTransformSide)) return false;
   *newWidth = static_cast<int32_t>(w);
   *newHeight = static_cast<int32_t>(h);
   return true;

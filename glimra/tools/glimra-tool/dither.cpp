@@ -4,7 +4,6 @@
 
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/warning.h"
 #include "glimra/app/current_image.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/tools/glimra-tool/commands.h"
@@ -55,10 +54,8 @@ int runDither(int argc, char **argv) {
   if (!openInputImage(in)) return kExitFailed;
   viewer.optShadowDither = request.shadow;
   const HGLOBAL before = viewer.imageDib;
+  // No room for the result: the viewer's code has said so and kept the image.
   transformImage(viewer.mainWindow, 1, false, 0, 0, request.palette, request.colourCount);
-  if (viewer.imageDib == before) {
-    showWarning("No Memory Available!");
-    return kExitFailed;
-  }
+  if (viewer.imageDib == before) return kExitFailed;
   return writeOutputImage(out);
 }

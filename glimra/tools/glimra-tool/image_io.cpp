@@ -1,7 +1,9 @@
 #include "glimra/tools/glimra-tool/image_io.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 
 #include "glimra/app/warning.h"
@@ -44,6 +46,23 @@ OptionParse takeOutputOption(int argc, char **argv, int *index, OutputOptions *o
   return out->forceGif && out->forceBmp ? OptionParse::kBad : OptionParse::kTaken;
 }
 
+// Unless --gif or --bmp says the format, an output name ends in an extension
+// the tool writes, or in none: a name that promises another format would
+// silently get a BMP.
+static bool writableName(const OutputOptions &out) {
+  if (out.forceGif || out.forceBmp) return true;
+  const char *base = std::strrchr(out.path, '/');
+  base = base ? base + 1 : out.path;
+  const char *dot = std::strrchr(base, '.');
+  if (!dot || dot == base) return true;
+  for (const char *extension : {".gif", ".bmp", ".rle", ".dib"}) {
+    if (strcasecmp(dot, extension) == 0) return true;
+  }
+  std::fprintf(stderr, "glimra-tool: '%s': name the output .gif, .bmp, .rle or .dib, or give --gif or --bmp\n",
+               out.path);
+  return false;
+}
+
 bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra,
                 void *context) {
   const char *names[2] = {nullptr, nullptr};
@@ -59,7 +78,7 @@ bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, Comm
   if (nameCount != 2) return false;
   *in = names[0];
   out->path = names[1];
-  return true;
+  return writableName(*out);
 }
 
 bool openInputImage(const char *path) {
@@ -104,6 +123,10 @@ int writeOutputImage(const OutputOptions &options) {
   BITMAPINFOHEADER header;
   if (!readDibInfo(viewer.imageHeader, &header)) return kExitFailed;
   const int bitCount = options.bitCount != 0 ? options.bitCount : header.biBitCount;
+  if (gif && bitCount > 8) {
+    std::fprintf(stderr, "glimra-tool: a GIF holds at most 8 bits per pixel; give --bpp 8, 4 or 1\n");
+    return kExitUsage;
+  }
   const int32_t compression = chosenCompression(options, gif, bitCount);
   if (compression < 0) return kExitUsage;
   if (!prepareDib(bitCount, static_cast<uint32_t>(compression))) {

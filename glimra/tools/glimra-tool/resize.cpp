@@ -6,7 +6,6 @@
 
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/warning.h"
 #include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/transform_size.h"
@@ -78,12 +77,16 @@ int runResize(int argc, char **argv) {
   int32_t width = request.width, height = request.height;
   const bool resized = transformSize(info.biWidth, info.biHeight, request.factor, request.shrink,
                                      request.keepAspect, &width, &height);
-  // A size that comes out empty or too large leaves the image as it is.
-  const HGLOBAL before = viewer.imageDib;
-  transformImage(viewer.mainWindow, request.factor, request.shrink, request.width, request.height, nullptr, 0);
-  if (resized && viewer.imageDib == before) {
-    showWarning("No Memory Available!");
+  // Only --times can pass the largest side (a box is bounded when parsed); a
+  // shrink below one pixel leaves the image as it is, as in the viewer.
+  if (!resized && request.factor != 0 && !request.shrink) {
+    std::fprintf(stderr, "glimra-tool: the resized picture would pass %d pixels a side\n",
+                 static_cast<int>(maxTransformSide));
     return kExitFailed;
   }
+  // No room for the result: the viewer's code has said so and kept the image.
+  const HGLOBAL before = viewer.imageDib;
+  transformImage(viewer.mainWindow, request.factor, request.shrink, request.width, request.height, nullptr, 0);
+  if (resized && viewer.imageDib == before) return kExitFailed;
   return writeOutputImage(out);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "glimra/app/viewer_state.h"
+#include "glimra/image/dib_model.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -152,6 +153,30 @@ TEST_F(TitleAndSize, EditThatKeepsTheWindowSizeStillSetsTheScrollRanges) {
     EXPECT_LE(horizontal.pos, horizontal.max);
     EXPECT_LE(vertical.pos, vertical.max);
   }
+}
+
+// Resize x 3 of this picture needs more than an image block may hold: the
+// user hears of it, and the old picture stays with its own size in its
+// header and in the title.
+TEST_F(TitleAndSize, EnlargementWithoutRoomKeepsTheImageAndATrueTitle) {
+  const std::string file = bmpFile("big.bmp", patternPicture(5500, 5500, 8));
+  headless::answerMessageBox(IDOK);
+  std::string shown;
+  BITMAPINFOHEADER header{};
+  bool loaded = false;
+  runViewer(file, {[&] { command(viewer.mainWindow, 1031); },
+                   [&] {
+                     shown = headless::title(viewer.mainWindow);
+                     readDibInfo(viewer.imageHeader, &header);
+                     loaded = viewer.imageLoaded;
+                     headless::closeWindow(viewer.mainWindow);
+                   }});
+  ASSERT_EQ(headless::shownModals().size(), 1u);
+  EXPECT_EQ(headless::shownModals()[0].text, "No Memory Available!");
+  EXPECT_EQ(shown, "Glimra (big.bmp 5500x5500x8 RGB)");
+  EXPECT_EQ(header.biWidth, 5500);
+  EXPECT_EQ(header.biHeight, 5500);
+  EXPECT_TRUE(loaded);
 }
 
 TEST_F(TitleAndSize, MinimisedWindowOnlyChangesTitle) {

@@ -120,7 +120,11 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
        "Can't open file '" + path("absent.bmp") + "'\n"},
       {"unwritable output", "convert " + path("eight.gif") + " " + path("no/such/dir.bmp"), 2,
        "Unable to save the specified file\n"},
-      {"24 bits as GIF", "convert " + path("true.bmp") + " " + path("true.gif"), 2, "Unable to save GIF File\n"},
+      {"selection outside the picture", "trim " + path("eight.gif") + " " + path("t.bmp") + " 40 0 50 5", 2,
+       "Clip Range Out of Bounds\n"},
+      {"resize past the largest side", "resize " + path("tall.bmp") + " " + path("r.bmp") + " --times 2", 2,
+       "glimra-tool: the resized picture would pass 32767 pixels a side\n"},
+      {"dither of a picture taller than that", "dither " + path("tall.bmp") + " " + path("d.bmp") + " --vga16", 0, ""},
       {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 0, "Premature EOF Found\n"},
   };
   for (const Case &c : cases) {
@@ -147,6 +151,8 @@ TEST_F(GlimraToolTest, BadUsageExitsWithOne) {
       "convert " + in + " " + path("a.gif") + " --rle",
       "convert " + in + " " + path("a.bmp") + " --interlace",
       "convert " + in + " " + path("a.bmp") + " --colours 5",
+      "convert " + path("true.bmp") + " " + path("true.gif"),
+      "convert " + in + " " + path("a.png"),
   };
   for (const std::string &args : cases) {
     SCOPED_TRACE(args);

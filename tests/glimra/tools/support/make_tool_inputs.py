@@ -29,6 +29,7 @@ paletted(40, 24, 16, 3).save(os.path.join(out, "sixteen.gif"), optimize=False)
 paletted(10, 5, 2, 4).save(os.path.join(out, "two.gif"), optimize=False)
 paletted(33, 7, 256, 5).convert("RGB").save(os.path.join(out, "true.bmp"))
 paletted(33, 7, 256, 6).save(os.path.join(out, "paletted.bmp"))
+paletted(1, 64000, 16, 7).convert("RGB").save(os.path.join(out, "tall.bmp"))
 with open(os.path.join(out, "paletted.bmp"), "rb") as f:
     data = f.read()
 with open(os.path.join(out, "headerless.dib"), "wb") as f:
