@@ -10,6 +10,7 @@
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/core/user.h"
+#include "glimra/platform/headless/window_dump.h"
 
 namespace glimra::headless {
 
@@ -110,6 +111,8 @@ void modalEnded(HWND dialog, int result) {
 
 void beep(UINT) { ++state().beeps; }
 
+void present(HWND window, const RECT &) { dumpWindowIfAsked(window); }
+
 bool printerFormat(const PrinterName &, PageFormat *format) {
   *format = state().printerPage;
   return state().printersAvailable;
@@ -150,7 +153,7 @@ const HostHooks hooks{
     .windowCreated = nullptr,
     .windowDestroyed = nullptr,
     .windowChanged = nullptr,
-    .present = nullptr,
+    .present = present,
     .processEvents = processEvents,
     .modalIdle = modalIdle,
     .modalStarted = modalStarted,
@@ -173,6 +176,7 @@ DWORD tick() { return state().clock += 10; }
 
 void start(int screenWidth, int screenHeight) {
   resetWindowSystem();
+  forgetDumpedWindows();
   state() = HeadlessState{};
   setScreenSize(screenWidth, screenHeight);
   installHost(&hooks);
@@ -180,6 +184,7 @@ void start(int screenWidth, int screenHeight) {
 
 void stop() {
   resetWindowSystem();
+  forgetDumpedWindows();
   state() = HeadlessState{};
 }
 
