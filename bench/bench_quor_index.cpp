@@ -37,7 +37,6 @@
 #include "quor/codec/lists.h"
 #include "quor/profile/search_response.h"
 #include "quor/transport/connection.h"
-#include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
 #include "quor/transport/init_exchange.h"
 #include "quor/transport/requests.h"
@@ -218,6 +217,16 @@ Requests encodeRequests() {
   return requests;
 }
 
+bool sendEverything(int fd, const char *data, size_t count) {
+  while (count > 0) {
+    ssize_t sent = send(fd, data, count, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    count -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
 bool receiveAll(int fd, char *data, size_t count) {
   while (count > 0) {
     ssize_t got = recv(fd, data, count, 0);
@@ -230,7 +239,7 @@ bool receiveAll(int fd, char *data, size_t count) {
 
 // One exchange: the request sent, the whole framed response read into reply.
 bool exchange(int fd, const std::string &request, std::string &reply) {
-  if (!sendAll(fd, request.data(), static_cast<int32_t>(request.size()))) return false;
+  if (!sendEverything(fd, request.data(), request.size())) return false;
   reply.resize(kQuorHeaderSize);
   if (!receiveAll(fd, reply.data(), kQuorHeaderSize)) return false;
   quor_header header;
