@@ -319,6 +319,27 @@ TEST_F(FileDialog, SavingANewNameAnswersMinusOneWithTheNameAsTyped) {
   EXPECT_EQ(format, kFormatGif | kFormat8Bpp | kFormatInterlace);
 }
 
+TEST_F(FileDialog, ChosenNameLongerThanTheFieldIsRefusedWithAWarning) {
+  const std::string longName = std::string(140, 'n') + ".bmp";
+  std::ofstream(path(longName)) << "x";
+  std::string shown;
+  int16_t result = runDialog(kOpenMode, {[&](HWND d) {
+                                           int height = HIWORD(static_cast<uintptr_t>(GetDialogBaseUnits()));
+                                           headless::clickControl(d, IDC_FILE_LIST, 8, 1 + 2 * height + height / 2);
+                                         },
+                                         [&](HWND d) {
+                                           shown = textOf(d, IDC_FILE_NAME);
+                                           headless::pressKey(VK_RETURN);
+                                         },
+                                         [](HWND box) { headless::clickButton(box, IDOK); },
+                                         [](HWND d) { headless::clickButton(d, IDCANCEL); }});
+  EXPECT_EQ(shown, longName);  // a.bmp, b.GIF, then the long name
+  ASSERT_EQ(headless::shownModals().size(), 2u);  // the dialog, then the warning
+  EXPECT_EQ(headless::shownModals()[1].text, "Names are limited to 127 characters");
+  EXPECT_EQ(result, 0);
+  EXPECT_STREQ(name, "");
+}
+
 TEST_F(FileDialog, CancelLeavesTheNameAndSaveStartsFromIt) {
   std::string shown;
   int16_t result = runDialog(kSaveMode, {[&](HWND d) {
