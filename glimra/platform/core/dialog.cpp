@@ -27,8 +27,9 @@ RECT toPixels(int x, int y, int cx, int cy, int unitX, int unitY) {
   return {left, top, left + cx * unitX / 4, top + cy * unitY / 8};
 }
 
-// Keeps an outer rectangle on the screen where it fits.
-RECT onScreen(RECT r) {
+}  // namespace
+
+RECT keptOnScreen(RECT r) {
   int sw = GetSystemMetrics(SM_CXSCREEN);
   int sh = GetSystemMetrics(SM_CYSCREEN);
   int dx = r.right > sw ? sw - r.right : 0;
@@ -37,6 +38,8 @@ RECT onScreen(RECT r) {
   dy = r.top + dy < 0 ? -r.top : dy;
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
+
+namespace {
 
 HWND createFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner, DLGPROC proc) {
   int unitX = 0;
@@ -49,7 +52,7 @@ HWND createFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
     ClientToScreen(owner, &origin);
     client = {client.left + origin.x, client.top + origin.y, client.right + origin.x, client.bottom + origin.y};
   }
-  RECT outer = onScreen(outerRectFor(client, style, nullptr, 0));
+  RECT outer = keptOnScreen(outerRectFor(client, style, nullptr, 0));
   HWND dialog = createDialogWindow(instance, style, outer, t.caption, owner, proc, unitX, unitY);
   if (dialog == nullptr) return nullptr;
   for (size_t i = 0; i < t.itemCount; ++i) {
@@ -132,6 +135,7 @@ HWND createDialogWindow(HINSTANCE instance, DWORD style, const RECT &outer, cons
   w->dialog->baseUnitX = baseUnitX;
   w->dialog->baseUnitY = baseUnitY;
   clientAreaChanged(dialog);  // the dialog frame applies now that it is a dialog
+  notifyHost(dialog, HOST_STYLE);  // and the desktop's dialog frame
   return dialog;
 }
 

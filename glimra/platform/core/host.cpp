@@ -55,6 +55,11 @@ bool scrollBarShown(HWND window, int bar) {
   return bar == SB_HORZ ? w->hscroll.shown : w->vscroll.shown;
 }
 
+HICON classIcon(HWND window) {
+  WindowObject *w = liveWindow(window);
+  return w == nullptr ? nullptr : w->cls->icon;
+}
+
 bool isDialogWindow(HWND window) {
   WindowObject *w = liveWindow(window);
   return w != nullptr && w->dialog != nullptr;

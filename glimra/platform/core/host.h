@@ -106,6 +106,8 @@ std::vector<HWND> childWindows(HWND window);
 // The class name of a window ("" when it does not exist).
 const char *windowClassName(HWND window);
 
+// The icon of the window's class; null when it has none.
+HICON classIcon(HWND window);
 // The icon a static icon control shows; null for other windows.
 HICON controlIcon(HWND control);
 // The pixels of an icon resource (0x00RRGGBB, rows top first, 0xFF000000

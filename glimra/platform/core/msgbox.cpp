@@ -93,6 +93,19 @@ Layout layOut(const char *text, bool icon, size_t buttonCount, int unitX, int un
   return l;
 }
 
+// The box's outer rectangle centred over the window (the screen when there
+// is none), kept on the screen.
+RECT placedOver(HWND window, SIZE client, DWORD style) {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (window != nullptr) GetWindowRect(window, &area);
+  const RECT size = outerRectFor({0, 0, client.cx, client.cy}, style, nullptr, 0);
+  const LONG width = size.right - size.left;
+  const LONG height = size.bottom - size.top;
+  const LONG left = (area.left + area.right - width) / 2;
+  const LONG top = (area.top + area.bottom - height) / 2;
+  return keptOnScreen({left, top, left + width, top + height});
+}
+
 HWND child(HWND dialog, const char *cls, const char *text, DWORD style, const RECT &r, int id) {
   return CreateWindow(cls, text, style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top,
                       dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
@@ -111,12 +124,7 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
   Layout l = layOut(text, icon != 0, buttons.size(), unitX, unitY);
 
   constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  int sw = GetSystemMetrics(SM_CXSCREEN);
-  int sh = GetSystemMetrics(SM_CYSCREEN);
-  RECT client{(sw - l.client.cx) / 2, (sh - l.client.cy) / 2, 0, 0};
-  client.right = client.left + l.client.cx;
-  client.bottom = client.top + l.client.cy;
-  RECT outer = outerRectFor(client, style, nullptr, 0);
+  RECT outer = placedOver(owner != nullptr ? owner : GetActiveWindow(), l.client, style);
   HWND dialog = createDialogWindow(GetWindowInstance(owner), style, outer, caption, owner, messageBoxProc, unitX, unitY);
   if (dialog == nullptr) return 0;
   DialogState *st = liveWindow(dialog)->dialog.get();

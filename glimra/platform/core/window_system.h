@@ -230,6 +230,8 @@ SIZE clientSizeOf(const WindowObject *w);
 SIZE outerSizeForRoom(const WindowObject *w, int roomWidth, int roomHeight);
 // Outer size (for a given style and menu) around a client size.
 RECT outerRectFor(const RECT &client, DWORD style, HMENU menu, int outerWidthForMenu);
+// An outer rectangle moved onto the screen where it fits.
+RECT keptOnScreen(RECT r);
 int menuBarHeight(HMENU menu, int outerWidth);
 // The narrowest outer width that shows the window's menu bar on one line; 0
 // for a window without one.

@@ -163,8 +163,12 @@ void HostWindow::apply(unsigned changes) {
 
 void HostWindow::applyTitle() { setWindowTitle(windowText(window_)); }
 
+// Dialogs and message boxes keep their size: a title and a close button, no
+// minimise or maximise.
 void HostWindow::applyStyle() {
-  Qt::WindowFlags flags = isDialogWindow(window_) ? Qt::Dialog : Qt::Window;
+  Qt::WindowFlags flags = isDialogWindow(window_)
+                              ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                              : Qt::Window;
   if (!hasCaption(window_)) flags |= Qt::FramelessWindowHint;
   if (flags != windowFlags()) setWindowFlags(flags);
 }

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
@@ -32,9 +35,33 @@ HostWindow *find(HWND window) {
   return it == windows().end() ? nullptr : it->second;
 }
 
+// The program's icon as the desktop shows it: the one installed under the
+// program's name, else the first icon a window class of the program has.
+// Every window takes it, dialogs and message boxes too.
+void adoptProgramIcon(HWND window) {
+  static bool adopted = false;
+  if (adopted) return;
+  int width = 0, height = 0;
+  const uint32_t *pixels = nullptr;
+  HICON icon = classIcon(window);
+  if (icon == nullptr || !iconImage(icon, &width, &height, &pixels)) return;
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y) {
+    auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+      row[x] = p == 0xFF000000u ? 0u : (p | 0xFF000000u);
+    }
+  }
+  QIcon drawn(QPixmap::fromImage(image));
+  QApplication::setWindowIcon(QIcon::fromTheme(QCoreApplication::applicationName(), drawn));
+  adopted = true;
+}
+
 // An owned window stays above its owner but is no Qt child of it: a
 // disabled owner must not disable the dialog that it waits for.
 void windowCreated(HWND window) {
+  adoptProgramIcon(window);
   auto *w = new HostWindow(window);
   windows()[window] = w;
   if (HostWindow *owner = find(GetParent(window))) {

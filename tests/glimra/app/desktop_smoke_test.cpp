@@ -549,7 +549,7 @@ TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   start(cut);
   const auto box = windowTitled("^Error$");
   ASSERT_TRUE(box) << "no warning appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the start-up's own work
   const long viewerBefore = cpuTicks(pid_);
   const long managerBefore = cpuTicks(windowManager_.pid);
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -558,6 +558,20 @@ TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   // at every wake-up took more than half a processor.
   EXPECT_LT(cpuTicks(pid_) - viewerBefore, ticksPerSecond / 4) << "the viewer is busy while the box waits";
   EXPECT_LT(cpuTicks(windowManager_.pid) - managerBefore, ticksPerSecond / 4) << "the window manager is kept busy";
+  // The box keeps its size, sits over the viewer, and both show the icon.
+  const std::string actions = run("xprop -id " + *box + " _NET_WM_ALLOWED_ACTIONS").value_or("");
+  EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
+  const auto main = windowTitled("^Glimra \\(");
+  ASSERT_TRUE(main);
+  const Place boxPlace = placeOf(*box);
+  const Place mainPlace = placeOf(*main);
+  EXPECT_NEAR(boxPlace.x + boxPlace.width / 2, mainPlace.x + mainPlace.width / 2, 40);
+  EXPECT_NEAR(boxPlace.y + boxPlace.height / 2, mainPlace.y + mainPlace.height / 2, 40);
+  for (const std::string &window : {*box, *main}) {
+    EXPECT_NE(run("xprop -id " + window + " _NET_WM_ICON").value_or("").find("Icon ("), std::string::npos)
+        << "window " << window << " has no icon";
+  }
   run("xdotool windowactivate --sync " + *box + " key Return");
   EXPECT_TRUE(windowTitled("^Glimra \\(cut.gif 2400x1600x8 RGB\\)$")) << "the decode did not end after the box";
 }

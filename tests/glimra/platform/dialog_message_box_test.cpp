@@ -93,4 +93,43 @@ TEST_F(DialogMessageBoxTest, QuitDuringTheBoxEndsItAndStaysQueued) {
   EXPECT_EQ(msg.wParam, 4u);
 }
 
+// A box sits over its owner, or over the active window when it has none,
+// and stays on the screen.
+TEST_F(DialogMessageBoxTest, BoxIsPlacedOverItsOwnerOrTheActiveWindow) {
+  struct Case {
+    const char *name;
+    RECT window;
+    bool owned;
+  };
+  const Case cases[] = {
+      {"owner", {400, 300, 700, 500}, true},
+      {"active window, no owner", {60, 320, 360, 520}, false},
+      {"owner at the screen's corner", {700, 500, 800, 600}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.window);
+    SetActiveWindow(w);
+    RECT box{};
+    glimra::headless::answerModal([&](HWND dialog) {
+      GetWindowRect(dialog, &box);
+      glimra::headless::pressKey(VK_RETURN);
+    });
+    MessageBox(c.owned ? w : nullptr, "Premature EOF Found", nullptr, MB_ICONEXCLAMATION);
+    const LONG centreX = (c.window.left + c.window.right) / 2;
+    const LONG centreY = (c.window.top + c.window.bottom) / 2;
+    const bool fits = box.right - box.left <= 800 - centreX + (box.right - box.left) / 2 &&
+                      box.bottom - box.top <= 600 - centreY + (box.bottom - box.top) / 2;
+    if (fits) {
+      EXPECT_LE(std::abs((box.left + box.right) / 2 - centreX), 1);
+      EXPECT_LE(std::abs((box.top + box.bottom) / 2 - centreY), 1);
+    }
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, 800);
+    EXPECT_LE(box.bottom, 600);
+    DestroyWindow(w);
+  }
+}
+
 }  // namespace
