@@ -3,7 +3,7 @@
 #include "quor/codec/compressed_int.h"
 #include "quor/codec/cursor.h"
 
-const char *readErrorPosition = nullptr;
+thread_local const char *readErrorPosition = nullptr;
 
 uint32_t writtenTagSize(data_tag tag) { return writtenCompressedIntSize(tag); }
 

@@ -8,7 +8,8 @@
 using data_tag = uint32_t;
 
 // Position of the last element a record reader refused (never cleared).
-extern const char *readErrorPosition;
+// One per thread, so that threads may decode at the same time (a server).
+extern thread_local const char *readErrorPosition;
 
 uint32_t writtenTagSize(data_tag tag);
 char *writeTag(data_tag tag, char *buf, int32_t *len);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char *kDocumentFile = "quor.$$$";
+constexpr const char *kDiagnosticsLog = "test.out";
 
 // The func argument of step index of count: 0 starts, 2 ends, 1 between; a
 // single step is a call with 2.
@@ -35,6 +36,27 @@ bool moveFile(const char *from, const std::string &to) {
   if (in != nullptr) std::fclose(in);
   if (out != nullptr && std::fclose(out) != 0) copied = false;
   return copied && std::remove(from) == 0;
+}
+
+// The size of the file, 0 when there is none.
+long fileSize(const char *name) {
+  struct stat info;
+  return stat(name, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+// What was appended to the diagnostics log from offset on, its line ends
+// turned into "; ".
+std::string loggedSince(long offset) {
+  FILE *log = std::fopen(kDiagnosticsLog, "rb");
+  if (log == nullptr) return {};
+  std::string text;
+  if (std::fseek(log, offset, SEEK_SET) == 0) {
+    for (int c; (c = std::fgetc(log)) != EOF;) text += static_cast<char>(c);
+  }
+  std::fclose(log);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+  return text;
 }
 
 }  // namespace
@@ -135,8 +157,13 @@ Failure retrieve(const QuorLibrary &library, const std::vector<DOC> &titles, int
     return "--get " + std::to_string(rank) + ": no title has that rank";
   char type[sizeof titles[0].type];
   std::memcpy(type, titles[rank - 1].type, sizeof type);
+  long logged = fileSize(kDiagnosticsLog);
   int16_t code = library.getDocument(static_cast<int16_t>(rank - 1), type);
   if (code != QUOR_OK) return "retrieving title " + std::to_string(rank) + ": " + resultMessage(code);
+  // The library ends a retrieval the server refused with success; the
+  // diagnostic it logged says otherwise.
+  if (std::string diagnostics = loggedSince(logged); !diagnostics.empty())
+    return "retrieving title " + std::to_string(rank) + ": the server answered " + diagnostics;
   if (!output.empty() && !moveFile(kDocumentFile, output)) return "cannot write " + output;
   struct stat info;
   written = stat(output.empty() ? kDocumentFile : output.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;

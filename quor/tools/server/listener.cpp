@@ -6,10 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 int listenOn(const std::string &host, int port, std::string &error) {
@@ -48,8 +49,39 @@ int boundPort(int listener) {
   return ntohs(reinterpret_cast<sockaddr_in *>(&address)->sin_port);
 }
 
+namespace {
+
+// The sessions running; a slot is given back before its connection closes,
+// so a client that sees the close and connects again finds it free.
+class Slots {
+ public:
+  // True when a slot was free now or within the grace a client reconnecting
+  // at once needs for the session it left to wind up.
+  bool take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!freed_.wait_for(lock, kReconnectGrace, [this] { return running_ < kMaxSessions; })) return false;
+    running_++;
+    return true;
+  }
+  void giveBack() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_--;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kReconnectGrace{100};
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  int running_ = 0;
+};
+
+}  // namespace
+
 void serveForever(ServerContext &context, int listener) {
-  static std::atomic<int> running{0};
+  static Slots slots;
   for (;;) {
     int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
@@ -58,14 +90,15 @@ void serveForever(ServerContext &context, int listener) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    if (running.load() >= kMaxSessions) {
+    // Every slot busy: the client is told so by a close, not left waiting.
+    if (!slots.take()) {
       close(client);
       continue;
     }
-    running++;
     std::thread([&context, client] {
       runSession(context, client);
-      running--;
+      slots.giveBack();
+      close(client);
     }).detach();
   }
 }

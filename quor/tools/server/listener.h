@@ -15,7 +15,8 @@ int listenOn(const std::string &host, int port, std::string &error);
 int boundPort(int listener);
 
 // Accepts clients until the process ends; each runs in a thread of its own
-// (beyond kMaxSessions at once, a new client is closed at once).
+// (beyond kMaxSessions at once, a new client is closed when no slot frees
+// within a tenth of a second).
 [[noreturn]] void serveForever(ServerContext &context, int listener);
 
 constexpr int kMaxSessions = 64;

@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "quor-server: %s\n", error.c_str());
     return 1;
   }
-  ServerContext context{*engine, options->host, options->database, {}};
+  ServerContext context{*engine, options->host, options->database};
   std::printf("listening on %s port %d\n", options->host.c_str(), boundPort(listener));
   std::fprintf(stderr, "quor-server: database %s, %lld documents %s %s\n", options->database.c_str(),
                static_cast<long long>(engine->documentCount()), options->index.empty() ? "under" : "in the index",

@@ -1,28 +1,78 @@
-// Scoring by word counts over the whole folder.
+// Scoring by word counts over the whole folder. Each file is read in blocks
+// and only the best hits wanted are kept, so one search holds a bounded
+// amount of memory whatever the files' sizes and however many match.
 #include "quor/tools/server/scanning_engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <unordered_set>
 
+#include "quor/tools/server/request_caps.h"
 #include "quor/tools/server/words.h"
 
 namespace {
 
 constexpr size_t kHeadlineBytes = 200;
+constexpr size_t kBlockBytes = 64 * 1024;
 // Words shorter than this taken from example documents are too common to rank by.
 constexpr size_t kShortestExampleWord = 4;
 
+void addWord(std::unordered_set<std::string> &wanted, std::string word) {
+  if (word.size() <= WordCounter::kLongestWord) wanted.insert(std::move(word));
+}
+
 std::unordered_set<std::string> wantedWords(const Collection &collection, const SearchQuery &query) {
   std::unordered_set<std::string> wanted;
-  for (std::string &word : wordsOf(query.seedWords)) wanted.insert(std::move(word));
-  for (const Example &example : query.examples) {
-    std::optional<std::string> text = collection.read(example.range.name, example.range.start, example.range.end);
+  for (std::string &word : wordsOf(query.seedWords)) addWord(wanted, std::move(word));
+  int64_t budget = kMostExampleBytesInAll;
+  for (const Example &example : distinctExamples(query.examples)) {
+    if (budget <= 0) break;
+    std::optional<std::string> text = collection.read(example.range.name, example.range.start, example.range.end,
+                                                      std::min(budget, kMostExampleBytes));
     if (!text) continue;
+    budget -= static_cast<int64_t>(text->size());
     for (std::string &word : wordsOf(excerptOf(*text, example)))
-      if (word.size() >= kShortestExampleWord) wanted.insert(std::move(word));
+      if (word.size() >= kShortestExampleWord) addWord(wanted, std::move(word));
   }
   return wanted;
+}
+
+// The score of the open file fd and its headline; false when it cannot be read.
+bool scoreFile(int fd, const std::unordered_set<std::string> &wanted, long &score, std::string &headline) {
+  WordCounter counter(wanted);
+  std::string block(kBlockBytes, '\0');
+  bool first = true;
+  for (;;) {
+    ssize_t got = read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    std::string_view piece(block.data(), static_cast<size_t>(got));
+    if (first) headline = firstLine(piece, kHeadlineBytes);
+    first = false;
+    counter.add(piece);
+  }
+  score = counter.finish();
+  return true;
+}
+
+bool better(const Hit &a, const Hit &b) {
+  return a.score != b.score ? a.score > b.score : a.document.name < b.document.name;
+}
+
+// Keeps hit among the best wanted: hits is a heap whose front is the worst kept.
+void keepAmongBest(std::vector<Hit> &hits, Hit hit, size_t wanted) {
+  if (wanted == 0) return;
+  if (hits.size() == wanted) {
+    if (!better(hit, hits.front())) return;
+    std::pop_heap(hits.begin(), hits.end(), better);
+    hits.pop_back();
+  }
+  hits.push_back(std::move(hit));
+  std::push_heap(hits.begin(), hits.end(), better);
 }
 
 }  // namespace
@@ -31,19 +81,19 @@ Ranking ScanningEngine::search(const SearchQuery &query, std::string &) {
   Ranking ranking{{}, 0};
   std::unordered_set<std::string> wanted = wantedWords(collection_, query);
   if (wanted.empty()) return ranking;
+  size_t most = std::min(query.wanted, kMostHits);
   for (const Document &document : collection_.documents()) {
-    std::optional<std::string> text = collection_.readAll(document.name);
-    if (!text) continue;
-    long score = countOccurrences(*text, wanted);
-    if (score > 0)
-      ranking.hits.push_back({document, static_cast<int32_t>(std::min<long>(score, INT16_MAX)),
-                              firstLine(*text, kHeadlineBytes)});
+    int fd = collection_.openDocument(document.name);
+    if (fd < 0) continue;
+    long score = 0;
+    std::string headline;
+    bool read = scoreFile(fd, wanted, score, headline);
+    close(fd);
+    if (!read || score <= 0) continue;
+    ranking.matches++;
+    keepAmongBest(ranking.hits, {document, static_cast<int32_t>(std::min<long>(score, INT16_MAX)), headline}, most);
   }
-  std::sort(ranking.hits.begin(), ranking.hits.end(), [](const Hit &a, const Hit &b) {
-    return a.score != b.score ? a.score > b.score : a.document.name < b.document.name;
-  });
-  ranking.matches = static_cast<int64_t>(ranking.hits.size());
-  if (ranking.hits.size() > query.wanted) ranking.hits.resize(query.wanted);
+  std::sort_heap(ranking.hits.begin(), ranking.hits.end(), better);
   return ranking;
 }
 

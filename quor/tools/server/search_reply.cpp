@@ -12,6 +12,7 @@
 #include "quor/profile/search_response.h"
 #include "quor/tools/server/document_ids.h"
 #include "quor/tools/server/replies.h"
+#include "quor/tools/server/request_caps.h"
 #include "quor/tools/server/search_engine.h"
 #include "quor/util/memory.h"
 
@@ -30,7 +31,9 @@ SearchQuery queryOf(const QUORSearch *request) {
     query.examples.push_back({*range, ranged ? example->ChunkCode : kChunkWholeDocument,
                               ranged ? example->ChunkStart.Pos : 0, ranged ? example->ChunkEnd.Pos : 0});
   });
-  query.wanted = request->MaxDocumentsRetrieved < 0 ? kDefaultHeaders : request->MaxDocumentsRetrieved;
+  query.examples = distinctExamples(query.examples);
+  int32_t asked = request->MaxDocumentsRetrieved < 0 ? kDefaultHeaders : request->MaxDocumentsRetrieved;
+  query.wanted = std::min(static_cast<size_t>(asked), kMostHits);
   return query;
 }
 
@@ -40,6 +43,28 @@ QUORDocumentHeader *headerOf(const ServerContext &context, const Hit &hit) {
   return makeQUORDocumentHeader(identifierOf(hit.document, context.host, context.database), -1, hit.score, -1,
                                 length, -1, types, nullptr, nullptr,
                                 s_strdup(hit.headline.c_str()), nullptr);
+}
+
+// Too many headers for the client's limit: the most of the best that fit,
+// found by halving (each try encodes the whole response), written to out.
+int32_t writeBestThatFit(const SessionLimits &limits, const SearchAPDU *search, int32_t resultCount,
+                         QUORSearchResponse *records, char *out) {
+  QUORDocumentHeader **headers = records->DocHeaders;
+  size_t fits = 0;
+  size_t fails = listLength(headers);
+  while (fails - fits > 1) {
+    size_t middle = fits + (fails - fits) / 2;
+    QUORDocumentHeader *cut = headers[middle];
+    headers[middle] = nullptr;
+    bool wrote = writeResponse(limits, search, resultCount, records, out) != 0;
+    headers[middle] = cut;
+    (wrote ? fits : fails) = middle;
+  }
+  for (size_t i = fits; headers[i] != nullptr; i++) {
+    freeQUORDocumentHeader(headers[i]);
+    headers[i] = nullptr;
+  }
+  return writeResponse(limits, search, resultCount, records, out);
 }
 
 }  // namespace
@@ -56,12 +81,7 @@ int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &l
                                                        nullptr, nullptr);
   int32_t resultCount = static_cast<int32_t>(std::min<int64_t>(ranking.matches, INT32_MAX));
   int32_t written = writeResponse(limits, search, resultCount, records, out);
-  // Too many headers for the client's limit: send fewer, the best ones.
-  for (size_t kept = listLength(headers); written == 0 && kept > 0; kept--) {
-    freeQUORDocumentHeader(headers[kept - 1]);
-    headers[kept - 1] = nullptr;
-    written = writeResponse(limits, search, resultCount, records, out);
-  }
+  if (written == 0) written = writeBestThatFit(limits, search, resultCount, records, out);
   freeQUORSearchResponse(records);
   return written;
 }

@@ -2,7 +2,6 @@
 #include "quor/tools/server/session.h"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,16 +66,13 @@ void runSession(ServerContext &context, int fd) {
     if (!readExactly(fd, request.data(), kQuorHeaderSize, message)) break;
     int32_t length = requestLength(request.data());
     if (length < 0 || !readExactly(fd, request.data() + kQuorHeaderSize, length, message)) break;
-    int32_t answer;
-    {
-      std::lock_guard<std::mutex> lock(context.codec);
-      answer = answerRequest(context, limits, request.data() + kQuorHeaderSize, length,
-                             response.data() + kQuorHeaderSize);
-    }
+    // The codec is reentrant and the engines lock what they share, so no
+    // session waits for another's file reading or scoring.
+    int32_t answer =
+        answerRequest(context, limits, request.data() + kQuorHeaderSize, length, response.data() + kQuorHeaderSize);
     if (answer <= 0) break;
     writeQUORPacketHeader(response.data(), answer, 'z', "quor      ", ' ', ' ', '2');
     IoLimits sending = limitsFor(timeouts.idleMs, timeouts.messageMs);
     if (!sendAll(fd, response.data(), kQuorHeaderSize + answer, sending)) break;
   }
-  close(fd);
 }

@@ -4,7 +4,6 @@
 #define QUOR_TOOLS_SERVER_SESSION_H
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "quor/tools/server/search_engine.h"
@@ -13,16 +12,13 @@ struct ServerContext {
   SearchEngine &engine;
   std::string host;  // as the identifiers name it
   std::string database;
-  // The codec keeps library-wide state (read error position, the protocol
-  // version record), so sessions decode and encode one at a time.
-  std::mutex codec;
 };
 
 // The largest request APDU a client may send, and the largest response the
 // server writes whatever the client accepts.
 constexpr int32_t kServerMessageLimit = 65536;
 
-// Serves the connection until it ends, then closes it.
+// Serves the connection until it ends; the caller closes it.
 void runSession(ServerContext &context, int fd);
 
 #endif

@@ -36,6 +36,29 @@ long countOccurrences(std::string_view text, const std::unordered_set<std::strin
   return count;
 }
 
+void WordCounter::endWord() {
+  if (!overlong_ && !word_.empty() && wanted_.count(word_) != 0) count_++;
+  word_.clear();
+  overlong_ = false;
+}
+
+void WordCounter::add(std::string_view piece) {
+  for (char c : piece) {
+    if (!wordCharacter(c)) {
+      endWord();
+    } else if (word_.size() < kLongestWord) {
+      word_ += lower(c);
+    } else {
+      overlong_ = true;
+    }
+  }
+}
+
+long WordCounter::finish() {
+  endWord();
+  return count_;
+}
+
 std::string_view linesOf(std::string_view text, long first, long last) {
   if (first < 1) first = 1;
   size_t start = 0;

@@ -94,6 +94,22 @@ TEST_F(SearchTool, ExamplesRefineTheSearch) {
   EXPECT_LT(headlines(lines.out).size(), refined.size());
 }
 
+TEST_F(SearchTool, ARetrievalTheServerRefusesExitsOneWithItsDiagnostic) {
+  // The index lists the file; changed since, its retrieval is refused.
+  fs::path root = folder_.path / "root";
+  fs::create_directories(root);
+  std::ofstream(root / "note.txt") << "A Note\nabout tides\n";
+  std::string index = (folder_.path / "index").string();
+  ASSERT_EQ(processes::indexFolder(root.string(), index).status, 0);
+  std::ofstream(root / "note.txt") << "A Note\nabout tides, rewritten\n";
+  processes::Server server({"--index", index, "--database", "notes"});
+  processes::Result result = search({"-s", source("n.src", server.port(), "notes"), "--get", "1", "tides"});
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_NE(result.err.find("diagnostic"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out.find("retrieved title"), std::string::npos) << result.out;
+  EXPECT_NE(fileContents(folder_.path / "test.out").find("diagnostic"), std::string::npos);
+}
+
 // Sources on different host names (a step to the same name reuses the open
 // connection whatever its port).
 TEST_F(SearchTool, MergesTheTitlesOfSeveralServers) {

@@ -19,6 +19,7 @@
 #include "quor.h"
 #include "quor/profile/docid.h"
 #include "quor/tools/support/processes.h"
+#include "quor/tools/support/raw_client.h"
 #include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
 #include "quor/transport/init_exchange.h"
@@ -166,35 +167,6 @@ TEST_P(ScanningServer, ExampleDocumentsAddTheirWords) {
 
 // The most clients a server serves at once.
 constexpr int kMaxClients = 64;
-
-// A raw client connection that has run its Init exchange.
-struct RawClient {
-  explicit RawClient(int port) : fd(connect_to_server("127.0.0.1", port)) {
-    maxLength = init_connection(request.data(), response.data(), 30000, fd);
-  }
-  ~RawClient() { close_connection_to_server(fd); }
-  // Sends a retrieval of [0, 100) of the document whose local id is local;
-  // the decoded answer, null when the exchange failed.
-  QUORSearchResponse *retrieve(const std::string &local, SearchResponseAPDU **apdu) {
-    DocID *id = makeDocID();
-    id->originalLocalID = stringToAny(local.c_str());
-    any *encoded = anyFromDocID(id);
-    freeDocID(id);
-    int32_t space = maxLength;
-    char *end = generate_retrieval_apdu(request.data() + 25, &space, encoded, 1, 0, 100, "TEXT", "docs");
-    freeAny(encoded);
-    if (end == nullptr) return nullptr;
-    int32_t length = interpret_message(request.data(), maxLength - space, response.data(), maxLength, fd, 0);
-    if (length == 0) return nullptr;
-    *apdu = nullptr;
-    if (readSearchResponseAPDU(apdu, response.data() + 25, response.data() + 25 + length) == nullptr) return nullptr;
-    return (*apdu)->DatabaseDiagnosticRecords;
-  }
-  int32_t fd;
-  int32_t maxLength;
-  std::vector<char> request = std::vector<char>(30000 + 26);
-  std::vector<char> response = std::vector<char>(30000 + 26);
-};
 
 TEST_P(Server, NeverServesAFileOutsideItsRoot) {
   TempFolder place;

@@ -119,8 +119,10 @@ class Server {
   // Scanning root, served as database.
   Server(const std::string &root, const std::string &database) : Server({"--root", root, "--database", database}) {}
 
-  explicit Server(const std::vector<std::string> &options) {
-    std::vector<std::string> argv = {toolPath("quor-server")};
+  // launcher (for instance a command that drops privileges) runs the server.
+  explicit Server(const std::vector<std::string> &options, const std::vector<std::string> &launcher = {}) {
+    std::vector<std::string> argv = launcher;
+    argv.push_back(toolPath("quor-server"));
     argv.insert(argv.end(), options.begin(), options.end());
     pid_ = spawnWithPipes(argv, "", out_, err_);
     if (pid_ < 0) return;
@@ -150,6 +152,19 @@ class Server {
 
   // The port it printed; 0 when it did not start.
   int port() const { return port_; }
+
+  // What it wrote to stderr so far (waiting up to a tenth of a second).
+  std::string errorOutput() {
+    std::string text;
+    pollfd wait = {err_, POLLIN, 0};
+    char block[4096];
+    while (poll(&wait, 1, 100) == 1 && (wait.revents & POLLIN) != 0) {
+      ssize_t got = read(err_, block, sizeof block);
+      if (got <= 0) break;
+      text.append(block, static_cast<size_t>(got));
+    }
+    return text;
+  }
 
  private:
   pid_t pid_ = -1;

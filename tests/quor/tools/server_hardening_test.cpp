@@ -1,0 +1,306 @@
+// quor-server against clients and files that try to stall, exhaust or lead
+// it astray: silent and crawling clients, all slots taken, requests that ask
+// for too much, files replaced or swapped while it serves, folders it may
+// not read and names too long to hand out. The server runs as a child
+// process on 127.0.0.1 with short time limits.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quor/tools/support/processes.h"
+#include "quor/tools/support/raw_client.h"
+#include "quor/transport/support/time_limits.h"
+#include "quor/util/support/file_contents.h"
+#include "quor/util/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kIdleSeconds = 0.3;
+constexpr double kMessageSeconds = 0.8;
+constexpr int kMaxClients = 64;
+
+void writeFile(const fs::path &path, const std::string &text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string local(const std::string &name, int64_t size) { return "0 " + std::to_string(size) + " " + name; }
+
+// The text of the first text record of answer (released here), or
+// "diagnostic CODE" when the server refused, or "no answer".
+std::string outcome(QUORSearchResponse *answer, SearchResponseAPDU *apdu) {
+  std::string result = "no answer";
+  if (answer != nullptr && answer->Diagnostics != nullptr) {
+    result = std::string("diagnostic ") + answer->Diagnostics[0]->DIAG;
+  } else if (answer != nullptr && answer->Text != nullptr) {
+    const any *text = answer->Text[0]->DocumentText;
+    result = text == nullptr ? "" : std::string(text->bytes, text->size);
+  }
+  freeQUORSearchResponse(answer);
+  freeSearchResponseAPDU(apdu);
+  return result;
+}
+
+std::string retrieved(RawClient &client, const std::string &name, int64_t size) {
+  SearchResponseAPDU *apdu = nullptr;
+  QUORSearchResponse *answer = client.retrieve(local(name, size), &apdu);
+  return outcome(answer, apdu);
+}
+
+// How many headers a search answered with, -1 when it was not answered.
+int searched(RawClient &client, const char *seeds, const std::vector<std::string> &examples, int32_t maxDocs) {
+  SearchResponseAPDU *apdu = nullptr;
+  QUORSearchResponse *answer = client.search(seeds, examples, maxDocs, &apdu);
+  int headers = answer == nullptr ? -1 : static_cast<int>(listLength(answer->DocHeaders));
+  freeQUORSearchResponse(answer);
+  freeSearchResponseAPDU(apdu);
+  return headers;
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+class ServerHardening : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QUOR_SERVER_IDLE_TIMEOUT", std::to_string(kIdleSeconds).c_str(), 1);
+    setenv("QUOR_SERVER_MESSAGE_TIMEOUT", std::to_string(kMessageSeconds).c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QUOR_SERVER_IDLE_TIMEOUT");
+    unsetenv("QUOR_SERVER_MESSAGE_TIMEOUT");
+  }
+  TempFolder root_;
+};
+
+// A plain TCP connection that speaks only as the test says.
+struct Socket {
+  explicit Socket(int port) : fd(connect_to_server("127.0.0.1", port)) {}
+  ~Socket() {
+    if (fd >= 0) close(fd);
+  }
+  // True when the server closed the connection within seconds.
+  bool closedWithin(double seconds) const {
+    timeval limit = {static_cast<time_t>(seconds), static_cast<suseconds_t>((seconds - static_cast<int>(seconds)) * 1e6)};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char byte;
+    ssize_t got = recv(fd, &byte, 1, 0);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
+  }
+  int fd;
+};
+
+TEST_F(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
+  writeFile(root_.path / "a.txt", "Alpha\n");
+  processes::Server server(root_.path, "docs");
+  ASSERT_GT(server.port(), 0);
+  struct Case {
+    const char *what;
+    std::function<void(int fd)> talk;
+  };
+  const Case cases[] = {
+      {"silent from the start", [](int) {}},
+      {"part of a header", [](int fd) { send(fd, "00000", 5, MSG_NOSIGNAL); }},
+      {"a header and part of its request",
+       [](int fd) { send(fd, "0000000100z2quor        0abc", 28, MSG_NOSIGNAL); }},
+      {"a byte at a time, never idle",
+       [](int fd) {
+         std::string header = "0000000100z2quor        0" + std::string(100, 'x');
+         for (char byte : header)
+           if (send(fd, &byte, 1, MSG_NOSIGNAL) != 1 || usleep(100000) != 0) return;
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Socket client(server.port());
+    ASSERT_GE(client.fd, 0);
+    auto started = Clock::now();
+    std::thread talker(c.talk, client.fd);
+    EXPECT_TRUE(client.closedWithin(kMessageSeconds + 2));
+    EXPECT_LT(secondsSince(started), kMessageSeconds + 2);
+    shutdown(client.fd, SHUT_RDWR);
+    talker.join();
+  }
+}
+
+TEST_F(ServerHardening, SixtyFourIdleConnectionsDoNotKeepTheNextClientWaiting) {
+  writeFile(root_.path / "a.txt", "Alpha\n");
+  processes::Server server(root_.path, "docs");
+  std::vector<std::unique_ptr<Socket>> idle;
+  for (int i = 0; i < kMaxClients; i++) idle.push_back(std::make_unique<Socket>(server.port()));
+  auto started = Clock::now();
+  int32_t answered = 0;
+  while (answered <= 0 && secondsSince(started) < 1.0) {
+    answered = RawClient(server.port()).maxLength;
+    if (answered <= 0) usleep(50000);
+  }
+  EXPECT_GT(answered, 0) << "not served within a second";
+}
+
+TEST_F(ServerHardening, ClientsReconnectingAtOnceAtSixtyFourAreAllServed) {
+  writeFile(root_.path / "a.txt", "Alpha\n");
+  processes::Server server(root_.path, "docs");
+  std::atomic<int> refused{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kMaxClients; i++) {
+    clients.emplace_back([&] {
+      for (int round = 0; round < 5; round++) {
+        RawClient client(server.port());
+        if (client.maxLength <= 0 || retrieved(client, "a.txt", 6) != "Alpha\n") refused++;
+      }
+    });
+  }
+  for (std::thread &client : clients) client.join();
+  EXPECT_EQ(refused, 0);
+}
+
+TEST_F(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed) {
+  for (int i = 0; i < 2000; i++) writeFile(root_.path / "many" / (std::to_string(i) + ".txt"), "word " + std::to_string(i));
+  std::string big;
+  while (big.size() < (size_t{48} << 20)) big += "example words in a large document number " + std::to_string(big.size()) + "\n";
+  writeFile(root_.path / "big.txt", big);
+  writeFile(root_.path / "a.txt", "Alpha\n");
+  processes::Server server(root_.path, "docs");
+  struct Case {
+    const char *what;
+    const char *seeds;
+    std::vector<std::string> examples;
+    int32_t maxDocs;
+  };
+  const Case cases[] = {
+      {"20,000 hits", "word", {}, 20000},
+      {"1,400 examples of a large document", "", std::vector<std::string>(1400, local("big.txt", 1 << 30)), 10},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RawClient heavy(server.port(), 65536);
+    ASSERT_GT(heavy.maxLength, 0);
+    std::atomic<bool> done{false};
+    int headers = -2;
+    auto started = Clock::now();
+    std::thread asking([&] {
+      headers = searched(heavy, c.seeds, c.examples, c.maxDocs);
+      done = true;
+    });
+    // Meanwhile another client is answered promptly, again and again.
+    RawClient other(server.port());
+    double slowest = 0;
+    for (int i = 0; i < 20 && !done; i++) {
+      auto asked = Clock::now();
+      EXPECT_EQ(retrieved(other, "a.txt", 6), "Alpha\n");
+      slowest = std::max(slowest, secondsSince(asked));
+    }
+    asking.join();
+    EXPECT_GE(headers, 1) << "the heavy request was answered";
+    EXPECT_LE(headers, 500);
+    EXPECT_LT(secondsSince(started), 10.0);
+    EXPECT_LT(slowest, 1.0) << "another client waited for the heavy request";
+  }
+}
+
+TEST_F(ServerHardening, AListedFileReplacedAfterStartIsNeverServedAsWhatItNowIs) {
+  TempFolder outside;
+  writeFile(outside.path / "secret.txt", "outside secret\n");
+  writeFile(root_.path / ".hidden.txt", "hidden secret\n");
+  for (const char *name : {"fifo.txt", "hidden-link.txt", "outside-link.txt", "kept.txt"})
+    writeFile(root_.path / name, "listed text\n");
+  processes::Server server(root_.path, "docs");
+  fs::remove(root_.path / "fifo.txt");
+  ASSERT_EQ(mkfifo((root_.path / "fifo.txt").c_str(), 0600), 0);
+  fs::remove(root_.path / "hidden-link.txt");
+  fs::create_symlink(root_.path / ".hidden.txt", root_.path / "hidden-link.txt");
+  fs::remove(root_.path / "outside-link.txt");
+  fs::create_symlink(outside.path / "secret.txt", root_.path / "outside-link.txt");
+  RawClient client(server.port());
+  ASSERT_GT(client.maxLength, 0);
+  for (const char *name : {"fifo.txt", "hidden-link.txt", "outside-link.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(retrieved(client, name, 12), "diagnostic 02");
+  }
+  // A search reads every listed file: the FIFO must not hold it up either.
+  EXPECT_EQ(searched(client, "listed", {}, 10), 1);
+  EXPECT_EQ(retrieved(client, "kept.txt", 12), "listed text\n");
+}
+
+TEST_F(ServerHardening, AFolderSwappedForALinkDuringRetrievalsNeverLeadsOutside) {
+  TempFolder outside;
+  writeFile(outside.path / "doc.txt", "outside!!!!\n");
+  writeFile(root_.path / "sub" / "doc.txt", "inside text\n");
+  processes::Server server(root_.path, "docs");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    fs::path sub = root_.path / "sub", aside = root_.path / ".sub-aside";
+    auto started = Clock::now();
+    while (!stop && secondsSince(started) < 10) {
+      std::error_code ignored;
+      fs::rename(sub, aside, ignored);
+      fs::create_directory_symlink(outside.path, sub, ignored);
+      fs::remove(sub, ignored);
+      fs::rename(aside, sub, ignored);
+    }
+  });
+  RawClient client(server.port());
+  int inside = 0, leaked = 0;
+  for (int i = 0; i < 3000 && client.maxLength > 0; i++) {
+    std::string text = retrieved(client, "sub/doc.txt", 12);
+    inside += text == "inside text\n" ? 1 : 0;
+    leaked += text == "outside!!!!\n" ? 1 : 0;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(leaked, 0);
+  EXPECT_GT(inside, 0) << "the swap loop left nothing to retrieve";
+}
+
+TEST_F(ServerHardening, AnUnreadableFolderIsSkippedWithAWarningAndTheRestIsListed) {
+  writeFile(root_.path / "a.txt", "shared word\n");
+  writeFile(root_.path / "locked" / "b.txt", "shared word\n");
+  writeFile(root_.path / "z" / "c.txt", "shared word\n");
+  // As root every folder is readable: run the server as nobody then.
+  std::vector<std::string> launcher;
+  if (geteuid() == 0) launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  fs::permissions(root_.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root_.path / "locked", fs::perms::none);
+  processes::Server server({"--root", root_.path.string(), "--database", "docs"}, launcher);
+  std::string warnings = server.errorOutput();
+  fs::permissions(root_.path / "locked", fs::perms::owner_all);
+  ASSERT_GT(server.port(), 0) << warnings;
+  EXPECT_NE(warnings.find("skipping locked/"), std::string::npos) << warnings;
+  RawClient client(server.port());
+  EXPECT_EQ(searched(client, "shared", {}, 10), 2) << "both readable documents are listed";
+}
+
+TEST_F(ServerHardening, OnlyNamesAnIdentifierCanCarryAreListed) {
+  // 255 characters fit the identifiers' name field with its terminator; 256 do not.
+  std::string folder(200, 'f');
+  std::string fits = folder + "/" + std::string(54, 'a');
+  std::string tooLong = folder + "/" + std::string(55, 'b');
+  writeFile(root_.path / fits, "common\n");
+  writeFile(root_.path / tooLong, "common\n");
+  processes::Server server(root_.path, "docs");
+  std::string warnings = server.errorOutput();
+  EXPECT_NE(warnings.find("too long"), std::string::npos) << warnings;
+  RawClient client(server.port());
+  EXPECT_EQ(searched(client, "common", {}, 10), 1);
+  EXPECT_EQ(retrieved(client, fits, 7), "common\n");
+}
+
+}  // namespace
