@@ -466,20 +466,33 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
   EXPECT_TRUE(waitFor([&] { return run("xdotool search --onlyvisible --name '^Glimra \\(<Clipboard>'") ? std::nullopt : std::optional<std::string>("gone"); }))
       << "the second glimra did not close";
 
-  // A picture another program offers pastes with its pixels.
-  ASSERT_TRUE(run("convert -size 240x100 gradient:red-blue -depth 8 -strip " + folder_ + "/offered.png"));
-  const std::optional<Picture> offered = pngPixels("offered.png");
-  ASSERT_TRUE(offered);
-  ASSERT_TRUE(run("xclip -selection clipboard -t image/png -i " + folder_ + "/offered.png >/dev/null"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  chooseEdit(first, "p");
-  EXPECT_FALSE(windowTitled("^Glimra \\(<Clipboard> 240x100x8 RGB\\)$").empty());
-  std::optional<std::pair<int, int>> pasted;
-  for (int attempt = 0; attempt < 50 && !pasted; ++attempt) {
-    if (auto screen = screenshot()) pasted = find(*screen, *offered);
-    if (!pasted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A picture another program offers pastes with its pixels: 8 bits with its
+  // colours when it has at most 256 of them, else 24 bits.
+  struct Offered {
+    const char *drawing;
+    const char *title;
+  };
+  const Offered pictures[] = {
+      {"-size 240x100 gradient:red-blue", "^Glimra \\(<Clipboard> 240x100x8 RGB\\)$"},
+      {"-size 240x100 xc: -channel R -fx i/w -channel G -fx j/h -channel B -fx '(i+j)/(w+h)'",
+       "^Glimra \\(<Clipboard> 240x100x24 RGB\\)$"},
+  };
+  for (const Offered &picture : pictures) {
+    SCOPED_TRACE(picture.drawing);
+    ASSERT_TRUE(run(std::string("convert ") + picture.drawing + " -depth 8 -strip " + folder_ + "/offered.png"));
+    const std::optional<Picture> offered = pngPixels("offered.png");
+    ASSERT_TRUE(offered);
+    ASSERT_TRUE(run("xclip -selection clipboard -t image/png -i " + folder_ + "/offered.png >/dev/null"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    chooseEdit(first, "p");
+    EXPECT_FALSE(windowTitled(picture.title).empty());
+    std::optional<std::pair<int, int>> pasted;
+    for (int attempt = 0; attempt < 50 && !pasted; ++attempt) {
+      if (auto screen = screenshot()) pasted = find(*screen, *offered);
+      if (!pasted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(pasted) << "the pasted picture is not on the screen";
   }
-  EXPECT_TRUE(pasted) << "the pasted picture is not on the screen";
   // Taking the clipboard back lets xclip end.
   chooseEdit(first, "c");
 
