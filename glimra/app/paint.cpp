@@ -63,11 +63,14 @@ bool ditherOntoWindow(HDC dc) {
   return !viewer.quitRequested;
 }
 
-// After deferred work: the device bitmap for fast paints, and the normal
-// title again (which also asks for a normal paint).
+// After deferred work: the normal title again at once (it also asks for a
+// normal paint), then the device bitmap for fast paints, which takes a while
+// for a big picture.
 void finishDeferredWork() {
-  rebuildDeviceBitmap();
   updateTitleAndSize(viewer.mainWindow);
+  MSG message;
+  PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);  // the desktop shows the title; nothing is dispatched
+  rebuildDeviceBitmap();
 }
 
 // Draws the image the way the options and what is held in memory allow;

@@ -58,6 +58,12 @@ const ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_F2, IDM_FULL_SCREEN},
     {FVIRTKEY | FALT, VK_F2, IDM_FULL_SCREEN_IN_PLACE},
     {FVIRTKEY | FCONTROL, 'P', IDM_PRINT},
+    // The keys users of this desktop expect, beside the menus' own.
+    {FVIRTKEY | FCONTROL, 'O', IDM_OPEN},
+    {FVIRTKEY | FCONTROL, 'S', IDM_SAVE},
+    {FVIRTKEY | FCONTROL, 'C', IDM_COPY},
+    {FVIRTKEY | FCONTROL, 'V', IDM_PASTE},
+    {FVIRTKEY | FCONTROL, 'Q', IDM_EXIT},
 };
 
 const DialogItemTemplate kCancelPrintingItems[] = {

@@ -77,8 +77,13 @@ void windowDestroyed(HWND window) {
   delete w;
 }
 
+// A new title goes out at the next chance, however soon: it tells the user
+// that long work has ended.
+bool titleWaiting = false;
+
 void windowChanged(HWND window, unsigned changes) {
   if (HostWindow *w = find(window)) w->apply(changes);
+  if (changes & HOST_TITLE) titleWaiting = true;
 }
 
 void present(HWND window, const RECT &area) {
@@ -96,7 +101,8 @@ bool processEvents(bool wait) {
     sinceLast.restart();
     return true;
   }
-  if (sinceLast.isValid() && sinceLast.elapsed() < 10) return true;
+  if (!titleWaiting && sinceLast.isValid() && sinceLast.elapsed() < 10) return true;
+  titleWaiting = false;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceLast.restart();
   return true;

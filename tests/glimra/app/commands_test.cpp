@@ -223,6 +223,39 @@ TEST_F(Commands, ExitClosesTheWindowWithCodeZero) {
   EXPECT_EQ(viewer.imageDib, nullptr);
 }
 
+// Control and a letter: the command of the menu item, as choosing it would.
+void pressControl(UINT letter) {
+  headless::keyDown(VK_CONTROL);
+  headless::pressKey(letter);
+  headless::keyUp(VK_CONTROL);
+}
+
+TEST_F(Commands, ControlKeysGiveTheCommonCommands) {
+  const std::string file = bmpFile("keys.bmp", patternPicture(30, 20, 8));
+  headless::answerModal([](HWND dialog) { headless::clickButton(dialog, IDCANCEL); });
+  headless::answerModal([](HWND dialog) { headless::clickButton(dialog, IDCANCEL); });
+  std::string afterPaste;
+  bool copied = false;
+  const int code = runViewer(file, {[&] { pressControl('C'); },
+                                    [&] {
+                                      copied = IsClipboardFormatAvailable(CF_DIB) != FALSE;
+                                      pressControl('V');
+                                    },
+                                    [&] {
+                                      afterPaste = headless::title(viewer.mainWindow);
+                                      pressControl('O');
+                                    },
+                                    [&] { pressControl('S'); },
+                                    [&] { pressControl('Q'); }});
+  EXPECT_TRUE(copied) << "Ctrl+C";
+  EXPECT_EQ(afterPaste, "Glimra (<Clipboard> 30x20x8 RGB)") << "Ctrl+V";
+  ASSERT_EQ(headless::shownModals().size(), 2u) << "Ctrl+O and Ctrl+S";
+  EXPECT_EQ(headless::shownModals()[0].caption, "Select a file to display");
+  EXPECT_EQ(headless::shownModals()[1].caption, "Select File to save image to");
+  EXPECT_EQ(code, 0) << "Ctrl+Q";
+  EXPECT_FALSE(IsWindow(viewer.mainWindow));
+}
+
 TEST_F(Commands, UnknownCommandNumbersDoNothing) {
   const std::string file = bmpFile("unknown.bmp", patternPicture(30, 20, 8));
   runViewer(file, {[&] {

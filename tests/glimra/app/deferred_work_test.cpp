@@ -124,6 +124,26 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
   }
 }
 
+// The normal title follows the last row at once: before the device bitmap,
+// which takes a while for a big picture, is made.
+TEST_F(DeferredWork, NormalTitleReturnsBeforeTheDeviceBitmapIsMade) {
+  bool bitmapAtFinalTitle = true;
+  bool bitmapAfter = false;
+  runViewer("", {[&] {
+              recordTitles();
+              onTitle = [&](const std::string &title) {
+                if (title == "Glimra (sample.gif 320x200x8 RGB)") bitmapAtFinalTitle = viewer.imageBitmap != nullptr;
+              };
+              setFileName(kSampleGif.c_str());
+              ASSERT_TRUE(openImage(viewer.mainWindow));
+              UpdateWindow(viewer.mainWindow);  // decodes onto the window
+              bitmapAfter = viewer.imageBitmap != nullptr;
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  EXPECT_FALSE(bitmapAtFinalTitle) << "the title waited for the device bitmap";
+  EXPECT_TRUE(bitmapAfter);
+}
+
 TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUpOverTheOldPicture) {
   const TestPicture picture = patternPicture(40, 30, 24);
   const std::string file = bmpFile("dither.bmp", picture);
