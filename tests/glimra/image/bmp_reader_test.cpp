@@ -68,7 +68,7 @@ class BmpReaderTest : public ::testing::Test {
   }
 
   bool open(const Bytes &file) {
-    const std::string path = dir_.path("file" + std::to_string(files_++) + ".bmp");
+    const std::string path = dir_.file("file" + std::to_string(files_++) + ".bmp");
     writeFile(path, file);
     setFileName(path.c_str());
     return openImage(nullptr);
@@ -85,7 +85,7 @@ class BmpReaderTest : public ::testing::Test {
     return colours;
   }
 
-  TempDir dir_;
+  TempFolder dir_;
   int files_ = 0;
 };
 
@@ -101,7 +101,7 @@ TEST_F(BmpReaderTest, OtherProgramsBmpsReadAsTheyDecodeThem) {
     EXPECT_EQ(header.biSize, 40u);
     EXPECT_EQ(header.biWidth, fixture.width);
     EXPECT_EQ(header.biHeight, fixture.height);
-    EXPECT_TRUE(currentColours() == readFile(fixturePath(fixture.name + ".rgb")));
+    EXPECT_TRUE(currentColours() == readFileBytes(fixturePath(fixture.name + ".rgb")));
     releaseImage();
   }
   EXPECT_TRUE(warningsShown().empty());
@@ -219,9 +219,9 @@ TEST_F(BmpReaderTest, UnusableHeadersAreRefusedWithTheirWarning) {
 }
 
 TEST_F(BmpReaderTest, MissingFileNamesItselfInTheWarning) {
-  setFileName(dir_.path("absent.bmp").c_str());
+  setFileName(dir_.file("absent.bmp").c_str());
   EXPECT_FALSE(openImage(nullptr));
-  EXPECT_EQ(warningsShown(), std::vector<std::string>{"Can't open file '" + dir_.path("absent.bmp") + "'"});
+  EXPECT_EQ(warningsShown(), std::vector<std::string>{"Can't open file '" + dir_.file("absent.bmp") + "'"});
 }
 
 TEST_F(BmpReaderTest, ShortPixelDataLeavesTheRestZero) {

@@ -32,9 +32,9 @@ class BmpWriterTest : public ImageBlocksTest {};
 
 TEST_F(BmpWriterTest, FileHeaderCountsTheWholeBlock) {
   HGLOBAL dib = keep(makePackedDib(640, 480, 8, distinctColours(256), noise(640, 480, 256, 3)));
-  const std::string path = dir_.path("big.bmp");
+  const std::string path = dir_.file("big.bmp");
   ASSERT_TRUE(writeBmp(path.c_str(), dib));
-  const Bytes file = readFile(path);
+  const Bytes file = readFileBytes(path);
   ASSERT_GE(file.size(), 14u);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');
@@ -58,7 +58,7 @@ TEST_F(BmpWriterTest, PillowReadsTheSamePixels) {
     } else {
       dib = keep(makePackedDib(37, 19, c.bits, distinctColours(c.colours), noise(37, 19, c.colours, 6)));
     }
-    const std::string path = dir_.path("out" + std::to_string(c.bits) + ".bmp");
+    const std::string path = dir_.file("out" + std::to_string(c.bits) + ".bmp");
     ASSERT_TRUE(writeBmp(path.c_str(), dib));
     EXPECT_TRUE(pillowRgb(path) == flatten(rgbPixels(dib)));
   }
@@ -84,7 +84,7 @@ TEST_F(BmpWriterTest, RunLengthFilesMadeThroughTheDeviceBitmapReadBackEverywhere
     DeleteObject(palette);
     ASSERT_NE(encoded, nullptr);
     EXPECT_EQ(headerOf(encoded).biCompression, c.compression);
-    const std::string path = dir_.path("rle" + std::to_string(c.bits) + ".bmp");
+    const std::string path = dir_.file("rle" + std::to_string(c.bits) + ".bmp");
     ASSERT_TRUE(writeBmp(path.c_str(), encoded));
     const Bytes expected = flatten(rgbPixels(source));
     if (haveImageMagick()) {
@@ -101,9 +101,9 @@ TEST_F(BmpWriterTest, RunLengthFilesMadeThroughTheDeviceBitmapReadBackEverywhere
 }
 
 TEST_F(BmpWriterTest, NothingToWriteOrNowhereToWriteIsReported) {
-  EXPECT_FALSE(writeBmp(dir_.path("none.bmp").c_str(), nullptr));
+  EXPECT_FALSE(writeBmp(dir_.file("none.bmp").c_str(), nullptr));
   HGLOBAL dib = keep(makePackedDib(2, 2, 8, distinctColours(2), {0, 1, 1, 0}));
-  EXPECT_FALSE(writeBmp(dir_.path("missing/out.bmp").c_str(), dib));
+  EXPECT_FALSE(writeBmp(dir_.file("missing/out.bmp").c_str(), dib));
 }
 
 }  // namespace

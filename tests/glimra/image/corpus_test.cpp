@@ -57,8 +57,8 @@ std::map<int, Reference> readReferences(const std::string &dir) {
   int row, width, height, hasIndices;
   std::string path;
   while (in >> row >> path >> width >> height >> hasIndices) {
-    Reference ref{width, height, readFile(dir + "/" + std::to_string(row) + ".rgb"), {}};
-    if (hasIndices) ref.indices = readFile(dir + "/" + std::to_string(row) + ".idx");
+    Reference ref{width, height, readFileBytes(dir + "/" + std::to_string(row) + ".rgb"), {}};
+    if (hasIndices) ref.indices = readFileBytes(dir + "/" + std::to_string(row) + ".idx");
     refs[row] = ref;
   }
   return refs;
@@ -115,11 +115,11 @@ class CorpusTest : public ::testing::Test {
 };
 
 TEST_F(CorpusTest, FilesOpenAsTheirReferencesSay) {
-  TempDir refs;
+  TempFolder refs;
   ASSERT_EQ(runCommand(std::string(kPython) + " " + PROJECT_SOURCE_DIR +
-                       "/tests/glimra/image/support/dump_corpus_refs.py " + corpus_ + " " + refs.dir()),
+                       "/tests/glimra/image/support/dump_corpus_refs.py " + corpus_ + " " + refs.path.string()),
             0);
-  const std::map<int, Reference> references = readReferences(refs.dir());
+  const std::map<int, Reference> references = readReferences(refs.path.string());
   int compared = 0;
   for (const CorpusFile &file : readManifest(corpus_)) {
     SCOPED_TRACE(file.path + " (" + file.expect + ")");

@@ -43,7 +43,7 @@ class DamagedFilesTest : public ::testing::Test {
   // shown.
   bool open(const Bytes &file, std::vector<std::string> *shown) {
     const size_t before = warningsShown().size();
-    const std::string path = dir_.path("damaged");
+    const std::string path = dir_.file("damaged");
     writeFile(path, file);
     setFileName(path.c_str());
     const bool opened = openImage(nullptr);
@@ -71,10 +71,10 @@ class DamagedFilesTest : public ::testing::Test {
   }
 
   Bytes written(HGLOBAL dib, bool gif) {
-    const std::string path = dir_.path(gif ? "source.gif" : "source.bmp");
+    const std::string path = dir_.file(gif ? "source.gif" : "source.bmp");
     EXPECT_TRUE(gif ? writeGif(path.c_str(), dib, false) : writeBmp(path.c_str(), dib));
     GlobalFree(dib);
-    return readFile(path);
+    return readFileBytes(path);
   }
 
   Bytes runLength(int bits) {
@@ -106,7 +106,7 @@ class DamagedFilesTest : public ::testing::Test {
     };
   }
 
-  TempDir dir_;
+  TempFolder dir_;
 };
 
 TEST_F(DamagedFilesTest, EveryPrefixOfAGifWarnsAsItShould) {

@@ -105,7 +105,7 @@ class PumpTest : public ::testing::Test {
     lastPosted = 0;
     seenAt.clear();
     viewer.quitRequested = false;
-    const std::string path = dir_.path("probe.gif");
+    const std::string path = dir_.file("probe.gif");
     writeFile(path, simpleGif({50, 34, colourBits, 3}, {0, 0, 50, 30}, colourBits, std::vector<uint8_t>(1500, 1)));
     HGLOBAL block = loadImage(path.c_str(), true, kNotingWork);
     decodeWriter = nullptr;
@@ -115,7 +115,7 @@ class PumpTest : public ::testing::Test {
     return image;
   }
 
-  TempDir dir_;
+  TempFolder dir_;
 };
 
 TEST_F(PumpTest, MessagesRunAfterEvery321Pixels) {
@@ -173,7 +173,7 @@ class DrawingTest : public ::testing::Test {
   // window, as painting does: pixels into a packed image, drawn through the
   // indexed header and the image's palette.
   void decodeOntoWindow() {
-    const std::string path = dir_.path("draw.gif");
+    const std::string path = dir_.file("draw.gif");
     std::vector<uint8_t> pixels;
     for (int i = 0; i < 24; ++i) pixels.push_back(static_cast<uint8_t>(i * 5));
     writeFile(path, simpleGif({6, 4, 8}, {0, 0, 6, 4}, 8, pixels));
@@ -200,7 +200,7 @@ class DrawingTest : public ::testing::Test {
     viewer.imageDib = image;
   }
 
-  TempDir dir_;
+  TempFolder dir_;
 };
 
 TEST_F(DrawingTest, FinishedRowsAreDrawnInThePalettesColours) {

@@ -246,18 +246,18 @@ TEST_F(DibModelTest, BitmapToDibWithoutBitCountKeepsTheBitmapsOwn) {
 }
 
 TEST(HugeIo, MovesBlocksOfAnySizeAndReportsShortTransfers) {
-  TempDir dir;
+  TempFolder dir;
   for (uint32_t size : {0u, 1u, 32767u, 32768u, 32769u, 65536u, 100001u}) {
     SCOPED_TRACE(size);
     Bytes data(size);
     for (uint32_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 251);
     OFSTRUCT info;
-    const std::string path = dir.path("huge");
+    const std::string path = dir.file("huge");
     HFILE file = OpenFile(path.c_str(), &info, OF_CREATE | OF_READWRITE);
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_EQ(hugeWrite(file, data.data(), size), size);
     _lclose(file);
-    EXPECT_TRUE(readFile(path) == data);
+    EXPECT_TRUE(readFileBytes(path) == data);
 
     file = OpenFile(path.c_str(), &info, OF_READ);
     Bytes back(size + 1);

@@ -26,7 +26,7 @@ class GifDecoderTest : public ImageBlocksTest {
  protected:
   // Loads the bytes as a file; null when no image could be had.
   HGLOBAL load(const Bytes &file) {
-    const std::string path = dir_.path("image" + std::to_string(files_++) + ".gif");
+    const std::string path = dir_.file("image" + std::to_string(files_++) + ".gif");
     writeFile(path, file);
     return keep(loadImage(path.c_str(), !viewer.optDecodeToScreen, viewerWork()));
   }
@@ -418,7 +418,7 @@ TEST_F(GifDecoderTest, TitleShowsEachWholePercentageOnceWhileDecoding) {
 }
 
 TEST_F(GifDecoderTest, BrokenGifFailsToOpenWithTheHeaderWarning) {
-  const std::string path = dir_.path("broken.gif");
+  const std::string path = dir_.file("broken.gif");
   writeFile(path, Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x3B});
   setFileName(path.c_str());
   EXPECT_FALSE(openImage(nullptr));

@@ -22,10 +22,10 @@ class GifWriterTest : public ImageBlocksTest {
  protected:
   // Writes the image and answers the file's bytes (empty when refused).
   Bytes write(HGLOBAL dib, bool interlaced = false) {
-    const std::string path = dir_.path("out" + std::to_string(files_++) + ".gif");
+    const std::string path = dir_.file("out" + std::to_string(files_++) + ".gif");
     if (!writeGif(path.c_str(), dib, interlaced)) return {};
     last_ = path;
-    return readFile(path);
+    return readFileBytes(path);
   }
 
   std::string last_;
@@ -100,16 +100,16 @@ TEST_F(GifWriterTest, UnwritableImagesAreRefusedBeforeTheFileIsTouched) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     if (c.dib) keep(c.dib);
-    const std::string path = dir_.path("existing.gif");
+    const std::string path = dir_.file("existing.gif");
     writeFile(path, Bytes{'k', 'e', 'e', 'p'});
     EXPECT_FALSE(writeGif(path.c_str(), c.dib, false));
-    EXPECT_EQ(readFile(path), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(readFileBytes(path), (Bytes{'k', 'e', 'e', 'p'}));
   }
 }
 
 TEST_F(GifWriterTest, FileThatCannotBeCreatedIsReported) {
   HGLOBAL dib = keep(makePackedDib(2, 2, 8, distinctColours(2), {0, 1, 1, 0}));
-  EXPECT_FALSE(writeGif(dir_.path("no-such-folder/out.gif").c_str(), dib, false));
+  EXPECT_FALSE(writeGif(dir_.file("no-such-folder/out.gif").c_str(), dib, false));
 }
 
 TEST_F(GifWriterTest, FullTableIsClearedRightAfterTheCodeThatFindsItFull) {

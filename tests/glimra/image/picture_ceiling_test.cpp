@@ -93,11 +93,11 @@ class PictureCeilingTest : public ::testing::Test {
   // Opens the bytes with the ceiling set by the environment and the ini file
   // (null: unset); answers whether they opened, with the warnings shown.
   bool open(const Bytes &file, const char *environment, const char *iniEntry, std::vector<std::string> *shown) {
-    const std::string ini = dir_.path("win.ini");
+    const std::string ini = dir_.file("win.ini");
     writeFile(ini, iniEntry ? Bytes(iniEntry, iniEntry + std::strlen(iniEntry)) : Bytes{});
     ScopedEnv iniPath("GLIMRA_INI", ini.c_str());
     ScopedEnv ceiling("GLIMRA_MAX_IMAGE_MB", environment);
-    const std::string path = dir_.path("picture");
+    const std::string path = dir_.file("picture");
     writeFile(path, file);
     setFileName(path.c_str());
     const size_t before = warningsShown().size();
@@ -107,7 +107,7 @@ class PictureCeilingTest : public ::testing::Test {
     return opened;
   }
 
-  TempDir dir_;
+  TempFolder dir_;
 };
 
 TEST_F(PictureCeilingTest, TinyFilesClaimingHugePicturesAreRefusedBeforeTheirBlocks) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 #include "gdi_test_helpers.h"
 #include "glimra/platform/core/kernel.h"
 
@@ -42,11 +44,6 @@ std::vector<CorpusFile> corpusFiles() {
   return files;
 }
 
-std::vector<uint8_t> readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 uint32_t le32(const std::vector<uint8_t> &b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -58,16 +55,14 @@ std::vector<std::vector<uint8_t>> referencePixels(const std::vector<CorpusFile> 
   const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
   if (std::system((std::string(python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) != 0)
     return pixels;
-  char folder[] = "/tmp/glimra-corpus-XXXXXX";
-  if (!mkdtemp(folder)) return pixels;
-  std::string command = std::string(python) + " " + kScripts + "pillow_rgb.py " + folder;
+  const TempFolder folder("glimra-corpus");
+  std::string command = std::string(python) + " " + kScripts + "pillow_rgb.py " + folder.path.string();
   for (const CorpusFile &f : files)
     command += " '" + (f.ref == "-" ? std::string("-") : (kCorpus / f.ref).string()) + "'";
   if (std::system((command + " 2>/dev/null").c_str()) == 0) {
     for (size_t i = 0; i < files.size(); ++i)
-      pixels[i] = readFile(fs::path(folder) / (std::to_string(i) + ".rgb"));
+      pixels[i] = readFileBytes(folder.file(std::to_string(i) + ".rgb"));
   }
-  fs::remove_all(folder);
   return pixels;
 }
 
@@ -84,7 +79,7 @@ TEST(DibCorpus, FilesDrawAsTheirReferenceDecodes) {
   for (size_t i = 0; i < files.size(); ++i) {
     const CorpusFile &f = files[i];
     SCOPED_TRACE(f.path);
-    std::vector<uint8_t> file = readFile(kCorpus / f.path);
+    std::vector<uint8_t> file = readFileBytes(kCorpus / f.path);
     if (file.size() < 14 + 40) continue;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(file.size() - 14));
     auto *dib = static_cast<uint8_t *>(GlobalLock(block));

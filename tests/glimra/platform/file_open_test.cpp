@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 #include "glimra/platform/core/kernel.h"
 
 namespace {
@@ -16,23 +18,16 @@ namespace fs = std::filesystem;
 class OpenFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimra-file-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = fs::canonical(pattern);
+    folder_ = fs::canonical(temp_.path);
     previous_ = fs::current_path();
     fs::current_path(folder_);
   }
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
-  void write(const std::string &name, const std::string &text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
-  std::string read(const std::string &name) {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void write(const std::string &name, const std::string &text) { writeFile(folder_ / name, text); }
+  std::string read(const std::string &name) { return readFileText(folder_ / name); }
+  TempFolder temp_{"glimra-file"};
   fs::path folder_;
   fs::path previous_;
 };

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 #include "glimra/platform/platform.h"
 
 namespace {
@@ -17,21 +19,15 @@ namespace fs = std::filesystem;
 class FileReplace : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimra-replace-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    target = folder + "/picture.bmp";
-    std::ofstream(target) << "old";
+    folder = temp.path.string();
+    target = temp.file("picture.bmp");
+    writeFile(target, "old");
     chmod(target.c_str(), 0640);
   }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string contents() const {
-    std::ifstream in(target, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string contents() const { return readFileText(target); }
   size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
 
+  TempFolder temp{"glimra-replace"};
   std::string folder;
   std::string target;
 };

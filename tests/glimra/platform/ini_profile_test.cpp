@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 #include "glimra/platform/core/kernel.h"
 #include "glimra/platform/core/profile.h"
 
@@ -35,29 +37,21 @@ class ScopedEnv {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimra-ini-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = temp_.path;
     path_ = (folder_ / "conf" / "win.ini").string();
     env_.emplace("GLIMRA_INI", path_);
   }
   void TearDown() override {
     env_.reset();
-    fs::remove_all(folder_);
   }
-  void writeFile(const std::string &text) {
-    fs::create_directories(fs::path(path_).parent_path());
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-  std::string fileText() {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void writeIni(const std::string &text) { writeFile(path_, text); }
+  std::string fileText() { return readFileText(path_); }
   std::string get(const char *section, const char *key, const char *def = "", int size = 80) {
     char out[256];
     GetProfileString(section, key, def, out, size);
     return out;
   }
+  TempFolder temp_{"glimra-ini"};
   fs::path folder_;
   std::string path_;
   std::optional<ScopedEnv> env_;
@@ -72,7 +66,7 @@ TEST_F(ProfileTest, WritingCreatesTheFileAndItsFolder) {
 }
 
 TEST_F(ProfileTest, OtherSectionsCommentsAndLineEndsAreKept) {
-  writeFile(
+  writeIni(
       "; written by hand\r\n[windows]\r\ndevice=Office,pdf,/tmp/out.pdf\r\n\r\n"
       "[Extensions]\r\ntxt=notepad ^.txt\r\n; keep me\r\n\r\n[fonts]\r\nx=1\r\n");
   EXPECT_TRUE(WriteProfileString("extensions", "bmp", "glimra ^.bmp"));
@@ -84,7 +78,7 @@ TEST_F(ProfileTest, OtherSectionsCommentsAndLineEndsAreKept) {
 }
 
 TEST_F(ProfileTest, LookupRules) {
-  writeFile(
+  writeIni(
       "[extensions]\n  GIF = viewer ^.gif  \n;bmp=commented\nbmp=\n[windows]\ndevice=a,b,c\n"
       "[extensions]\njpg=second section\n");
   struct Case {
@@ -105,21 +99,21 @@ TEST_F(ProfileTest, LookupRules) {
 }
 
 TEST_F(ProfileTest, ValueIsCutToTheBufferAndCounted) {
-  writeFile("[windows]\ndevice=0123456789\n");
+  writeIni("[windows]\ndevice=0123456789\n");
   char out[5];
   EXPECT_EQ(GetProfileString("windows", "device", "", out, sizeof out), 4);
   EXPECT_EQ(std::string(out), "0123");
 }
 
 TEST_F(ProfileTest, NullValueRemovesTheKeyAndNullKeyTheSection) {
-  writeFile("[a]\nx=1\ny=2\n[b]\nz=3\n");
+  writeIni("[a]\nx=1\ny=2\n[b]\nz=3\n");
   EXPECT_TRUE(WriteProfileString("a", "x", nullptr));
   EXPECT_TRUE(WriteProfileString("b", nullptr, nullptr));
   EXPECT_EQ(fileText(), "[a]\ny=2\n");
 }
 
 TEST_F(ProfileTest, EntriesThatWouldBreakTheFileAreRefused) {
-  writeFile("[a]\nx=1\n");
+  writeIni("[a]\nx=1\n");
   struct Case {
     const char *section, *key, *value;
   };
@@ -136,7 +130,7 @@ TEST_F(ProfileTest, EntriesThatWouldBreakTheFileAreRefused) {
 }
 
 TEST_F(ProfileTest, WriteThatCannotReachTheFileReportsFailure) {
-  std::ofstream(folder_ / "plain") << "not a folder";
+  writeFile(folder_ / "plain", "not a folder");
   ScopedEnv blocked("GLIMRA_INI", (folder_ / "plain" / "win.ini").string());
   EXPECT_FALSE(WriteProfileString("extensions", "gif", "glimra ^.gif"));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 #include "gdi_test_helpers.h"
 #include "glimra/platform/core/kernel.h"
 #include "glimra/platform/core/rle.h"
@@ -18,11 +20,6 @@ using glimra::platform::encodeRle;
 using glimra::platform::RleImage;
 
 const std::string kData = std::string(PROJECT_SOURCE_DIR) + "/tests/glimra/platform/data/";
-
-std::vector<uint8_t> readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 uint32_t le32(const std::vector<uint8_t> &b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -45,8 +42,8 @@ Reference readReference(const std::vector<uint8_t> &raw) {
 TEST(Rle, FilesFromImageMagickDecodeAsPillowDecodesThem) {
   for (const char *name : {"rle8_runs", "rle8_wide", "rle8_column"}) {
     SCOPED_TRACE(name);
-    std::vector<uint8_t> file = readFile(kData + name + ".bmp");
-    Reference expected = readReference(readFile(kData + name + ".raw"));
+    std::vector<uint8_t> file = readFileBytes(kData + name + ".bmp");
+    Reference expected = readReference(readFileBytes(kData + name + ".raw"));
     ASSERT_GT(file.size(), 54u);
     // The file after its 14-byte header, as a block holding header, table and data.
     const std::vector<uint8_t> dib(file.begin() + 14, file.end());
@@ -137,7 +134,7 @@ TEST(Rle, MalformedDataStaysInsideTheBitmap) {
 }
 
 TEST(Rle, EveryTruncationDecodesPartOfThePicture) {
-  std::vector<uint8_t> file = readFile(kData + "rle8_runs.bmp");
+  std::vector<uint8_t> file = readFileBytes(kData + "rle8_runs.bmp");
   ASSERT_GT(file.size(), 54u);
   const uint8_t *data = file.data() + le32(file, 10);
   const int w = static_cast<int>(le32(file, 18)), h = static_cast<int>(le32(file, 22));
@@ -199,17 +196,12 @@ std::vector<uint8_t> pillowIndices(const std::vector<uint8_t> &file) {
   const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
   std::string probe = std::string(python) + " -c 'import PIL' >/dev/null 2>&1";
   if (std::system(probe.c_str()) != 0) return {};
-  char folder[] = "/tmp/glimra-rle-XXXXXX";
-  if (!mkdtemp(folder)) return {};
-  std::string in = std::string(folder) + "/in.bmp", out = std::string(folder) + "/out.raw";
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char *>(file.data()),
-                                            static_cast<std::streamsize>(file.size()));
+  const TempFolder folder("glimra-rle");
+  const std::string in = folder.file("in.bmp"), out = folder.file("out.raw");
+  writeFile(in, file);
   std::string command = std::string(python) + " " + kData + "pillow_decode.py " + in + " " + out;
   std::vector<uint8_t> raw;
-  if (std::system(command.c_str()) == 0) raw = readFile(out);
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  rmdir(folder);
+  if (std::system(command.c_str()) == 0) raw = readFileBytes(out);
   if (raw.size() < 8) return {};
   return std::vector<uint8_t>(raw.begin() + 8, raw.end());
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "support/tool_files.h"
 
 namespace {
 
-using tool_test::readFile;
 
 constexpr const char *kPython = "/usr/bin/python3";
 
@@ -35,22 +35,22 @@ ToolRun shell(const std::string &command, const std::string &errFile) {
   while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), got);
   const int status = pclose(pipe);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = readFile(errFile);
+  run.err = readFileText(errFile);
   return run;
 }
 
 class GlimraToolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = PROJECT_BINARY_DIR "/tool-test-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    folder_ = new TempFolder("tool-test");
+    dir_ = folder_->path.string();
     pillow_ = shell(std::string(kPython) + " " + PROJECT_SOURCE_DIR + "/tests/glimra/tools/support/make_tool_inputs.py " + dir_,
                     dir_ + "/make.err").code == 0;
     magick_ = shell("convert -version", dir_ + "/magick.err").code == 0;
   }
   static void TearDownTestSuite() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    delete folder_;
+    folder_ = nullptr;
   }
   void SetUp() override {
     if (!pillow_) GTEST_SKIP() << "Pillow is needed to make the inputs";
@@ -69,20 +69,22 @@ class GlimraToolTest : public ::testing::Test {
     shell(std::string(kPython) + " -c 'import sys; from PIL import Image; open(sys.argv[2], \"wb\").write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
               file + "' " + raw,
           dir_ + "/py.err");
-    return readFile(raw);
+    return readFileText(raw);
   }
   static std::string magickRgb(const std::string &file) {
     const std::string raw = path("pixels.rgb");
     std::remove(raw.c_str());
     shell("convert '" + file + "' -depth 8 rgb:" + raw, dir_ + "/magick.err");
-    return readFile(raw);
+    return readFileText(raw);
   }
 
+  static TempFolder *folder_;
   static std::string dir_;
   static bool pillow_;
   static bool magick_;
 };
 
+TempFolder *GlimraToolTest::folder_;
 std::string GlimraToolTest::dir_;
 bool GlimraToolTest::pillow_;
 bool GlimraToolTest::magick_;
@@ -187,7 +189,7 @@ TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
     const ToolRun run = tool("convert " + path(c.in) + " " + path(c.out) + " " + c.options);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(readFile(path(c.out)).substr(0, c.gif ? 3 : 2), c.gif ? "GIF" : "BM");
+    EXPECT_EQ(readFileText(path(c.out)).substr(0, c.gif ? 3 : 2), c.gif ? "GIF" : "BM");
     EXPECT_EQ(tool("info " + path(c.out)).out, c.info + "\n");
     const bool runLength = c.info.find("RLE") != std::string::npos;
     if (runLength && !magick_) continue;
@@ -202,8 +204,8 @@ TEST_F(GlimraToolTest, InterlaceSetsTheDescriptorFlag) {
   ASSERT_EQ(tool("convert " + path("eight.gif") + " " + path("laced.gif") + " --interlace").code, 0);
   // 13 header bytes, a 16-entry table, then the descriptor's flags at 9.
   const size_t flags = 13 + 48 + 9;
-  EXPECT_EQ(readFile(path("plain.gif")).at(flags), 0);
-  EXPECT_EQ(readFile(path("laced.gif")).at(flags), 0x40);
+  EXPECT_EQ(readFileText(path("plain.gif")).at(flags), 0);
+  EXPECT_EQ(readFileText(path("laced.gif")).at(flags), 0x40);
 }
 
 }  // namespace

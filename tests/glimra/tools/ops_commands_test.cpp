@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "support/tool_files.h"
 
 namespace {
 
-using tool_test::readFile;
 using tool_test::shellQuoted;
 
 const std::string toolPath = tool_test::toolPath();
@@ -33,14 +33,9 @@ class OpsCommandsTest : public testing::Test {
   void SetUp() override {
     if (std::system("convert -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's convert is missing";
     if (access(toolPath.c_str(), X_OK) != 0) GTEST_SKIP() << toolPath << " is not built";
-    dir_ = testing::TempDir() + "glimra_ops_commands_" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("mkdir -p " + shellQuoted(dir_)).c_str()), 0);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::system(("rm -rf " + shellQuoted(dir_)).c_str());
   }
 
-  std::string file(const std::string &name) const { return dir_ + "/" + name; }
+  std::string file(const std::string &name) const { return folder_.file(name); }
 
   // Writes the picture with ImageMagick as a BMP file with a 40-byte
   // header; extra chooses its kind.
@@ -62,7 +57,7 @@ class OpsCommandsTest : public testing::Test {
     if (!size || std::fscanf(size, "%d %d", &p.width, &p.height) != 2) p.width = p.height = 0;
     if (size) pclose(size);
     if (std::system(("convert " + path + " -depth 8 rgb:" + shellQuoted(file("out.rgb"))).c_str()) != 0) return {};
-    const std::string raw = readFile(file("out.rgb"));
+    const std::string raw = readFileText(file("out.rgb"));
     for (size_t i = 0; i + 2 < raw.size(); i += 3)
       p.pixels.push_back(static_cast<uint32_t>(static_cast<unsigned char>(raw[i])) << 16 |
                          static_cast<uint32_t>(static_cast<unsigned char>(raw[i + 1])) << 8 |
@@ -84,11 +79,11 @@ class OpsCommandsTest : public testing::Test {
   int tool(const std::string &arguments, std::string *errors = nullptr) {
     const std::string command = shellQuoted(toolPath) + " " + arguments + " 2>" + shellQuoted(file("stderr.txt"));
     const int status = std::system(command.c_str());
-    if (errors) *errors = readFile(file("stderr.txt"));
+    if (errors) *errors = readFileText(file("stderr.txt"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string dir_;
+  TempFolder folder_{"glimra-ops-commands"};
 };
 
 // Every pixel different, so each one can be traced to its source.

@@ -13,7 +13,7 @@
 
 #include "quor.h"
 #include "quor/transport/support/protocol_peer.h"
-#include "quor/util/support/file_contents.h"
+#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(Retrieval, AsksForEach29000ByteChunkUpToTheLength) {
     EXPECT_EQ(GET_DOCUMENT(0, type), QUOR_OK);
     peer.finish();
     EXPECT_EQ(peer.chunks(), c.chunks);
-    EXPECT_EQ(fileContents("quor.$$$"), documentText(0, c.length));
+    EXPECT_EQ(readFileText("quor.$$$"), documentText(0, c.length));
     EXPECT_EQ(quor::state().connection, -1);
     EXPECT_STREQ(quor::state().oldserver, "--");
   }
@@ -138,7 +138,7 @@ TEST_F(Retrieval, AShortAnswerEndsTheRetrieval) {
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
   EXPECT_EQ(peer.chunks(), std::vector<std::string>{"0-29000"});
-  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 100));
+  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 100));
 }
 
 TEST_F(Retrieval, DiagnosticsWithTextAreLoggedAndEndTheRetrievalWithZero) {
@@ -155,8 +155,8 @@ TEST_F(Retrieval, DiagnosticsWithTextAreLoggedAndEndTheRetrievalWithZero) {
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
   EXPECT_EQ(peer.chunks().size(), 2u);
-  EXPECT_EQ(fileContents("test.out"), "earlier line\ndiagnostic 04 range not available\n");
-  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 29000));
+  EXPECT_EQ(readFileText("test.out"), "earlier line\ndiagnostic 04 range not available\n");
+  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
 }
 
 TEST_F(Retrieval, AnAnswerWithoutTextEndsTheRetrievalWithZero) {
@@ -168,7 +168,7 @@ TEST_F(Retrieval, AnAnswerWithoutTextEndsTheRetrievalWithZero) {
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
   EXPECT_EQ(peer.chunks().size(), 2u);
-  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 29000));
+  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
   EXPECT_FALSE(std::filesystem::exists("test.out"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(Retrieval, AFailedExchangeGivesFourKeepingTheChunksBefore) {
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
   peer.finish();
-  EXPECT_EQ(fileContents("quor.$$$"), documentText(0, 29000));
+  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
   EXPECT_EQ(quor::state().connection, -1);
 }
 

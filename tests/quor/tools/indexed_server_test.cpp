@@ -21,17 +21,12 @@
 #include "quor/tools/support/processes.h"
 #include "quor/transport/connection.h"
 #include "quor/transport/support/protocol_peer.h"
-#include "quor/util/support/file_contents.h"
+#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path &path, const std::string &text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 const char kBees[] =
     "Keeping Bees\nThe apiary stands by the orchard. Each hive holds a queen, workers and drones; a swarm\n"
@@ -177,8 +172,8 @@ TEST_F(IndexedServer, AnUpdateAfterEditingAddingAndDeletingShowsInTheNextQuery) 
   auto edited = static_cast<int16_t>(std::find(stale.begin(), stale.end(), "Edited") - stale.begin());
   char type[] = "TEXT";
   ASSERT_EQ(GET_DOCUMENT(edited, type), QUOR_OK);
-  EXPECT_NE(fileContents("test.out").find("changed since it was indexed"), std::string::npos);
-  EXPECT_EQ(fileContents("quor.$$$"), "");
+  EXPECT_NE(readFileText("test.out").find("changed since it was indexed"), std::string::npos);
+  EXPECT_EQ(readFileText("quor.$$$"), "");
 
   EXPECT_NE(index().find("1 added, 1 reindexed, 1 removed, 1 unchanged"), std::string::npos);
   std::vector<std::string> after = headlines(server->port(), "lantern");
@@ -186,7 +181,7 @@ TEST_F(IndexedServer, AnUpdateAfterEditingAddingAndDeletingShowsInTheNextQuery) 
   EXPECT_EQ(after, (std::vector<std::string>{"Added", "Kept"}));
   EXPECT_EQ(headlines(server->port(), "candle"), std::vector<std::string>{"Edited"});
   ASSERT_EQ(GET_DOCUMENT(static_cast<int16_t>(0), type), QUOR_OK);
-  EXPECT_EQ(fileContents("quor.$$$"), fileContents(root_.path / "edited.txt"));
+  EXPECT_EQ(readFileText("quor.$$$"), readFileText(root_.path / "edited.txt"));
 }
 
 TEST_F(IndexedServer, IndexingReportsEveryFileItSkipsAndWhy) {
@@ -322,7 +317,7 @@ TEST_F(IndexedServer, TwoRemoteShardsRankAsOneDatabaseHoldingBoth) {
   ASSERT_FALSE(headlines(sharded->port(), "keel").empty());
   char type[] = "TEXT";
   ASSERT_EQ(GET_DOCUMENT(static_cast<int16_t>(0), type), QUOR_OK);
-  EXPECT_EQ(fileContents("quor.$$$"), kBoats);
+  EXPECT_EQ(readFileText("quor.$$$"), kBoats);
 }
 
 }  // namespace

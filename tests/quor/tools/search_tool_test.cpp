@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quor/tools/support/processes.h"
-#include "quor/util/support/file_contents.h"
+#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
 
 namespace {
@@ -69,10 +69,10 @@ TEST_F(SearchTool, RetrievesAPrintedRankIntoQuorFileOrTheNamedFile) {
   std::string src = source("a.src", server.port(), "samples");
   processes::Result kept = search({"-s", src, "--get", "1", "tide"});
   ASSERT_EQ(kept.status, 0) << kept.err;
-  EXPECT_EQ(fileContents(folder_.path / "quor.$$$"), fileContents(kSamples + "/tide-tables.txt"));
+  EXPECT_EQ(readFileText(folder_.path / "quor.$$$"), readFileText(kSamples + "/tide-tables.txt"));
   processes::Result named = search({"-s", src, "--get", "1", "-o", "bread.txt", "loaves"});
   ASSERT_EQ(named.status, 0) << named.err;
-  EXPECT_EQ(fileContents(folder_.path / "bread.txt"), fileContents(kSamples + "/bread-baking.txt"));
+  EXPECT_EQ(readFileText(folder_.path / "bread.txt"), readFileText(kSamples + "/bread-baking.txt"));
   EXPECT_NE(named.out.find("into bread.txt"), std::string::npos);
 }
 
@@ -107,7 +107,7 @@ TEST_F(SearchTool, ARetrievalTheServerRefusesExitsOneWithItsDiagnostic) {
   EXPECT_EQ(result.status, 1) << result.out;
   EXPECT_NE(result.err.find("diagnostic"), std::string::npos) << result.err;
   EXPECT_EQ(result.out.find("retrieved title"), std::string::npos) << result.out;
-  EXPECT_NE(fileContents(folder_.path / "test.out").find("diagnostic"), std::string::npos);
+  EXPECT_NE(readFileText(folder_.path / "test.out").find("diagnostic"), std::string::npos);
 }
 
 // Sources on different host names (a step to the same name reuses the open

@@ -25,7 +25,7 @@
 #include "quor/tools/support/processes.h"
 #include "quor/tools/support/raw_client.h"
 #include "quor/transport/support/time_limits.h"
-#include "quor/util/support/file_contents.h"
+#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
 
 namespace {
@@ -36,11 +36,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kIdleSeconds = 0.3;
 constexpr double kMessageSeconds = 0.8;
 constexpr int kMaxClients = 64;
-
-void writeFile(const fs::path &path, const std::string &text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string local(const std::string &name, int64_t size) { return "0 " + std::to_string(size) + " " + name; }
 

@@ -25,7 +25,7 @@
 #include "quor/transport/init_exchange.h"
 #include "quor/transport/requests.h"
 #include "quor/transport/support/protocol_peer.h"
-#include "quor/util/support/file_contents.h"
+#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
 
 namespace {
@@ -33,11 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSamples = std::string(PROJECT_SOURCE_DIR) + "/samples/quor";
-
-void writeFile(const fs::path &path, const std::string &text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 enum class Engine { Scanning, Indexed };
 
@@ -123,8 +118,8 @@ TEST_P(Server, RetrievesDocumentsByteForByteInChunks) {
     SCOPED_TRACE(titles[i].headline);
     char type[] = "TEXT";
     EXPECT_EQ(GET_DOCUMENT(i, type), QUOR_OK);
-    std::string expected = fileContents(root.path / (i == 0 ? "reports/long.txt" : "short.txt"));
-    std::string retrieved = fileContents("quor.$$$");
+    std::string expected = readFileText(root.path / (i == 0 ? "reports/long.txt" : "short.txt"));
+    std::string retrieved = readFileText("quor.$$$");
     EXPECT_EQ(retrieved.size(), expected.size());
     EXPECT_TRUE(retrieved == expected) << "the retrieved bytes differ";
   }

@@ -35,10 +35,8 @@ bool nothingArrives(bool wait) { return !wait; }
 }  // namespace
 
 void ViewerSession::SetUp() {
-  char pattern[] = "/tmp/glimra-app-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder_ = pattern;
-  iniPath = folder_ + "/win.ini";
+  folder_ = std::make_unique<TempFolder>("glimra-app-test");
+  iniPath = folder_->file("win.ini");
   setenv("GLIMRA_INI", iniPath.c_str(), 1);
   glimra::headless::start(1024, 768);
 }
@@ -59,11 +57,11 @@ void ViewerSession::titleChanged(const std::string &title) {
 void ViewerSession::TearDown() {
   recording = nullptr;
   glimra::headless::stop();
-  std::filesystem::remove_all(folder_);
+  folder_.reset();
   unsetenv("GLIMRA_INI");
 }
 
-std::string ViewerSession::path(const std::string &name) const { return folder_ + "/" + name; }
+std::string ViewerSession::path(const std::string &name) const { return folder_->file(name); }
 
 std::string ViewerSession::bmpFile(const std::string &name, const TestPicture &picture,
                                    BmpCompression compression) const {

@@ -3,12 +3,14 @@
 #ifndef TESTS_GLIMRA_APP_SUPPORT_VIEWER_SESSION_H
 #define TESTS_GLIMRA_APP_SUPPORT_VIEWER_SESSION_H
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "glimra/platform/platform.h"
 #include "test_bitmaps.h"
 
@@ -44,7 +46,7 @@ class ViewerSession : public ::testing::Test {
   void titleChanged(const std::string &title);
 
  private:
-  std::string folder_;
+  std::unique_ptr<TempFolder> folder_;
 };
 
 // Pixels of the window's client area whose colour differs from the picture

@@ -99,7 +99,7 @@ bool giflibCanvas(const std::string &path, IndexedImage *out) {
 }
 
 bool pillowDecode(const std::string &path, IndexedImage *out) {
-  TempDir dir;
+  TempFolder dir;
   const std::string script =
       "import sys\n"
       "from PIL import Image\n"
@@ -109,35 +109,35 @@ bool pillowDecode(const std::string &path, IndexedImage *out) {
       "open(sys.argv[2], 'wb').write(im.tobytes())\n"
       "open(sys.argv[3], 'wb').write(bytes(im.getpalette()))\n"
       "print(im.size[0], im.size[1])\n";
-  writeFile(dir.path("decode.py"), Bytes(script.begin(), script.end()));
+  writeFile(dir.file("decode.py"), Bytes(script.begin(), script.end()));
   std::string size;
-  if (runCommand(std::string(kPython) + " " + dir.path("decode.py") + " '" + path + "' " + dir.path("idx") + " " +
-                     dir.path("pal") + " 2>/dev/null",
+  if (runCommand(std::string(kPython) + " " + dir.file("decode.py") + " '" + path + "' " + dir.file("idx") + " " +
+                     dir.file("pal") + " 2>/dev/null",
                  &size) != 0) {
     return false;
   }
   if (sscanf(size.c_str(), "%d %d", &out->width, &out->height) != 2) return false;
-  out->indices = readFile(dir.path("idx"));
-  const Bytes palette = readFile(dir.path("pal"));
+  out->indices = readFileBytes(dir.file("idx"));
+  const Bytes palette = readFileBytes(dir.file("pal"));
   out->colours.clear();
   for (size_t i = 0; i + 2 < palette.size(); i += 3) out->colours.push_back({palette[i], palette[i + 1], palette[i + 2]});
   return true;
 }
 
 Bytes pillowRgb(const std::string &path) {
-  TempDir dir;
+  TempFolder dir;
   const std::string command = std::string(kPython) +
                               " -c 'import sys; from PIL import Image; "
                               "open(sys.argv[2], \"wb\").write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
-                              path + "' " + dir.path("rgb") + " 2>/dev/null";
+                              path + "' " + dir.file("rgb") + " 2>/dev/null";
   if (runCommand(command) != 0) return {};
-  return readFile(dir.path("rgb"));
+  return readFileBytes(dir.file("rgb"));
 }
 
 Bytes magickRgb(const std::string &path) {
-  TempDir dir;
-  if (runCommand("convert '" + path + "' -depth 8 rgb:" + dir.path("rgb") + " 2>/dev/null") != 0) return {};
-  return readFile(dir.path("rgb"));
+  TempFolder dir;
+  if (runCommand("convert '" + path + "' -depth 8 rgb:" + dir.file("rgb") + " 2>/dev/null") != 0) return {};
+  return readFileBytes(dir.file("rgb"));
 }
 
 std::vector<std::string> warningsShown() {

@@ -30,7 +30,7 @@ class ImageBlocksTest : public ::testing::Test {
     return block;
   }
 
-  TempDir dir_;
+  TempFolder dir_;
   std::vector<HGLOBAL> blocks_;
 };
 

@@ -12,27 +12,6 @@
 
 namespace imagetest {
 
-TempDir::TempDir() {
-  std::string pattern = std::string(PROJECT_BINARY_DIR) + "/image-test-XXXXXX";
-  char *made = mkdtemp(pattern.data());
-  dir_ = made ? made : "";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-}
-
-void writeFile(const std::string &path, const Bytes &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 int runCommand(const std::string &command, std::string *output) {
   FILE *pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
@@ -67,8 +46,8 @@ std::string hex(const Bytes &bytes) {
   return text;
 }
 
-static TempDir &fixtureDir() {
-  static TempDir dir;
+static TempFolder &fixtureDir() {
+  static TempFolder dir;
   return dir;
 }
 
@@ -79,13 +58,13 @@ const std::vector<Fixture> &generatedFixtures() {
   made = true;
   if (!havePillow() || !haveImageMagick()) return fixtures;
   const std::string script = std::string(PROJECT_SOURCE_DIR) + "/tests/glimra/image/support/make_image_fixtures.py";
-  if (runCommand(std::string(kPython) + " " + script + " " + fixtureDir().dir()) != 0) return fixtures;
-  std::ifstream in(fixtureDir().path("manifest.txt"));
+  if (runCommand(std::string(kPython) + " " + script + " " + fixtureDir().path.string()) != 0) return fixtures;
+  std::ifstream in(fixtureDir().file("manifest.txt"));
   Fixture fixture;
   while (in >> fixture.name >> fixture.kind >> fixture.width >> fixture.height) fixtures.push_back(fixture);
   return fixtures;
 }
 
-std::string fixturePath(const std::string &name) { return fixtureDir().path(name); }
+std::string fixturePath(const std::string &name) { return fixtureDir().file(name); }
 
 }  // namespace imagetest

@@ -1,4 +1,5 @@
-// Files, folders and outside programs for the image tests.
+// Outside programs, the corpus and generated fixtures for the image tests
+// (with the shared temporary folders and whole-file helpers).
 #ifndef TESTS_GLIMRA_IMAGE_SUPPORT_IMAGE_FILES_H
 #define TESTS_GLIMRA_IMAGE_SUPPORT_IMAGE_FILES_H
 
@@ -6,27 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
+
 namespace imagetest {
 
 using Bytes = std::vector<uint8_t>;
-
-// A fresh folder under the build tree, removed with its files at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  std::string path(const std::string &name) const { return dir_ + "/" + name; }
-  const std::string &dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
-
-void writeFile(const std::string &path, const Bytes &bytes);
-// The file's bytes; empty when it cannot be read.
-Bytes readFile(const std::string &path);
 
 // Runs a shell command; answers its exit status (-1 when it could not run)
 // and appends what it printed on stdout to output when given.

@@ -1,17 +1,16 @@
-// What the tests of glimra-tool share: where the tool is, the files they
-// read back, and arguments quoted for the shell.
+// What the tests of glimra-tool share: where the tool is and arguments quoted
+// for the shell (the files they read back through the shared helpers).
 #ifndef TESTS_GLIMRA_TOOLS_SUPPORT_TOOL_FILES_H
 #define TESTS_GLIMRA_TOOLS_SUPPORT_TOOL_FILES_H
 
 #include <string>
 
+#include "tests/support/file_contents.h"
+
 namespace tool_test {
 
 // The glimra-tool of this build.
 std::string toolPath();
-
-// The whole file; empty when it cannot be read.
-std::string readFile(const std::string &path);
 
 // s in single quotes, for a shell command line.
 std::string shellQuoted(const std::string &s);

@@ -1,4 +1,5 @@
-// Temporary folders for tests that write files: removed with the object.
+// A temporary folder that is the current directory, for tests of code that
+// writes its files there.
 #ifndef TESTS_QUOR_UTIL_SUPPORT_TEMP_FOLDER_H
 #define TESTS_QUOR_UTIL_SUPPORT_TEMP_FOLDER_H
 
@@ -6,23 +7,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-// A new empty folder under /tmp, removed with everything in it.
-struct TempFolder {
-  TempFolder() {
-    char name[] = "/tmp/quor-test-XXXXXX";
-    if (mkdtemp(name) == nullptr) ADD_FAILURE() << "no temporary folder";
-    path = name;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  TempFolder(const TempFolder &) = delete;
-  TempFolder &operator=(const TempFolder &) = delete;
-
-  std::filesystem::path path;
-};
+#include "tests/support/temp_folder.h"
 
 // A temporary folder that is the current directory while the object lives,
 // for code that writes its files there.
