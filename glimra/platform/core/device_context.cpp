@@ -106,6 +106,7 @@ HDC CreateCompatibleDC(HDC dc) {
 
 BOOL DeleteDC(HDC dc) {
   if (!isLiveDC(dc) || (!dc->memory && !dc->printer)) return FALSE;
+  if (dc->printer && dc->printer->inAbortProc) return FALSE;
   destroyContext(dc);
   return TRUE;
 }

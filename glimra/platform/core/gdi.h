@@ -202,7 +202,7 @@ constexpr int COMPLEXREGION = 3;
 // a 1x1 monochrome bitmap selected; null when out of memory.
 HDC CreateCompatibleDC(HDC dc);
 // Deletes a context made by CreateCompatibleDC or CreateDC; FALSE for any
-// other.
+// other, and for a printer context whose abort procedure is running.
 BOOL DeleteDC(HDC dc);
 // Selects a bitmap, brush or font into dc and answers the one it replaces;
 // null when the object is of no such kind, or a bitmap that does not suit the

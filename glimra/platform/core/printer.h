@@ -52,7 +52,8 @@ HDC CreateDC(const char *driver, const char *device, const char *port, const voi
 //                 open (or it was abandoned) or it could not be sent.
 //   ABORTDOC      abandons the open document, leaving nothing of it (no
 //                 file, no job); answers 1, also when none is open.
-// An answer above 0 means done.
+// An answer above 0 means done. From inside the abort procedure every escape
+// answers SP_ERROR and DeleteDC refuses the context.
 int Escape(HDC dc, int escape, int inCount, const void *in, void *out);
 
 #endif

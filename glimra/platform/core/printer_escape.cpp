@@ -20,7 +20,10 @@ const HostHooks *host() { return windowSystem().host; }
 
 // Runs the abort procedure unless it has already answered 0.
 bool keepGoing(HDC dc, PrinterState &p) {
-  if (!p.stopped && p.abortProc && !p.abortProc(dc, 0)) p.stopped = true;
+  if (p.stopped || !p.abortProc || p.inAbortProc) return !p.stopped;
+  p.inAbortProc = true;
+  if (!p.abortProc(dc, 0)) p.stopped = true;
+  p.inAbortProc = false;
   return !p.stopped;
 }
 
@@ -123,6 +126,7 @@ using namespace glimra::platform;
 
 int Escape(HDC dc, int code, int inCount, const void *in, void *) {
   if (!isLiveDC(dc) || !dc->printer) return 0;
+  if (dc->printer->inAbortProc) return SP_ERROR;
   const int result = escape(dc, *dc->printer, code, inCount, in);
   if (host() && host()->printerEscape) host()->printerEscape(code, result);
   return result;

@@ -14,6 +14,9 @@ struct PrinterState {
   ABORTFN abortProc = nullptr;
   // The abort procedure has answered 0 in this document.
   bool stopped = false;
+  // The abort procedure is running: the context is neither deleted nor
+  // given escapes meanwhile.
+  bool inAbortProc = false;
   Document document = Document::None;
   RECT bounds{};
   PrintJob job;

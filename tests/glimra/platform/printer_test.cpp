@@ -143,6 +143,25 @@ TEST_F(PrinterTest, EscapesOutOfOrderAreRefusedWithoutPrinting) {
   DeleteDC(memory);
 }
 
+// The abort procedure runs the program's messages; what they do must not
+// pull the context from under the driver.
+BOOL abortThatMeddles(HDC dc, int) {
+  EXPECT_FALSE(DeleteDC(dc));
+  EXPECT_EQ(Escape(dc, ABORTDOC, 0, nullptr, nullptr), SP_ERROR);
+  return TRUE;
+}
+
+TEST_F(PrinterTest, TheContextStaysWhileTheAbortProcedureRuns) {
+  HDC dc = CreateDC("cups", "Queue", "ignored", nullptr);
+  ASSERT_NE(dc, nullptr);
+  Escape(dc, SETABORTPROC, 0, reinterpret_cast<const void *>(&abortThatMeddles), nullptr);
+  startDocument(dc, "doc");
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_TRUE(headless::printedDocuments().at(0).printed);
+}
+
 TEST_F(PrinterTest, EachPageStartsWhite) {
   HDC dc = CreateDC("cups", "Queue", "ignored", nullptr);
   ASSERT_NE(dc, nullptr);
