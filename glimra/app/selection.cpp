@@ -1,7 +1,10 @@
 #include "glimra/app/selection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
+
+#include "glimra/app/scrolling.h"
 
 namespace {
 
@@ -51,11 +54,39 @@ void normalizeRect(SelectionRect *r) {
   if (r->bottom < r->top) std::swap(r->top, r->bottom);
 }
 
+namespace {
+
+// A pointer past an edge of the client scrolls the view a line that way
+// (the outline is off meanwhile, and the strip uncovered is painted without
+// it); answers whether the view moved.
+bool scrollTowards(HWND window, int x, int y) {
+  RECT client;
+  GetClientRect(window, &client);
+  const int beforeX = GetScrollPos(window, SB_HORZ);
+  const int beforeY = GetScrollPos(window, SB_VERT);
+  if (x < 0) scrollMainWindow(window, SB_HORZ, SB_LINELEFT, 0);
+  if (x > client.right) scrollMainWindow(window, SB_HORZ, SB_LINERIGHT, 0);
+  if (y < 0) scrollMainWindow(window, SB_VERT, SB_LINEUP, 0);
+  if (y > client.bottom) scrollMainWindow(window, SB_VERT, SB_LINEDOWN, 0);
+  if (GetScrollPos(window, SB_HORZ) == beforeX && GetScrollPos(window, SB_VERT) == beforeY) return false;
+  const SelectionRect kept = viewer.selection;
+  clearSelection();
+  UpdateWindow(window);
+  viewer.selection = kept;
+  return true;
+}
+
+// The pointer held to the client, so that the selection ends where the user
+// can see it, never under a scroll bar.
+int16_t within(int16_t value, LONG limit) { return static_cast<int16_t>(std::clamp<LONG>(value, 0, limit)); }
+
+}  // namespace
+
 void trackSelection(HWND window, int16_t x, int16_t y) {
   HDC dc = GetDC(window);
   SetCapture(window);
-  const int scrollX = GetScrollPos(window, SB_HORZ);
-  const int scrollY = GetScrollPos(window, SB_VERT);
+  int scrollX = GetScrollPos(window, SB_HORZ);
+  int scrollY = GetScrollPos(window, SB_VERT);
   SetWindowOrg(dc, scrollX, scrollY);
   drawSelection(dc);
   const auto anchorX = static_cast<int16_t>(x + scrollX);
@@ -70,9 +101,17 @@ void trackSelection(HWND window, int16_t x, int16_t y) {
       continue;
     }
     drawSelection(dc);
-    const LPARAM at = msg.lParam;
-    viewer.selection = {anchorX, anchorY, static_cast<int16_t>(static_cast<int16_t>(LOWORD(at)) + scrollX),
-                 static_cast<int16_t>(static_cast<int16_t>(HIWORD(at)) + scrollY)};
+    const auto atX = static_cast<int16_t>(LOWORD(msg.lParam));
+    const auto atY = static_cast<int16_t>(HIWORD(msg.lParam));
+    if (scrollTowards(window, atX, atY)) {
+      scrollX = GetScrollPos(window, SB_HORZ);
+      scrollY = GetScrollPos(window, SB_VERT);
+      SetWindowOrg(dc, scrollX, scrollY);
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    viewer.selection = {anchorX, anchorY, static_cast<int16_t>(within(atX, client.right) + scrollX),
+                        static_cast<int16_t>(within(atY, client.bottom) + scrollY)};
     normalizeRect(&viewer.selection);
     drawSelection(dc);
     if (msg.message == WM_LBUTTONUP) break;

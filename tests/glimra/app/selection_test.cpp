@@ -147,6 +147,41 @@ TEST_F(Selection, ClickWithoutMovingRemovesTheSelection) {
   EXPECT_EQ(mismatches, "");
 }
 
+// Dragging past an edge of the view scrolls it that way, and the selection
+// ends at the edge the user sees, never under a scroll bar.
+TEST_F(Selection, DragPastAnEdgeScrollsAndEndsAtTheVisibleEdge) {
+  const std::string file = bmpFile("wide.bmp", patternPicture(2000, 1500, 8));
+  struct Case {
+    const char *name;
+    int dx, dy;  // the pointer past the right (1) or bottom (1) edge, or inside (0)
+  };
+  const Case cases[] = {{"right", 1, 0}, {"bottom", 0, 1}, {"both", 1, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT client{};
+    headless::ScrollState horizontal{}, vertical{};
+    SelectionRect selected{};
+    runViewer(file, {[&] {
+                       GetClientRect(viewer.mainWindow, &client);
+                       const int toX = c.dx ? client.right + 30 : 50;
+                       const int toY = c.dy ? client.bottom + 30 : 50;
+                       headless::mouse(viewer.mainWindow, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+                       for (int i = 0; i < 3; ++i) headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, toX, toY, MK_LBUTTON);
+                       headless::mouse(viewer.mainWindow, WM_LBUTTONUP, toX, toY, 0);
+                     },
+                     [&] {
+                       horizontal = headless::scrollState(viewer.mainWindow, SB_HORZ);
+                       vertical = headless::scrollState(viewer.mainWindow, SB_VERT);
+                       selected = viewer.selection;
+                       headless::closeWindow(viewer.mainWindow);
+                     }});
+    EXPECT_EQ(horizontal.pos > 0, c.dx != 0);
+    EXPECT_EQ(vertical.pos > 0, c.dy != 0);
+    EXPECT_EQ(selected.right, c.dx ? horizontal.pos + client.right : 50);
+    EXPECT_EQ(selected.bottom, c.dy ? vertical.pos + client.bottom : 50);
+  }
+}
+
 TEST_F(Selection, TrimKeepsTheSelectedRectangleCutToTheImage) {
   struct Case {
     SelectionRect selected;
