@@ -96,8 +96,9 @@ class IndexedServer : public ::testing::Test {
 };
 
 TEST_F(IndexedServer, RanksTheDocumentHoldingTheWordsMostSpecificallyFirst) {
+  // The headline is the first line holding more than white space.
   writeFile(root_.path / "risotto.txt",
-            "Saffron Risotto\nA risotto coloured with saffron: warm the saffron threads, then stir the risotto.\n");
+            "\n \t\nSaffron Risotto\nA risotto coloured with saffron: warm the saffron threads, then stir the risotto.\n");
   std::string pantry = "Pantry Notes\n";
   for (int i = 0; i < 40; i++) pantry += "Flour, sugar, dried beans, lentils, oats and salt in jars.\n";
   writeFile(root_.path / "pantry.txt", pantry + "A little saffron in a tin.\n");
