@@ -1,10 +1,12 @@
 // Searching and reading through the Xapian database.
 #include "quor/tools/server/xapian_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "quor/profile/docobj.h"
+#include "quor/tools/server/request_caps.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ class ExcerptTerms : public Xapian::ExpandDecider {
 // The relevance set of the examples and the terms their named parts hold.
 void gatherExamples(Xapian::Database &database, const std::vector<Example> &examples, Xapian::RSet &relevant,
                     std::set<std::string> &allowed) {
+  int64_t budget = kMostExampleBytesInAll;  // for ranges read from the files
   for (const Example &example : examples) {
     std::optional<Indexed> indexed = lookUp(database, example.range.name);
     if (!indexed) continue;
@@ -79,9 +82,12 @@ void gatherExamples(Xapian::Database &database, const std::vector<Example> &exam
         if ((*term)[0] == kStemmedPrefix) allowed.insert(*term);
       continue;
     }
-    std::optional<FileSlice> slice =
-        readInsideRoot(indexed->record.root, example.range.name, example.range.start, example.range.end);
-    if (slice) addTermsOf(excerptOf(slice->bytes, example), allowed);
+    if (budget <= 0) continue;
+    std::optional<FileSlice> slice = readInsideRoot(indexed->record.root, example.range.name, example.range.start,
+                                                    example.range.end, std::min(budget, kMostExampleBytes));
+    if (!slice) continue;
+    budget -= static_cast<int64_t>(slice->bytes.size());
+    addTermsOf(excerptOf(slice->bytes, example), allowed);
   }
 }
 
