@@ -63,10 +63,11 @@ bool ditherOntoWindow(HDC dc) {
   return !viewer.quitRequested;
 }
 
-// After deferred work: the normal title again at once (it also asks for a
-// normal paint), then the device bitmap for fast paints, which takes a while
-// for a big picture.
+// After deferred work: the last rows shown at once, the normal title again
+// (it also asks for a normal paint), then the device bitmap for fast paints,
+// which takes a while for a big picture.
 void finishDeferredWork() {
+  GdiFlush();
   updateTitleAndSize(viewer.mainWindow);
   MSG message;
   PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);  // the desktop shows the title; nothing is dispatched

@@ -268,6 +268,8 @@ int FillRect(HDC dc, const RECT *r, HBRUSH brush);
 // negative w or h extends left or up from (x, y). FALSE for a rop that uses
 // a source or a null dc.
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
+// Shows what was drawn so far, also inside a paint, before long work.
+BOOL GdiFlush();
 // Combines pixels of src at (sx, sy) with dc's at (x, y); a monochrome
 // source's black takes dc's text colour and white its background colour; a
 // colour source drawn into a monochrome bitmap gives white where it has the

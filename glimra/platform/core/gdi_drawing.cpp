@@ -47,7 +47,7 @@ BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD r
   // A transfer within one surface reads from a copy, so overlapping areas
   // move intact.
   std::vector<uint32_t> copy;
-  if (src->surface == dc->surface) copy = src->surface->pixels;
+  if (src->surface == dc->surface) copy.assign(src->surface->pixels.begin(), src->surface->pixels.end());
   source.pixels = copy.empty() ? src->surface->pixels.data() : copy.data();
   source.stride = static_cast<size_t>(src->surface->width);
   bool fromMonochrome = drawsMonochrome(src), toMonochrome = drawsMonochrome(dc);

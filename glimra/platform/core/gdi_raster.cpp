@@ -1,5 +1,6 @@
 #include "glimra/platform/core/gdi_raster.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "glimra/platform/core/device_context.h"
@@ -71,6 +72,12 @@ void copyRows(const Target &t, const RECT &part, const RECT &dest, const PixelSo
   }
 }
 
+// Rows of the pattern's one colour, as a fill loop.
+void fillRows(const Target &t, const RECT &part) {
+  const auto count = static_cast<size_t>(part.right - part.left);
+  for (LONG y = part.top; y < part.bottom; ++y) std::fill_n(&t.surface->at(part.left, y), count, t.pattern);
+}
+
 void combineRows(const Target &t, uint8_t code, const RECT &part, const RECT &dest,
                  const PixelSource *source) {
   for (LONG y = part.top; y < part.bottom; ++y) {
@@ -122,6 +129,11 @@ bool ropUsesPattern(DWORD rop) {
 
 std::vector<int> spanMap(int n, int start, int length, bool mirrored) {
   std::vector<int> map(static_cast<size_t>(n > 0 ? n : 0));
+  if (n == length && !mirrored) {
+    // One to one: no division per position.
+    for (int i = 0; i < n; ++i) map[static_cast<size_t>(i)] = start + i;
+    return map;
+  }
   for (int i = 0; i < n; ++i) {
     int64_t offset = (static_cast<int64_t>(2 * i + 1) * length) / (2 * static_cast<int64_t>(n));
     if (offset >= length) offset = length - 1;
@@ -139,11 +151,13 @@ void rasterOperation(HDC dc, const RECT &dest, const PixelSource *source, DWORD 
   const bool plainCopy = code == 0xCC && source && !source->defined &&
                          source->conversion == PixelSource::Conversion::None &&
                          !target.snapToPalette && contiguous(source->columns);
+  const bool solidFill = code == 0xF0 && !source && !target.snapToPalette;
   const Region drawable = drawableRegion(dc);
   for (const RECT &area : drawable.rects()) {
     RECT part = rectIntersection(area, dest);
     if (rectIsEmpty(part)) continue;
     if (plainCopy) copyRows(target, part, dest, *source);
+    else if (solidFill) fillRows(target, part);
     else combineRows(target, code, part, dest, source);
     dc->surface->noteChanged({part.left, part.top, part.right, part.bottom});
   }

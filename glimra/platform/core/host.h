@@ -61,6 +61,9 @@ struct HostHooks {
   // Printing (hosts without printers leave these null). The page the
   // printer prints on; false when the host has no such printer (CreateDC
   // then fails).
+  // Shows on the desktop now what was presented so far (GdiFlush).
+  void (*showNow)() = nullptr;
+
   bool (*printerFormat)(const PrinterName &printer, PageFormat *format) = nullptr;
   // STARTDOC: makes ready to take the document's pages; false refuses it.
   bool (*startDocument)(const PrintJob &job) = nullptr;

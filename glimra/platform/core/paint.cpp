@@ -189,6 +189,13 @@ HDC GetWindowDC(HWND window) {
 
 int ReleaseDC(HWND window, HDC dc) { return closeContext(window, dc) ? 1 : 0; }
 
+BOOL GdiFlush() {
+  presentOpenContexts();
+  WindowSystem &ws = windowSystem();
+  if (ws.host != nullptr && ws.host->showNow != nullptr) ws.host->showNow();
+  return TRUE;
+}
+
 HWND WindowFromDC(HDC dc) {
   for (const OpenContext &c : windowSystem().contexts) {
     if (c.dc == dc) return c.window;

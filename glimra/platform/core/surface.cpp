@@ -7,7 +7,14 @@ namespace glimra::platform {
 void Surface::reset(int w, int h, uint32_t colour) {
   width = std::max(w, 0);
   height = std::max(h, 0);
-  pixels.assign(static_cast<size_t>(width) * height, colour);
+  const size_t count = static_cast<size_t>(width) * height;
+  // Fresh zeroed pages for black; other colours are written out.
+  decltype(pixels)().swap(pixels);
+  if (colour == 0) {
+    pixels.resize(count);
+  } else {
+    pixels.assign(count, colour);
+  }
 }
 
 void Surface::noteChanged(const Area &area) {

@@ -3,11 +3,48 @@
 #ifndef GLIMRA_PLATFORM_CORE_SURFACE_H
 #define GLIMRA_PLATFORM_CORE_SURFACE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace glimra::platform {
+
+// Pixel storage taken from calloc and not cleared again by the vector: a
+// fresh black surface costs no page until something draws on it.
+template <class T>
+struct ZeroPageAllocator {
+  using value_type = T;
+  ZeroPageAllocator() = default;
+  template <class U>
+  ZeroPageAllocator(const ZeroPageAllocator<U> &) {}
+  T *allocate(size_t n) {
+    void *p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T *>(p);
+  }
+  void deallocate(T *p, size_t) { std::free(p); }
+  // Value-initialised pixels stay as calloc left them: zero.
+  template <class U>
+  void construct(U *) {}
+  template <class U, class... Args>
+  void construct(U *p, Args &&...args) {
+    ::new (static_cast<void *>(p)) U(static_cast<Args &&>(args)...);
+  }
+  template <class U>
+  bool operator==(const ZeroPageAllocator<U> &) const {
+    return true;
+  }
+};
+
+using PixelVector = std::vector<uint32_t, ZeroPageAllocator<uint32_t>>;
+
+// Pixels compare with plain vectors of them.
+inline bool operator==(const PixelVector &a, const std::vector<uint32_t> &b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
 
 // Pixels are 0x00RRGGBB, rows top first, width * height of them.
 struct Surface {
@@ -23,7 +60,7 @@ struct Surface {
 
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  PixelVector pixels;
   // What drawing changed since the host was last shown the surface.
   Area changed;
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QScreen>
 
@@ -51,19 +52,16 @@ ClientView::ClientView(HWND window, QWidget *parent) : QWidget(parent), window_(
 void ClientView::paintEvent(QPaintEvent *event) {
   static_cast<HostWindow *>(window())->keepFrameOnScreen();
   QPainter painter(this);
-  QRect area = event->rect();
-  painter.fillRect(area, Qt::black);
+  const QRect area = event->rect();
   const Surface *s = clientSurface(window_);
-  if (s == nullptr) return;
-  QRect shown = area.intersected(QRect(0, 0, s->width, s->height));
+  const QRect shown = s == nullptr ? QRect() : area.intersected(QRect(0, 0, s->width, s->height));
+  // Black only where the surface does not reach.
+  for (const QRect &uncovered : QRegion(area).subtracted(QRegion(shown))) painter.fillRect(uncovered, Qt::black);
   if (shown.isEmpty()) return;
-  QImage image(shown.size(), QImage::Format_RGB32);
-  for (int y = 0; y < shown.height(); ++y) {
-    auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
-    const uint32_t *from = &s->pixels[static_cast<size_t>(shown.top() + y) * s->width + shown.left()];
-    for (int x = 0; x < shown.width(); ++x) row[x] = from[x] | 0xFF000000u;
-  }
-  painter.drawImage(shown.topLeft(), image);
+  // The surface's own pixels, without a copy (the unused top byte is ignored).
+  const QImage image(reinterpret_cast<const uchar *>(s->pixels.data()), s->width, s->height,
+                     static_cast<qsizetype>(s->width) * 4, QImage::Format_RGB32);
+  painter.drawImage(shown.topLeft(), image, shown);
 }
 
 void ClientView::reportButton(QMouseEvent *event, bool down) {

@@ -58,6 +58,12 @@ void adoptProgramIcon(HWND window) {
   adopted = true;
 }
 
+// What present asked for since the last showNow, per window.
+std::map<HWND, QRect> &presented() {
+  static std::map<HWND, QRect> map;
+  return map;
+}
+
 // An owned window stays above its owner but is no Qt child of it: a
 // disabled owner must not disable the dialog that it waits for.
 void windowCreated(HWND window) {
@@ -72,6 +78,7 @@ void windowCreated(HWND window) {
 }
 
 void windowDestroyed(HWND window) {
+  presented().erase(window);
   HostWindow *w = find(window);
   windows().erase(window);
   delete w;
@@ -88,7 +95,9 @@ void windowChanged(HWND window, unsigned changes) {
 
 void present(HWND window, const RECT &area) {
   if (HostWindow *w = find(window)) {
-    w->client()->update(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    const QRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    w->client()->update(rect);
+    presented()[window] |= rect;
   }
 }
 
@@ -106,6 +115,14 @@ bool processEvents(bool wait) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceLast.restart();
   return true;
+}
+
+// Paints what present asked for now, whatever the pumping's pace.
+void showNow() {
+  for (const auto &[window, rect] : presented()) {
+    if (HostWindow *w = find(window)) w->client()->repaint(rect);
+  }
+  presented().clear();
 }
 
 void cursorChanged(HCURSOR cursor) {
@@ -132,6 +149,7 @@ const HostHooks hooks{
     .clipboardChanged = offerClipboardToDesktop,
     .desktopClipboardHas = desktopClipboardHas,
     .desktopClipboardData = desktopClipboardData,
+    .showNow = showNow,
     .printerFormat = printerFormat,
     .startDocument = startDocument,
     .printPage = printPage,

@@ -76,7 +76,7 @@ void invertOutline(HDC dc, int l, int t, int r, int b) {
 TEST(Drawing, DestinationInvertOutlineTwiceRestores) {
   SurfaceContext s(16, 12);
   paintGradient(s);
-  const std::vector<uint32_t> original = s.surface.pixels;
+  const std::vector<uint32_t> original(s.surface.pixels.begin(), s.surface.pixels.end());
   invertOutline(s.dc, 3, 2, 11, 9);
   EXPECT_EQ(s.at(5, 2), original[2 * 16 + 5] ^ kWhite);  // top edge, once
   EXPECT_EQ(s.at(3, 5), original[5 * 16 + 3] ^ kWhite);  // left edge, once
@@ -90,7 +90,7 @@ TEST(Drawing, DestinationInvertOutlineTwiceRestores) {
 TEST(Drawing, LabelDrawnWithSourceInvertTwiceRestores) {
   SurfaceContext s(60, 30);
   paintGradient(s);
-  const std::vector<uint32_t> original = s.surface.pixels;
+  const std::vector<uint32_t> original(s.surface.pixels.begin(), s.surface.pixels.end());
   const char *label = "40x17";
   DWORD extent = GetTextExtent(s.dc, label, 5);
   int tw = LOWORD(extent), th = HIWORD(extent);

@@ -21,7 +21,7 @@ std::vector<uint32_t> render(const std::string &text, int mode, int w = 40, int 
   SetBkColor(s.dc, RGB(0, 0, 255));
   SetBkMode(s.dc, mode);
   TextOut(s.dc, 1, 1, text.data(), static_cast<int>(text.size()));
-  return s.surface.pixels;
+  return {s.surface.pixels.begin(), s.surface.pixels.end()};
 }
 
 TEST(TextDrawing, ExtentCoversWhatIsDrawn) {
