@@ -5,6 +5,9 @@
 
 using namespace glimra::platform;
 
+// Scans of plain data decoded at a time.
+constexpr int kPlainBandScans = 64;
+
 // Writes the band into the bitmap: scan s of an image of imageHeight rows
 // goes to row imageHeight - 1 - s, counted from the bitmap's top.
 static void storeBand(BitmapObject *bitmap, const DecodedBand &band, int imageHeight) {
@@ -31,10 +34,22 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bi
   if ((dc && !isLiveDC(dc)) || !target || target->stock || !readDibLayout(info, layout) ||
       startScan > INT32_MAX || lines > INT32_MAX)
     return 0;
-  DecodedBand band;
-  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits,
-                               static_cast<int>(startScan), static_cast<int>(lines), band);
-  if (decoded > 0) storeBand(target, band, layout.height);
+  const std::vector<uint32_t> colours = dibColours(dc, layout, colorUse);
+  const int first = static_cast<int>(startScan), count = static_cast<int>(lines);
+  // Plain rows go over in bands of a few scans, so that no decoded copy of
+  // the whole image is ever held; run-length data is decoded whole.
+  const int bandScans = layout.compression == BI_RGB ? kPlainBandScans : count;
+  int decoded = 0;
+  for (int done = 0; done < count; done += bandScans) {
+    const int scans = count - done < bandScans ? count - done : bandScans;
+    const auto *from = static_cast<const uint8_t *>(bits);
+    if (layout.compression == BI_RGB && from) from += static_cast<size_t>(done) * layout.stride;
+    DecodedBand band;
+    const int got = decodeDibScans(layout, colours, from, first + done, scans, band);
+    if (got > 0) storeBand(target, band, layout.height);
+    decoded += got;
+    if (got < scans) break;
+  }
   return decoded;
 }
 
