@@ -17,6 +17,8 @@ constexpr int kMaxPasses = 4;
 }  // namespace
 
 void clientSizeWithoutScrollBars(HWND window, RECT *r) {
+  // No window (glimra-tool) has no client area; GetClientRect leaves r alone.
+  *r = RECT{};
   GetClientRect(window, r);
   int low = 0;
   int high = 0;
