@@ -626,6 +626,7 @@ TEST_F(DesktopSmoke, SmallPicturesGetAWindowThatShowsThemWhole) {
     ASSERT_TRUE(shown) << "the picture is not shown whole";
     const int pictureRight = shown->first + picture->width;
     const int pictureBottom = shown->second + picture->height;
+    EXPECT_LE(place.height - pictureBottom, 1) << "the client is taller than the picture";
     // Right of the picture and below it, to the window's edges: background.
     const Picture inside = cropOf(*screen, place.x, place.y, place.width, place.height);
     for (int y = shown->second; y < inside.height; ++y) {
