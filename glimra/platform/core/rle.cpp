@@ -97,14 +97,36 @@ void encodeRow(const uint8_t *row, int width, int bits, std::vector<uint8_t> &ou
   }
 }
 
-}  // namespace
-
-int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height,
-              RleImage &image) {
+// Makes image width x height (a size below 1 taken as 0), every pixel 0 and
+// none defined.
+void clearRleImage(RleImage &image, int width, int height) {
   image.width = width > 0 ? width : 0;
   image.height = height > 0 ? height : 0;
   image.indices.assign(static_cast<size_t>(image.width) * image.height, 0);
   image.defined.assign(image.indices.size(), 0);
+}
+
+// Writes the absolute run of count pixels whose values start at data[at],
+// cut to the data there is; answers where the next code starts, past the
+// run's padding to a whole word.
+size_t absoluteRun(const uint8_t *data, size_t size, size_t at, uint8_t count, int bitsPerPixel, RleWriter &out) {
+  size_t bytes = bitsPerPixel == 8 ? count : (count + 1u) / 2;
+  if (at + bytes > size) {
+    bytes = size - at;
+    count = static_cast<uint8_t>(bitsPerPixel == 8 ? bytes : 2 * bytes);
+  }
+  for (int i = 0; i < count; ++i) {
+    uint8_t v = data[at + static_cast<size_t>(bitsPerPixel == 8 ? i : i / 2)];
+    out.literal(bitsPerPixel == 8 ? v : (i % 2 == 0 ? v >> 4 : v & 0x0F));
+  }
+  return at + bytes + (bytes % 2);
+}
+
+}  // namespace
+
+int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height,
+              RleImage &image) {
+  clearRleImage(image, width, height);
   if (image.indices.empty() || (bitsPerPixel != 8 && bitsPerPixel != 4)) return 0;
   RleWriter out(image, bitsPerPixel);
   size_t at = 0;
@@ -123,16 +145,7 @@ int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int
       if (at + 1 >= size || !out.delta(data[at], data[at + 1])) break;
       at += 2;
     } else {
-      size_t bytes = bitsPerPixel == 8 ? second : (second + 1u) / 2;
-      if (at + bytes > size) {
-        bytes = size - at;
-        second = static_cast<uint8_t>(bitsPerPixel == 8 ? bytes : 2 * bytes);
-      }
-      for (int i = 0; i < second; ++i) {
-        uint8_t v = data[at + (bitsPerPixel == 8 ? i : i / 2)];
-        out.literal(bitsPerPixel == 8 ? v : (i % 2 == 0 ? v >> 4 : v & 0x0F));
-      }
-      at += bytes + (bytes % 2);
+      at = absoluteRun(data, size, at, second, bitsPerPixel, out);
     }
   }
   return out.finished() ? height : out.rowsPassed();
