@@ -128,6 +128,66 @@ bool supported(int bits, DWORD compression) {
   return (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
 }
 
+// Fills in the header's size fields from the bitmap (a bit count of 0 asks
+// for the bitmap's own); false for a format the conversion does not make.
+bool describeBitmap(BITMAPINFOHEADER &h, const BitmapObject &source) {
+  if (h.biBitCount == 0) h.biBitCount = source.monochrome ? 1 : 24;
+  if (!supported(h.biBitCount, h.biCompression)) return false;
+  h.biWidth = source.surface.width;
+  h.biHeight = source.surface.height;
+  h.biPlanes = 1;
+  return true;
+}
+
+// The conversion's colour table (none at 24 bits), cut to biClrUsed when
+// that is smaller and written after the header; false when it does not fit.
+bool prepareTable(HDC dc, BITMAPINFO *info, UINT colorUse, std::vector<uint32_t> &table) {
+  const BITMAPINFOHEADER &h = info->bmiHeader;
+  if (h.biBitCount > 8) return true;
+  table = conversionTable(dc, h.biBitCount, colorUse);
+  size_t entries = h.biClrUsed && h.biClrUsed < table.size() ? h.biClrUsed : table.size();
+  table.resize(entries);
+  return writeTable(info, table, entries, colorUse);
+}
+
+// Run-length encoded scans [first, first + count) into bits; without bits
+// only the size of the whole bitmap's encoding, in biSizeImage. Answers the
+// scans given (the bitmap's height for a size), 0 when they do not fit.
+int encodedScans(const Surface &s, BITMAPINFOHEADER &h, const std::vector<uint32_t> &table, int first, int count,
+                 void *bits) {
+  std::vector<uint8_t> values = indexScans(s, bits ? first : 0, bits ? count : s.height, table);
+  std::vector<uint8_t> encoded = encodeRle(values.data(), h.biBitCount, s.width, bits ? count : s.height);
+  if (!bits) {
+    h.biSizeImage = static_cast<DWORD>(encoded.size());
+    return s.height;
+  }
+  if (count <= 0) return 0;
+  // The caller's biSizeImage, when set, says how much room bits has.
+  size_t room = boundedLength(bits, h.biSizeImage ? h.biSizeImage : encoded.size());
+  if (encoded.size() > room) return 0;
+  std::memcpy(bits, encoded.data(), encoded.size());
+  h.biSizeImage = static_cast<DWORD>(encoded.size());
+  return count;
+}
+
+// Plain scans [first, first + count) into bits, as encodedScans does.
+int plainScans(const Surface &s, BITMAPINFOHEADER &h, const std::vector<uint32_t> &table, int first, int count,
+               void *bits) {
+  const size_t stride = dibStride(s.width, h.biBitCount);
+  if (!bits) {
+    h.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(s.height));
+    return s.height;
+  }
+  if (count <= 0) return 0;
+  size_t needed = stride * static_cast<size_t>(count);
+  if (boundedLength(bits, needed) < needed) return 0;
+  auto *out = static_cast<BYTE *>(bits);
+  if (h.biBitCount == 24) writeTrueColour(s, first, count, stride, out);
+  else packScans(indexScans(s, first, count, table), s.width, count, h.biBitCount, stride, out);
+  h.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(s.height));
+  return count;
+}
+
 int convertBitmap(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits,
                   BITMAPINFO *info, UINT colorUse) {
   BitmapObject *source = asBitmap(bitmap);
@@ -135,50 +195,14 @@ int convertBitmap(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits
     return 0;
   BITMAPINFOHEADER &h = info->bmiHeader;
   const Surface &s = source->surface;
-  if (h.biBitCount == 0) h.biBitCount = source->monochrome ? 1 : 24;
-  if (!supported(h.biBitCount, h.biCompression)) return 0;
-  h.biWidth = s.width;
-  h.biHeight = s.height;
-  h.biPlanes = 1;
-  const int bitsPerPixel = h.biBitCount;
-  const size_t stride = dibStride(s.width, bitsPerPixel);
+  if (!describeBitmap(h, *source)) return 0;
   if (startScan >= static_cast<UINT>(s.height)) return 0;
   int first = static_cast<int>(startScan);
   int count = lines > static_cast<UINT>(s.height - first) ? s.height - first : static_cast<int>(lines);
-
   std::vector<uint32_t> table;
-  if (bitsPerPixel <= 8) {
-    table = conversionTable(dc, bitsPerPixel, colorUse);
-    size_t entries = h.biClrUsed && h.biClrUsed < table.size() ? h.biClrUsed : table.size();
-    table.resize(entries);
-    if (!writeTable(info, table, entries, colorUse)) return 0;
-  }
-  const bool compressed = h.biCompression != BI_RGB;
-  std::vector<uint8_t> encoded;
-  if (compressed) {
-    std::vector<uint8_t> values = indexScans(s, bits ? first : 0, bits ? count : s.height, table);
-    encoded = encodeRle(values.data(), bitsPerPixel, s.width, bits ? count : s.height);
-  }
-  if (!bits) {
-    h.biSizeImage = compressed ? static_cast<DWORD>(encoded.size())
-                               : static_cast<DWORD>(stride * static_cast<size_t>(s.height));
-    return s.height;
-  }
-  if (count <= 0) return 0;
-  auto *out = static_cast<BYTE *>(bits);
-  if (compressed) {
-    size_t room = boundedLength(bits, h.biSizeImage ? h.biSizeImage : encoded.size());
-    if (encoded.size() > room) return 0;
-    std::memcpy(out, encoded.data(), encoded.size());
-    h.biSizeImage = static_cast<DWORD>(encoded.size());
-    return count;
-  }
-  size_t needed = stride * static_cast<size_t>(count);
-  if (boundedLength(bits, needed) < needed) return 0;
-  if (bitsPerPixel == 24) writeTrueColour(s, first, count, stride, out);
-  else packScans(indexScans(s, first, count, table), s.width, count, bitsPerPixel, stride, out);
-  h.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(s.height));
-  return count;
+  if (!prepareTable(dc, info, colorUse, table)) return 0;
+  if (h.biCompression != BI_RGB) return encodedScans(s, h, table, first, count, bits);
+  return plainScans(s, h, table, first, count, bits);
 }
 
 }  // namespace
