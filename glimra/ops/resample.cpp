@@ -135,6 +135,92 @@ struct DitherBand {
   int size = 0;
 };
 
+// One resampling at work: where the source's rows are and the result's go.
+struct Resampling {
+  const BYTE *sourcePixels;
+  uint32_t sourceRowLength;
+  int sourceBits;
+  int32_t sourceHeight;
+  BYTE *pixels;
+  uint32_t stride;
+  int32_t newWidth;
+  int32_t newHeight;
+  const ResampleBuffers *buffers;
+
+  const BYTE *sourceRow(int32_t r) const { return sourcePixels + static_cast<size_t>(r) * sourceRowLength; }
+  BYTE *outputRow(int32_t index) const { return pixels + static_cast<size_t>(index) * stride; }
+  RowPlan rowPlan() const { return {sourceHeight, newHeight / sourceHeight, newHeight % sourceHeight, 0}; }
+  size_t valuesPerRow() const { return static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1); }
+};
+
+// What the rows are dithered to.
+struct DitherTarget {
+  const RGBQUAD *palette;
+  int colorCount;
+  const RGBQUAD *sourceColours;  // none for 24-bit sources
+  bool shadow;
+};
+
+// Each output row resampled from its source row at the source's bit count,
+// repeated rows copied.
+void resamplePlainRows(const Resampling &job) {
+  RowPlan plan = job.rowPlan();
+  int32_t written = 0;
+  for (int32_t r = 0; r < job.sourceHeight && written < job.newHeight; ++r) {
+    const int32_t n = std::min(plan.next(), job.newHeight - written);
+    if (n == 0) continue;
+    BYTE *out = job.outputRow(written);
+    resampleRowInto(job.sourceRow(r), job.sourceBits, job.buffers->columns, job.newWidth, out, job.stride);
+    for (int32_t k = 1; k < n; ++k) std::memcpy(out + static_cast<size_t>(k) * job.stride, out, job.stride);
+    written += n;
+  }
+}
+
+// Each output row dithered to the target through writer, maxBandRows at a
+// time; stops where the writer's pump stops the work. A band holds rows of
+// at most maxBandRows consecutive source rows, so the source rows' values
+// can take the row buffers in turn.
+void ditherRows(const Resampling &job, const DitherTarget &target, RowWriter &writer) {
+  RowPlan plan = job.rowPlan();
+  const ResampleBuffers &buffers = *job.buffers;
+  DitherBand band;
+  int32_t sourceRowsTaken = 0;
+  int32_t written = 0;
+  auto finishBand = [&] {
+    ditherRowBand(writer, band.values, band.rows, band.size, job.newHeight - 1 - (written - band.size), job.newWidth,
+                  target.sourceColours, target.palette, target.colorCount, target.shadow, buffers.errors,
+                  buffers.bandWork);
+    band.size = 0;
+  };
+  for (int32_t r = 0; r < job.sourceHeight && written < job.newHeight && !writer.stopped; ++r) {
+    const int32_t n = std::min(plan.next(), job.newHeight - written);
+    if (n == 0) continue;
+    BYTE *values = buffers.rowBuffers + (sourceRowsTaken++ % maxBandRows) * job.valuesPerRow();
+    gatherRow(job.sourceRow(r), job.sourceBits, buffers.columns, job.newWidth, values);
+    for (int32_t k = 0; k < n && !writer.stopped; ++k) {
+      band.values[band.size] = values;
+      band.rows[band.size++] = job.outputRow(written++);
+      if (band.size == maxBandRows) finishBand();
+    }
+  }
+  if (band.size > 0 && !writer.stopped) finishBand();
+}
+
+// The column map (when the width changes) and, for a dither, its row
+// buffers, error rows and working storage; false without memory.
+bool allocateBuffers(ResampleBuffers &buffers, int32_t sourceWidth, const Resampling &job, bool dither) {
+  if (job.newWidth != sourceWidth) {
+    buffers.columns = mapColumns(sourceWidth, job.newWidth);
+    if (!buffers.columns) return false;
+  }
+  if (!dither) return true;
+  buffers.rowBuffers = static_cast<BYTE *>(std::malloc(maxBandRows * job.valuesPerRow()));
+  buffers.errors =
+      static_cast<int16_t *>(std::calloc(static_cast<size_t>(job.newWidth) * bandErrorsPerPixel, sizeof(int16_t)));
+  buffers.bandWork = static_cast<BYTE *>(std::malloc(bandWorkBytes(job.newWidth)));
+  return buffers.rowBuffers && buffers.errors && buffers.bandWork;
+}
+
 }  // namespace
 
 HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
@@ -151,68 +237,27 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
   const uint32_t imageSize = stride * static_cast<uint32_t>(newHeight);
 
   ResampleBuffers buffers;
-  if (newWidth != info.biWidth) {
-    buffers.columns = mapColumns(info.biWidth, newWidth);
-    if (!buffers.columns) return nullptr;
-  }
-  const size_t valuesPerRow = static_cast<size_t>(newWidth) * (sourceBits == 24 ? 3 : 1);
-  if (palette) {
-    buffers.rowBuffers = static_cast<BYTE *>(std::malloc(maxBandRows * valuesPerRow));
-    buffers.errors =
-        static_cast<int16_t *>(std::calloc(static_cast<size_t>(newWidth) * bandErrorsPerPixel, sizeof(int16_t)));
-    buffers.bandWork = static_cast<BYTE *>(std::malloc(bandWorkBytes(newWidth)));
-    if (!buffers.rowBuffers || !buffers.errors || !buffers.bandWork) return nullptr;
-  }
+  Resampling job{nullptr, rowLength, sourceBits, info.biHeight, nullptr, stride, newWidth, newHeight, &buffers};
+  if (!allocateBuffers(buffers, info.biWidth, job, palette != nullptr)) return nullptr;
   HGLOBAL result = allocateResult(source, info, newWidth, newHeight, palette, colorCount, bitCount, imageSize);
   if (!result) return nullptr;
 
   auto *from = static_cast<const BITMAPINFOHEADER *>(GlobalLock(source));
   auto *to = static_cast<BITMAPINFOHEADER *>(GlobalLock(result));
-  const BYTE *sourcePixels = dibPixels(from);
-  BYTE *pixels = dibPixels(to);
-  RGBQUAD sourceColours[256];
-  copySourceColours(from, sourceColours);
-  const RGBQUAD *colourTable = sourceBits == 24 ? nullptr : sourceColours;
-  RowWriter rowWriter = {};
+  job.sourcePixels = dibPixels(from);
+  job.pixels = dibPixels(to);
   if (palette) {
-    startRowWriter(rowWriter, pixels, newWidth, newHeight, bitCount, true, drawContext, drawHeader, hooks);
+    RGBQUAD sourceColours[256];
+    copySourceColours(from, sourceColours);
+    const DitherTarget target{palette, colorCount, sourceBits == 24 ? nullptr : sourceColours, shadowDither};
+    RowWriter rowWriter;
+    startRowWriter(rowWriter, job.pixels, newWidth, newHeight, bitCount, true, drawContext, drawHeader, hooks);
     rowWriter.pumpInterval = colorCount > 2 ? 80 : kPumpInterval;
+    ditherRows(job, target, rowWriter);
+  } else {
+    // Only a dither lets messages run, so only a dither can be cut short.
+    resamplePlainRows(job);
   }
-
-  RowPlan plan{info.biHeight, newHeight / info.biHeight, newHeight % info.biHeight, 0};
-  auto outputRow = [&](int32_t index) { return pixels + static_cast<size_t>(index) * stride; };
-  // Dithered output rows are taken maxBandRows at a time. A band holds rows
-  // of at most maxBandRows consecutive source rows, so the source rows' values
-  // can take the row buffers in turn.
-  DitherBand band;
-  int32_t sourceRowsTaken = 0;
-  int32_t written = 0;
-  auto finishBand = [&] {
-    ditherRowBand(rowWriter, band.values, band.rows, band.size, newHeight - 1 - (written - band.size), newWidth,
-                  colourTable, palette, colorCount, shadowDither, buffers.errors, buffers.bandWork);
-    band.size = 0;
-  };
-  // Only a dither lets messages run, so only a dither can be cut short.
-  for (int32_t r = 0; r < info.biHeight && written < newHeight && !rowWriter.stopped; ++r) {
-    const int32_t n = std::min(plan.next(), newHeight - written);
-    if (n == 0) continue;
-    const BYTE *sourceRow = sourcePixels + static_cast<size_t>(r) * rowLength;
-    if (!palette) {
-      BYTE *out = outputRow(written);
-      resampleRowInto(sourceRow, sourceBits, buffers.columns, newWidth, out, stride);
-      for (int32_t k = 1; k < n; ++k) std::memcpy(out + static_cast<size_t>(k) * stride, out, stride);
-      written += n;
-      continue;
-    }
-    BYTE *values = buffers.rowBuffers + (sourceRowsTaken++ % maxBandRows) * valuesPerRow;
-    gatherRow(sourceRow, sourceBits, buffers.columns, newWidth, values);
-    for (int32_t k = 0; k < n && !rowWriter.stopped; ++k) {
-      band.values[band.size] = values;
-      band.rows[band.size++] = outputRow(written++);
-      if (band.size == maxBandRows) finishBand();
-    }
-  }
-  if (band.size > 0 && !rowWriter.stopped) finishBand();
   GlobalUnlock(result);
   GlobalUnlock(source);
   return result;
