@@ -15,6 +15,7 @@ int64_t monotonicMs() {
 IoLimits limitsFor(int32_t idleMs, int32_t wholeMs) { return {idleMs, monotonicMs() + wholeMs}; }
 
 bool waitReady(int fd, short events, const IoLimits &limits, short *revents) {
+  if (fd < 0) return false;  // poll would sit out the whole limit on it
   for (;;) {
     int64_t left = limits.endMs - monotonicMs();
     if (left <= 0) return false;

@@ -17,7 +17,7 @@ int64_t monotonicMs();
 IoLimits limitsFor(int32_t idleMs, int32_t wholeMs);
 
 // Waits until fd reports one of events, an error or a hang-up; false when
-// a limit passed first or poll failed.
+// a limit passed first, poll failed or fd is no descriptor.
 bool waitReady(int fd, short events, const IoLimits &limits, short *revents = nullptr);
 
 #endif
