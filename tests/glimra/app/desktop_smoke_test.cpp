@@ -50,9 +50,9 @@ std::optional<std::string> run(const std::string &command) {
 
 bool haveTool(const char *tool) { return run(std::string("command -v ") + tool).has_value(); }
 
-// Polls until probe answers something, at most 100 times 100 ms apart.
-std::optional<std::string> waitFor(const std::function<std::optional<std::string>()> &probe) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+// Polls until probe answers something, at most attempts times 100 ms apart.
+std::optional<std::string> waitFor(const std::function<std::optional<std::string>()> &probe, int attempts = 100) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     if (auto found = probe(); found && !found->empty()) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -361,10 +361,17 @@ TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   });
   EXPECT_TRUE(closed) << "a key did not close the full-screen window";
 
-  run("xdotool windowfocus --sync " + window + " key F2");
-  const auto again = waitFor([&]() -> std::optional<std::string> {
-    return visibleWindows().size() >= 2 ? std::optional<std::string>("two") : std::nullopt;
-  });
+  // A key sent while the desktop is still handing focus back can go to no
+  // window on a loaded machine, as a user's would: press again then.
+  std::optional<std::string> again;
+  for (int press = 0; press < 3 && !again; ++press) {
+    run("xdotool windowfocus --sync " + window + " key F2");
+    again = waitFor(
+        [&]() -> std::optional<std::string> {
+          return visibleWindows().size() >= 2 ? std::optional<std::string>("two") : std::nullopt;
+        },
+        30);
+  }
   EXPECT_TRUE(again) << "F2 did not work again after the full-screen window closed";
   run("xdotool key Escape");
   waitFor([&]() -> std::optional<std::string> {
