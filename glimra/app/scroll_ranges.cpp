@@ -31,7 +31,7 @@ void clientSizeWithoutScrollBars(HWND window, RECT *r) {
 void updateScrollRanges(HWND window) {
   if (scrollRangeDepth != 0) return;
   ++scrollRangeDepth;
-  RECT r{};  // stays empty when there is no window (a batch run)
+  RECT r;
   clientSizeWithoutScrollBars(window, &r);
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     const LONG width = r.right - r.left;
