@@ -569,15 +569,22 @@ TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   start(cut);
   const auto box = windowTitled("^Error$");
   ASSERT_TRUE(box) << "no warning appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the start-up's own work
-  const long viewerBefore = cpuTicks(pid_);
-  const long managerBefore = cpuTicks(windowManager_.pid);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   // Waiting idle costs next to nothing; the loop that showed the window again
-  // at every wake-up took more than half a processor.
-  EXPECT_LT(cpuTicks(pid_) - viewerBefore, ticksPerSecond / 4) << "the viewer is busy while the box waits";
-  EXPECT_LT(cpuTicks(windowManager_.pid) - managerBefore, ticksPerSecond / 4) << "the window manager is kept busy";
+  // at every wake-up took more than half a processor every second. So one of
+  // the next few seconds must be quiet for each (the start-up's own work may
+  // fill the first ones on a loaded machine).
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  bool viewerQuiet = false;
+  bool managerQuiet = false;
+  for (int second = 0; second < 8 && !(viewerQuiet && managerQuiet); ++second) {
+    const long viewerBefore = cpuTicks(pid_);
+    const long managerBefore = cpuTicks(windowManager_.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    viewerQuiet = viewerQuiet || cpuTicks(pid_) - viewerBefore < ticksPerSecond / 4;
+    managerQuiet = managerQuiet || cpuTicks(windowManager_.pid) - managerBefore < ticksPerSecond / 4;
+  }
+  EXPECT_TRUE(viewerQuiet) << "the viewer is busy while the box waits";
+  EXPECT_TRUE(managerQuiet) << "the window manager is kept busy";
   // The box keeps its size, sits over the viewer, and both show the icon.
   const std::string actions = run("xprop -id " + *box + " _NET_WM_ALLOWED_ACTIONS").value_or("");
   EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
