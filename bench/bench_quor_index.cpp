@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/plain_socket.h"
 #include "quor/apdu/apdu_init.h"
 #include "quor/apdu/apdu_search_response.h"
 #include "quor/apdu/implementation.h"
@@ -217,37 +218,17 @@ Requests encodeRequests() {
   return requests;
 }
 
-bool sendEverything(int fd, const char *data, size_t count) {
-  while (count > 0) {
-    ssize_t sent = send(fd, data, count, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    count -= static_cast<size_t>(sent);
-  }
-  return true;
-}
-
-bool receiveAll(int fd, char *data, size_t count) {
-  while (count > 0) {
-    ssize_t got = recv(fd, data, count, 0);
-    if (got <= 0) return false;
-    data += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 // One exchange: the request sent, the whole framed response read into reply.
 bool exchange(int fd, const std::string &request, std::string &reply) {
-  if (!sendEverything(fd, request.data(), request.size())) return false;
+  if (!sendAllPlain(fd, request.data(), request.size())) return false;
   reply.resize(kQuorHeaderSize);
-  if (!receiveAll(fd, reply.data(), kQuorHeaderSize)) return false;
+  if (!receiveAllPlain(fd, reply.data(), kQuorHeaderSize)) return false;
   quor_header header;
   readQUORPacketHeader(reply.data(), &header);
   int32_t length = getQUORPacketLength(&header);
   if (length <= 0 || length > kMessageSize * 4) return false;
   reply.resize(kQuorHeaderSize + static_cast<size_t>(length));
-  return receiveAll(fd, reply.data() + kQuorHeaderSize, static_cast<size_t>(length));
+  return receiveAllPlain(fd, reply.data() + kQuorHeaderSize, static_cast<size_t>(length));
 }
 
 // The headers of a search response, or -1 when it is no answer with titles.

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/plain_socket.h"
 #include "quor.h"
 #include "quor/apdu/apdu_search_response.h"
 #include "quor/api/state.h"
@@ -134,32 +135,12 @@ MessageSizes chunkMessageSizes(int16_t title, int32_t start, int32_t end) {
   return {kQuorHeaderSize + requestSize, kQuorHeaderSize + responseSize};
 }
 
-bool sendAll(int fd, const char *data, size_t count) {
-  while (count > 0) {
-    ssize_t sent = send(fd, data, count, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    count -= static_cast<size_t>(sent);
-  }
-  return true;
-}
-
-bool receiveAll(int fd, char *data, size_t count) {
-  while (count > 0) {
-    ssize_t got = recv(fd, data, count, 0);
-    if (got <= 0) return false;
-    data += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 // The peer: answers each request of its size with a response of its size.
 void plainPeer(int listener, std::vector<MessageSizes> exchanges) {
   int fd = accept(listener, nullptr, nullptr);
   std::vector<char> buffer(kChunk * 2, 'p');
   for (const MessageSizes &sizes : exchanges) {
-    if (!receiveAll(fd, buffer.data(), sizes.request) || !sendAll(fd, buffer.data(), sizes.response)) break;
+    if (!receiveAllPlain(fd, buffer.data(), sizes.request) || !sendAllPlain(fd, buffer.data(), sizes.response)) break;
   }
   close(fd);
 }
@@ -190,7 +171,7 @@ void BM_PlainSocketExchange(benchmark::State &state) {
     connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     FILE *out = std::fopen("plain.out", "wb");
     for (const MessageSizes &sizes : exchanges) {
-      if (!sendAll(fd, request.data(), sizes.request) || !receiveAll(fd, response.data(), sizes.response)) {
+      if (!sendAllPlain(fd, request.data(), sizes.request) || !receiveAllPlain(fd, response.data(), sizes.response)) {
         state.SkipWithError("plain exchange failed");
         break;
       }
