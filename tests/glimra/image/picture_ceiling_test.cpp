@@ -16,6 +16,7 @@
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/platform/headless/headless.h"
+#include "tests/support/scoped_env.h"
 
 using namespace imagetest;
 
@@ -61,23 +62,6 @@ Bytes gifFile(int width, int height) {
   return concat({gifScreen({width, height, 8}), gifDescriptor({0, 0, width, height}), gifRaster(8, codes.packed()),
                  Bytes{0x3B}});
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char *name, const char *value) : name_(name) {
-    if (const char *old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char *name_;
-  std::optional<std::string> old_;
-};
 
 class PictureCeilingTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "glimra/platform/core/kernel.h"
 #include "glimra/platform/core/profile.h"
@@ -17,23 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char *name, std::optional<std::string> value) : name_(name) {
-    if (const char *old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char *name_;
-  std::optional<std::string> old_;
-};
-
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
