@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shell.h"
+
 extern char **environ;
 
 namespace {
@@ -37,13 +39,9 @@ const std::string kSample = std::string(PROJECT_SOURCE_DIR) + "/samples/glimra/s
 
 // Output of a shell command; nullopt when it failed.
 std::optional<std::string> run(const std::string &command) {
-  FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (pclose(pipe) != 0) return std::nullopt;
+  ShellResult result = runShell(command + " 2>/dev/null");
+  if (result.code != 0) return std::nullopt;
+  std::string &out = result.out;
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return out;
 }

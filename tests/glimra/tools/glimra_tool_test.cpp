@@ -2,15 +2,14 @@
 // ImageMagick read back, the warnings on stderr and the exit codes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "support/tool_files.h"
 
@@ -27,16 +26,8 @@ struct ToolRun {
 
 // Runs a shell command; its exit code and what it printed.
 ToolRun shell(const std::string &command, const std::string &errFile) {
-  FILE *pipe = popen((command + " 2>'" + errFile + "'").c_str(), "r");
-  ToolRun run{-1, "", ""};
-  if (!pipe) return run;
-  std::array<char, 4096> chunk;
-  size_t got;
-  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), got);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = readFileText(errFile);
-  return run;
+  ShellResult result = runShell(command + " 2>'" + errFile + "'");
+  return {result.code, result.out, readFileText(errFile)};
 }
 
 class GlimraToolTest : public ::testing::Test {

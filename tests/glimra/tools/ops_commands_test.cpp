@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "support/tool_files.h"
 
@@ -66,13 +67,7 @@ class OpsCommandsTest : public testing::Test {
   }
 
   std::string identify(const std::string &name, const std::string &format) {
-    std::string out;
-    FILE *pipe = popen(("identify -format '" + format + "' " + shellQuoted(file(name))).c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
+    return runShell("identify -format '" + format + "' " + shellQuoted(file(name))).out;
   }
 
   // Runs glimra-tool; answers its exit code, its error output in *errors.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "quor.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -83,14 +84,8 @@ TEST(Exports, AFrontEndCanLoadTheLibraryAndCallIt) {
 TEST(Exports, TheHeaderServesCFrontEnds) {
   std::string command = "cc -std=c99 -Wall -Wextra -Werror -fsyntax-only -x c " PROJECT_SOURCE_DIR
                         "/quor/include/quor.h 2>&1";
-  std::FILE *pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string diagnostics;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    diagnostics += line;
-  }
-  EXPECT_EQ(pclose(pipe), 0) << diagnostics;
+  const ShellResult result = runShell(command);
+  EXPECT_EQ(result.code, 0) << result.out;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "glimra/image/support/image_files.h"
+#include "tests/support/shell.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,15 +12,9 @@
 namespace imagetest {
 
 int runCommand(const std::string &command, std::string *output) {
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 4096> chunk;
-  size_t got;
-  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) {
-    if (output) output->append(chunk.data(), got);
-  }
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ShellResult result = runShell(command);
+  if (output) output->append(result.out);
+  return result.code;
 }
 
 bool havePillow() { return runCommand(std::string(kPython) + " -c 'import PIL' 2>/dev/null") == 0; }

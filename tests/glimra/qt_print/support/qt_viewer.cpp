@@ -12,6 +12,7 @@
 #include "glimra/app/program_entry.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/platform/qt/qt_host.h"
+#include "tests/support/shell.h"
 
 namespace qt_print_test {
 
@@ -60,14 +61,9 @@ void writePictureBmp(const std::string &path, int width, int height) {
 }
 
 std::optional<std::string> run(const std::string &command) {
-  FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (pclose(pipe) != 0) return std::nullopt;
-  return out;
+  ShellResult result = runShell(command + " 2>/dev/null");
+  if (result.code != 0) return std::nullopt;
+  return result.out;
 }
 
 std::optional<Raster> rasterise(const std::string &pdf) {
