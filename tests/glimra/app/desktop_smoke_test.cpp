@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "tests/support/shell.h"
+#include "tests/support/temp_folder.h"
 
 extern char **environ;
 
@@ -138,9 +139,7 @@ class DesktopSmoke : public ::testing::Test {
       if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     if (!std::filesystem::exists(kViewer)) GTEST_SKIP() << "glimra was not built";
-    char pattern[] = "/tmp/glimra-smoke-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = temp_.path.string();
     // A display of our own: tests run side by side, and some bring a window
     // manager that must not reach the others.
     if (haveTool("Xvfb")) {
@@ -158,7 +157,6 @@ class DesktopSmoke : public ::testing::Test {
     viewer_.stop();
     windowManager_.stop();
     display_.stop();
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
   void startDisplay() {
@@ -287,6 +285,7 @@ class DesktopSmoke : public ::testing::Test {
   Child viewer_;
   pid_t pid_ = 0;
   std::vector<pid_t> others_;
+  TempFolder temp_{"glimra-smoke"};
   std::string folder_;
 };
 

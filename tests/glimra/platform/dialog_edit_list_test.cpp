@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "window_test_fixture.h"
 
 namespace {
@@ -263,9 +264,7 @@ class FolderListTest : public DialogControlsTest {
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     before = cwd;
-    char pattern[] = "/tmp/glimra-dirlist-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    root = temp.path.string();
     for (const char *name : {"a.GIF", "b.gif", "c.bmp", ".hidden.gif", "sub/d.gif"}) {
       if (std::string(name).find('/') != std::string::npos) mkdir((root + "/sub").c_str(), 0755);
       std::ofstream(root + "/" + name) << "x";
@@ -276,8 +275,6 @@ class FolderListTest : public DialogControlsTest {
 
   void TearDown() override {
     ASSERT_EQ(chdir(before.c_str()), 0);
-    std::string command = "rm -rf '" + root + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
     DialogControlsTest::TearDown();
   }
 
@@ -289,6 +286,7 @@ class FolderListTest : public DialogControlsTest {
   }
 
   std::string before;
+  TempFolder temp{"glimra-dirlist"};
   std::string root;
 };
 

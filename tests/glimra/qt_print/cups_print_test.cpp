@@ -13,6 +13,7 @@
 
 #include "glimra/app/viewer_state.h"
 #include "support/qt_viewer.h"
+#include "tests/support/temp_folder.h"
 
 namespace qt_print_test {
 namespace {
@@ -42,9 +43,7 @@ bool near(uint32_t a, uint32_t b) {
 class CupsPrinting : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimra-cups-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = temp.path.string();
     const std::string why = folder + "/why";
     if (std::system((kPrivateCups + " start " + folder + " glimra-test 2>'" + why + "'").c_str()) != 0) {
       std::ifstream in(why);
@@ -58,9 +57,9 @@ class CupsPrinting : public ::testing::Test {
   void TearDown() override {
     unsetenv("CUPS_SERVER");
     if (started) std::system((kPrivateCups + " stop " + folder).c_str());
-    fs::remove_all(folder);
   }
 
+  TempFolder temp{"glimra-cups"};
   std::string folder;
   bool started = false;
 };

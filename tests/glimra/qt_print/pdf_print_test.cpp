@@ -12,6 +12,7 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/platform/qt/printing.h"
 #include "support/qt_viewer.h"
+#include "tests/support/temp_folder.h"
 
 namespace qt_print_test {
 namespace {
@@ -32,17 +33,12 @@ class PdfPrinting : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!run("command -v pdftoppm") || !run("command -v pdfimages")) GTEST_SKIP() << "poppler-utils missing";
-    char pattern[] = "/tmp/glimra-pdf-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = temp.path.string();
     ini = folder + "/win.ini";
     pdf = folder + "/printed.pdf";
     std::ofstream(ini) << "[windows]\ndevice=Office Printer, pdf, " << pdf << "\n";
   }
-  void TearDown() override {
-    if (!folder.empty()) fs::remove_all(folder);
-  }
-
+  TempFolder temp{"glimra-pdf-test"};
   std::string folder, ini, pdf;
 };
 
