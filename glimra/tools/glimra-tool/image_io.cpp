@@ -119,7 +119,10 @@ static bool prepareDib(int bitCount, uint32_t compression) {
 
 int writeOutputImage(const OutputOptions &options) {
   const bool gif = options.forceGif || (!options.forceBmp && endsWithGif(options.path));
-  if (options.interlace && !gif) return kExitUsage;
+  if (options.interlace && !gif) {
+    std::fprintf(stderr, "glimra-tool: --interlace is for a GIF output only\n");
+    return kExitUsage;
+  }
   BITMAPINFOHEADER header;
   if (!readDibInfo(viewer.imageHeader, &header)) return kExitFailed;
   const int bitCount = options.bitCount != 0 ? options.bitCount : header.biBitCount;
@@ -128,7 +131,10 @@ int writeOutputImage(const OutputOptions &options) {
     return kExitUsage;
   }
   const int32_t compression = chosenCompression(options, gif, bitCount);
-  if (compression < 0) return kExitUsage;
+  if (compression < 0) {
+    std::fprintf(stderr, "glimra-tool: --rle writes a BMP of 4 or 8 bits per pixel only\n");
+    return kExitUsage;
+  }
   if (!prepareDib(bitCount, static_cast<uint32_t>(compression))) {
     showWarning("Unable to save the specified file");
     return kExitFailed;

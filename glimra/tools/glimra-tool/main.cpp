@@ -16,14 +16,20 @@ static const ToolCommand kCommands[] = {
     {"trim", "IN OUT LEFT TOP RIGHT BOTTOM [output options]", runTrim},
 };
 
-static int printUsage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const ToolCommand &command : kCommands) std::fprintf(stderr, "  glimra-tool %s %s\n", command.name, command.usage);
-  return kExitUsage;
+static void printUsage(FILE *stream) {
+  std::fprintf(stream, "usage:\n");
+  for (const ToolCommand &command : kCommands) std::fprintf(stream, "  glimra-tool %s %s\n", command.name, command.usage);
 }
 
 int main(int argc, char **argv) {
-  if (argc < 2) return printUsage();
+  if (argc < 2) {
+    printUsage(stderr);
+    return kExitUsage;
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    printUsage(stdout);
+    return kExitDone;
+  }
   for (const ToolCommand &command : kCommands) {
     if (std::strcmp(argv[1], command.name) != 0) continue;
     startToolHost();
@@ -32,5 +38,6 @@ int main(int argc, char **argv) {
     return code;
   }
   std::fprintf(stderr, "glimra-tool: unknown command '%s'\n", argv[1]);
-  return printUsage();
+  printUsage(stderr);
+  return kExitUsage;
 }

@@ -155,6 +155,34 @@ TEST_F(GlimraToolTest, BadUsageExitsWithOne) {
   }
 }
 
+TEST_F(GlimraToolTest, HelpPrintsTheUsageAndSucceeds) {
+  for (const char *flag : {"--help", "-h"}) {
+    SCOPED_TRACE(flag);
+    const ToolRun run = tool(flag);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("glimra-tool trim IN OUT"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(GlimraToolTest, RefusedOutputOptionsSayWhy) {
+  const std::string in = path("eight.gif");
+  struct Case {
+    std::string args;
+    const char *reason;
+  } cases[] = {
+      {"convert " + in + " " + path("a.bmp") + " --rle --bpp 1", "--rle writes a BMP of 4 or 8 bits per pixel only"},
+      {"convert " + in + " " + path("a.gif") + " --rle", "--rle writes a BMP of 4 or 8 bits per pixel only"},
+      {"convert " + in + " " + path("a.bmp") + " --interlace", "--interlace is for a GIF output only"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = tool(c.args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
   struct Case {
     const char *name;
