@@ -33,6 +33,13 @@ std::vector<std::string> candidates(const std::string &path) {
   return found;
 }
 
+// What named the library when it was not searched for, for the error.
+std::string namedBy(const std::string &path) {
+  if (!path.empty()) return "--library";
+  const char *named = std::getenv("QUOR_LIBRARY");
+  return named != nullptr && *named != '\0' ? "QUOR_LIBRARY" : "";
+}
+
 template <typename Function>
 bool lookUp(void *handle, const char *name, Function &function) {
   function = reinterpret_cast<Function>(dlsym(handle, name));
@@ -51,9 +58,10 @@ bool lookUpAll(QuorLibrary &library) {
 
 std::optional<QuorLibrary> loadQuorLibrary(const std::string &path, std::string &error) {
   error = "libquor.so not found";
+  const std::string named = namedBy(path);
   for (const std::string &candidate : candidates(path)) {
     if (access(candidate.c_str(), R_OK) != 0) {
-      if (!path.empty()) error = "cannot read " + candidate;
+      if (!named.empty()) error = "cannot read " + candidate + " (named by " + named + ")";
       continue;
     }
     QuorLibrary library = {};

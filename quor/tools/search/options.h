@@ -34,6 +34,7 @@ constexpr const char *kSearchUsage =
     "keywords and prints the titles ranked by score. --like refines the search\n"
     "with the title printed at rank N (or its lines FIRST to LAST) as an example;\n"
     "--get retrieves the title of rank N into \"quor.$$$\" (or FILE). The library\n"
-    "is libquor.so next to the program, or PATH, or $QUOR_LIBRARY.\n";
+    "is PATH, or $QUOR_LIBRARY, or else libquor.so.1 (then libquor.so) next to\n"
+    "the program, one folder up or in ../lib.\n";
 
 #endif

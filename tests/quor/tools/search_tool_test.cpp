@@ -11,6 +11,7 @@
 
 #include "quor/tools/support/processes.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/scoped_env.h"
 #include "quor/util/support/temp_folder.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(SearchTool, EveryFailureIsAMessageAndANonZeroExit) {
       {{"-s", "missing.src", "tide"}, 1, "cannot read source file missing.src"},
       {{"tide"}, 2, "give at least one source description file"},
       {{"-s", good, "--like", "1:5-2"}, 2, "--like takes a printed rank"},
-      {{"-s", good, "--library", "/no/such/libquor.so", "tide"}, 1, "cannot read /no/such/libquor.so"},
+      {{"-s", good, "--library", "/no/such/libquor.so", "tide"}, 1, "cannot read /no/such/libquor.so (named by --library)"},
   };
   for (const Case &c : cases) {
     processes::Result result = search(c.args);
@@ -151,6 +152,14 @@ TEST_F(SearchTool, EveryFailureIsAMessageAndANonZeroExit) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos);
   }
+}
+
+TEST_F(SearchTool, AnUnreadableLibraryNamedByTheEnvironmentIsNamedInTheError) {
+  processes::Server server(kSamples, "samples");
+  ScopedEnv library("QUOR_LIBRARY", "/no/such/libquor.so.1");
+  processes::Result result = search({"-s", source("good.src", server.port(), "samples"), "tide"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot read /no/such/libquor.so.1 (named by QUOR_LIBRARY)"), std::string::npos) << result.err;
 }
 
 }  // namespace
