@@ -107,10 +107,20 @@ int main(int argc, char **argv) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  // Ended politely, then for sure: a viewer that ignores the request must
+  // not stall the run.
   kill(child, SIGTERM);
   int status = 0;
   rusage usage{};
-  wait4(child, &status, 0, &usage);
+  const auto asked = std::chrono::steady_clock::now();
+  while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(2)) {
+      kill(child, SIGKILL);
+      wait4(child, &status, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   XCloseDisplay(display);
   std::printf("x_shown: %.1f %ld\n", shownMs, usage.ru_maxrss);
   return shownMs < 0 ? 1 : 0;
