@@ -32,6 +32,7 @@ void changeInPlace(HWND window, bool (*operation)(HGLOBAL)) {
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   operation(viewer.imageDib);
   if (viewer.imageHeader && viewer.imageHeader != viewer.imageDib) copySizeIntoHeader();
+  updateTitle(window);
   SetCursor(previous);
   clearSelection();
   rebuildDeviceBitmap();

@@ -79,6 +79,11 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
 
 }  // namespace
 
+void updateTitle(HWND window) {
+  BITMAPINFOHEADER info;
+  if (readDibInfo(viewer.imageHeader, &info)) setImageTitle(window, info);
+}
+
 void updateTitleAndSize(HWND window) {
   BITMAPINFOHEADER info;
   if (!readDibInfo(viewer.imageHeader, &info)) return;

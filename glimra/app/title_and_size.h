@@ -10,4 +10,8 @@
 // only the title); then invalidates the client area.
 void updateTitleAndSize(HWND window);
 
+// Titles the window from imageHeader only: for an edit that keeps the size
+// but changes the storage (run-length data comes back decoded).
+void updateTitle(HWND window);
+
 #endif

@@ -124,5 +124,6 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   completeHeader();
   rebuildDeviceBitmap();
   if (palette || headerIsImage) updateTitleAndSize(window);
+  else updateTitle(window);
   if (!palette) SetCursor(previousCursor);
 }

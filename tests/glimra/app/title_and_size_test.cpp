@@ -179,6 +179,38 @@ TEST_F(TitleAndSize, EnlargementWithoutRoomKeepsTheImageAndATrueTitle) {
   EXPECT_TRUE(loaded);
 }
 
+// Edits decode run-length pictures: the title must say so, as Save's format
+// panel does.
+TEST_F(TitleAndSize, EditOfARunLengthPictureTitlesItUncompressed) {
+  struct Case {
+    const char *name;
+    int bits;
+    BmpCompression compression;
+    UINT command;
+    const char *title;
+  };
+  const Case cases[] = {
+      {"a.rle", 8, BmpCompression::rle8, 1030, "Glimra (a.rle 80x60x8 RGB)"},  // Resize x 2
+      {"b.rle", 8, BmpCompression::rle8, 1035, "Glimra (b.rle 20x15x8 RGB)"},  // Resize x 1/2
+      {"c.rle", 4, BmpCompression::rle4, 1035, "Glimra (c.rle 20x15x4 RGB)"},
+      {"d.rle", 8, BmpCompression::rle8, 1041, "Glimra (d.rle 40x30x8 RGB)"},  // Mirror
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = bmpFile(c.name, patternPicture(40, 30, c.bits), c.compression);
+    std::string shown;
+    BITMAPINFOHEADER image{};
+    runViewer(file, {[&] { command(viewer.mainWindow, c.command); },
+                     [&] {
+                       shown = headless::title(viewer.mainWindow);
+                       readDibInfo(viewer.imageDib, &image);
+                       headless::closeWindow(viewer.mainWindow);
+                     }});
+    EXPECT_EQ(image.biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(shown, c.title);
+  }
+}
+
 TEST_F(TitleAndSize, MinimisedWindowOnlyChangesTitle) {
   const std::string file = bmpFile("min.bmp", patternPicture(100, 80, 8));
   RECT before{}, after{};
