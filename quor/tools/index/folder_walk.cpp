@@ -1,9 +1,12 @@
 // Walking the root folder.
 #include "quor/tools/index/folder_walk.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "quor/profile/docid.h"
@@ -18,6 +21,14 @@ namespace {
 std::string unservableName(const std::string &name) {
   if (name.find('\n') != std::string::npos) return "its name holds a line break";
   if (name.size() >= static_cast<size_t>(kLocalFileNameSize)) return "its name is too long for an identifier";
+  return {};
+}
+
+// Why the folder at path cannot be listed, or empty when it can.
+std::string unlistable(const fs::path &path) {
+  DIR *folder = opendir(path.c_str());
+  if (folder == nullptr) return std::string("cannot be listed: ") + std::strerror(errno);
+  closedir(folder);
   return {};
 }
 
@@ -52,7 +63,14 @@ std::optional<FolderListing> listFolder(const std::string &root,
       skipped(name, folder ? "hidden folder" : "hidden file");
       continue;
     }
-    if (folder) continue;
+    if (folder) {
+      // Entering a folder that cannot be read would end the whole walk.
+      if (std::string reason = unlistable(path); !reason.empty()) {
+        walk.disable_recursion_pending();
+        skipped(name, reason);
+      }
+      continue;
+    }
     if (walk->is_symlink(failure)) {
       skipped(name, "symbolic link");
       continue;

@@ -21,8 +21,12 @@ std::map<std::string, IndexRecord> indexedRecords(const Xapian::Database &databa
     Xapian::PostingIterator posting = database.postlist_begin(*term);
     if (posting == database.postlist_end(*term)) continue;
     std::optional<IndexRecord> record = decodeRecord(database.get_document(*posting).get_data());
-    // Data of another form is indexed again.
-    records[(*term).substr(prefix.size())] = record ? *record : IndexRecord{};
+    // Data of another form is indexed again. A long name's term holds only
+    // its start: the record holds the name.
+    if (record)
+      records[record->name] = *record;
+    else
+      records[(*term).substr(prefix.size())] = IndexRecord{};
   }
   return records;
 }

@@ -3,6 +3,7 @@
 #include "quor/tools/indexed/index_record.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -25,9 +26,25 @@ bool parseNumber(std::optional<std::string_view> text, int64_t &value) {
   return failure == std::errc() && end == text->data() + text->size();
 }
 
+// Xapian refuses terms over 245 bytes; longer names keep their start and a
+// hash of the whole, at a length no name kept whole has.
+constexpr size_t kWholeNameBelow = 243;
+constexpr size_t kKeptStart = 226;
+
+std::string hashOf(const std::string &text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 }  // namespace
 
-std::string uniqueTermOf(const std::string &name) { return "Q" + name; }
+std::string uniqueTermOf(const std::string &name) {
+  if (name.size() < kWholeNameBelow) return "Q" + name;
+  return "Q" + name.substr(0, kKeptStart) + "#" + hashOf(name);
+}
 
 std::string encodeRecord(const IndexRecord &record) {
   std::string data(kVersionLine);

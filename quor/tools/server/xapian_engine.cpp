@@ -21,7 +21,7 @@ std::optional<Indexed> lookUp(Xapian::Database &database, const std::string &nam
   Xapian::PostingIterator posting = database.postlist_begin(term);
   if (posting == database.postlist_end(term)) return std::nullopt;
   std::optional<IndexRecord> record = decodeRecord(database.get_document(*posting).get_data());
-  if (!record) return std::nullopt;
+  if (!record || record->name != name) return std::nullopt;
   return Indexed{*posting, *record};
 }
 
