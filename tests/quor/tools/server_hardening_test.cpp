@@ -2,7 +2,8 @@
 // it astray: silent and crawling clients, all slots taken, requests that ask
 // for too much, files replaced or swapped while it serves, folders it may
 // not read and names too long to hand out. The server runs as a child
-// process on 127.0.0.1 with short time limits.
+// process on 127.0.0.1 with short time limits, with each engine: the folder
+// scanned at every query and the index quor-index builds.
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -70,7 +71,9 @@ int searched(RawClient &client, const char *seeds, const std::vector<std::string
   return headers;
 }
 
-class ServerHardening : public ::testing::Test {
+enum class Engine { Scanning, Indexed };
+
+class ServerHardening : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     setenv("QUOR_SERVER_IDLE_TIMEOUT", std::to_string(kIdleSeconds).c_str(), 1);
@@ -80,7 +83,32 @@ class ServerHardening : public ::testing::Test {
     unsetenv("QUOR_SERVER_IDLE_TIMEOUT");
     unsetenv("QUOR_SERVER_MESSAGE_TIMEOUT");
   }
+
+  // quor-server over root_ with the engine under test, run by launcher; the
+  // index is built first by quor-index, run by the same launcher.
+  std::unique_ptr<processes::Server> serve(const std::vector<std::string> &launcher = {}) {
+    if (GetParam() == Engine::Scanning)
+      return std::make_unique<processes::Server>(
+          std::vector<std::string>{"--root", root_.path.string(), "--database", "docs"}, launcher);
+    std::string index = (index_.path / "db").string();
+    std::vector<std::string> argv = launcher;
+    argv.insert(argv.end(), {processes::toolPath("quor-index"), "--root", root_.path.string(), "--index", index});
+    processes::Result indexed = processes::run(argv);
+    EXPECT_EQ(indexed.status, 0) << indexed.err;
+    indexerWarnings_ = indexed.err;
+    return std::make_unique<processes::Server>(std::vector<std::string>{"--index", index, "--database", "docs"},
+                                               launcher);
+  }
+
+  // What was reported about the files passed over: by the scanning server
+  // when it starts, by quor-index for the index.
+  std::string warnings(processes::Server &server) {
+    return GetParam() == Engine::Scanning ? server.errorOutput() : indexerWarnings_;
+  }
+
   TempFolder root_;
+  TempFolder index_;
+  std::string indexerWarnings_;
 };
 
 // A plain TCP connection that speaks only as the test says.
@@ -100,10 +128,10 @@ struct Socket {
   int fd;
 };
 
-TEST_F(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
+TEST_P(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
   writeFile(root_.path / "a.txt", "Alpha\n");
-  processes::Server server(root_.path, "docs");
-  ASSERT_GT(server.port(), 0);
+  std::unique_ptr<processes::Server> server = serve();
+  ASSERT_GT(server->port(), 0);
   struct Case {
     const char *what;
     std::function<void(int fd)> talk;
@@ -122,7 +150,7 @@ TEST_F(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    Socket client(server.port());
+    Socket client(server->port());
     ASSERT_GE(client.fd, 0);
     auto started = Clock::now();
     std::thread talker(c.talk, client.fd);
@@ -133,29 +161,29 @@ TEST_F(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
   }
 }
 
-TEST_F(ServerHardening, SixtyFourIdleConnectionsDoNotKeepTheNextClientWaiting) {
+TEST_P(ServerHardening, SixtyFourIdleConnectionsDoNotKeepTheNextClientWaiting) {
   writeFile(root_.path / "a.txt", "Alpha\n");
-  processes::Server server(root_.path, "docs");
+  std::unique_ptr<processes::Server> server = serve();
   std::vector<std::unique_ptr<Socket>> idle;
-  for (int i = 0; i < kMaxClients; i++) idle.push_back(std::make_unique<Socket>(server.port()));
+  for (int i = 0; i < kMaxClients; i++) idle.push_back(std::make_unique<Socket>(server->port()));
   auto started = Clock::now();
   int32_t answered = 0;
   while (answered <= 0 && secondsSince(started) < 1.0) {
-    answered = RawClient(server.port()).maxLength;
+    answered = RawClient(server->port()).maxLength;
     if (answered <= 0) usleep(50000);
   }
   EXPECT_GT(answered, 0) << "not served within a second";
 }
 
-TEST_F(ServerHardening, ClientsReconnectingAtOnceAtSixtyFourAreAllServed) {
+TEST_P(ServerHardening, ClientsReconnectingAtOnceAtSixtyFourAreAllServed) {
   writeFile(root_.path / "a.txt", "Alpha\n");
-  processes::Server server(root_.path, "docs");
+  std::unique_ptr<processes::Server> server = serve();
   std::atomic<int> refused{0};
   std::vector<std::thread> clients;
   for (int i = 0; i < kMaxClients; i++) {
     clients.emplace_back([&] {
       for (int round = 0; round < 5; round++) {
-        RawClient client(server.port());
+        RawClient client(server->port());
         if (client.maxLength <= 0 || retrieved(client, "a.txt", 6) != "Alpha\n") refused++;
       }
     });
@@ -164,13 +192,13 @@ TEST_F(ServerHardening, ClientsReconnectingAtOnceAtSixtyFourAreAllServed) {
   EXPECT_EQ(refused, 0);
 }
 
-TEST_F(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed) {
+TEST_P(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed) {
   for (int i = 0; i < 2000; i++) writeFile(root_.path / "many" / (std::to_string(i) + ".txt"), "word " + std::to_string(i));
   std::string big;
   while (big.size() < (size_t{4} << 20)) big += "example words in a large document number " + std::to_string(big.size()) + "\n";
   writeFile(root_.path / "big.txt", big);
   writeFile(root_.path / "a.txt", "Alpha\n");
-  processes::Server server(root_.path, "docs");
+  std::unique_ptr<processes::Server> server = serve();
   // The client waits as long as the bound below (a sanitizer build is slow).
   ScopedTimeLimits patient("5", "30", "30");
   struct Case {
@@ -185,7 +213,7 @@ TEST_F(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    RawClient heavy(server.port(), 65536);
+    RawClient heavy(server->port(), 65536);
     ASSERT_GT(heavy.maxLength, 0);
     std::atomic<bool> done{false};
     int headers = -2;
@@ -195,7 +223,7 @@ TEST_F(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed)
       done = true;
     });
     // Meanwhile another client is answered promptly, again and again.
-    RawClient other(server.port());
+    RawClient other(server->port());
     double slowest = 0;
     for (int i = 0; i < 20 && !done; i++) {
       auto asked = Clock::now();
@@ -210,35 +238,36 @@ TEST_F(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed)
   }
 }
 
-TEST_F(ServerHardening, AListedFileReplacedAfterStartIsNeverServedAsWhatItNowIs) {
+TEST_P(ServerHardening, AListedFileReplacedAfterStartIsNeverServedAsWhatItNowIs) {
   TempFolder outside;
   writeFile(outside.path / "secret.txt", "outside secret\n");
   writeFile(root_.path / ".hidden.txt", "hidden secret\n");
   for (const char *name : {"fifo.txt", "hidden-link.txt", "outside-link.txt", "kept.txt"})
     writeFile(root_.path / name, "listed text\n");
-  processes::Server server(root_.path, "docs");
+  std::unique_ptr<processes::Server> server = serve();
   fs::remove(root_.path / "fifo.txt");
   ASSERT_EQ(mkfifo((root_.path / "fifo.txt").c_str(), 0600), 0);
   fs::remove(root_.path / "hidden-link.txt");
   fs::create_symlink(root_.path / ".hidden.txt", root_.path / "hidden-link.txt");
   fs::remove(root_.path / "outside-link.txt");
   fs::create_symlink(outside.path / "secret.txt", root_.path / "outside-link.txt");
-  RawClient client(server.port());
+  RawClient client(server->port());
   ASSERT_GT(client.maxLength, 0);
   for (const char *name : {"fifo.txt", "hidden-link.txt", "outside-link.txt"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(retrieved(client, name, 12), "diagnostic 02");
   }
-  // A search reads every listed file: the FIFO must not hold it up either.
-  EXPECT_EQ(searched(client, "listed", {}, 10), 1);
+  // A scan reads every listed file: the FIFO must not hold it up either. The
+  // index answers from what it holds, all four; their retrieval is refused.
+  EXPECT_EQ(searched(client, "listed", {}, 10), GetParam() == Engine::Scanning ? 1 : 4);
   EXPECT_EQ(retrieved(client, "kept.txt", 12), "listed text\n");
 }
 
-TEST_F(ServerHardening, AFolderSwappedForALinkDuringRetrievalsNeverLeadsOutside) {
+TEST_P(ServerHardening, AFolderSwappedForALinkDuringRetrievalsNeverLeadsOutside) {
   TempFolder outside;
   writeFile(outside.path / "doc.txt", "outside!!!!\n");
   writeFile(root_.path / "sub" / "doc.txt", "inside text\n");
-  processes::Server server(root_.path, "docs");
+  std::unique_ptr<processes::Server> server = serve();
   std::atomic<bool> stop{false};
   std::thread swapper([&] {
     fs::path sub = root_.path / "sub", aside = root_.path / ".sub-aside";
@@ -251,7 +280,7 @@ TEST_F(ServerHardening, AFolderSwappedForALinkDuringRetrievalsNeverLeadsOutside)
       fs::rename(aside, sub, ignored);
     }
   });
-  RawClient client(server.port());
+  RawClient client(server->port());
   int inside = 0, leaked = 0;
   for (int i = 0; i < 3000 && client.maxLength > 0; i++) {
     std::string text = retrieved(client, "sub/doc.txt", 12);
@@ -264,7 +293,7 @@ TEST_F(ServerHardening, AFolderSwappedForALinkDuringRetrievalsNeverLeadsOutside)
   EXPECT_GT(inside, 0) << "the swap loop left nothing to retrieve";
 }
 
-TEST_F(ServerHardening, AnUnreadableFolderIsSkippedWithAWarningAndTheRestIsListed) {
+TEST_P(ServerHardening, AnUnreadableFolderIsSkippedWithAWarningAndTheRestIsListed) {
   writeFile(root_.path / "a.txt", "shared word\n");
   writeFile(root_.path / "locked" / "b.txt", "shared word\n");
   writeFile(root_.path / "z" / "c.txt", "shared word\n");
@@ -274,28 +303,36 @@ TEST_F(ServerHardening, AnUnreadableFolderIsSkippedWithAWarningAndTheRestIsListe
   fs::permissions(root_.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(root_.path / "locked", fs::perms::none);
-  processes::Server server({"--root", root_.path.string(), "--database", "docs"}, launcher);
-  std::string warnings = server.errorOutput();
+  fs::permissions(index_.path, fs::perms::all);
+  std::unique_ptr<processes::Server> server = serve(launcher);
+  std::string warnings = this->warnings(*server);
   fs::permissions(root_.path / "locked", fs::perms::owner_all);
-  ASSERT_GT(server.port(), 0) << warnings;
-  EXPECT_NE(warnings.find("skipping locked/"), std::string::npos) << warnings;
-  RawClient client(server.port());
+  ASSERT_GT(server->port(), 0) << warnings;
+  // For the index the folder is passed over by quor-index.
+  const char *skipped = GetParam() == Engine::Scanning ? "skipping locked/" : "skipped locked: cannot be listed";
+  EXPECT_NE(warnings.find(skipped), std::string::npos) << warnings;
+  RawClient client(server->port());
   EXPECT_EQ(searched(client, "shared", {}, 10), 2) << "both readable documents are listed";
 }
 
-TEST_F(ServerHardening, OnlyNamesAnIdentifierCanCarryAreListed) {
+TEST_P(ServerHardening, OnlyNamesAnIdentifierCanCarryAreListed) {
   // 255 characters fit the identifiers' name field with its terminator; 256 do not.
   std::string folder(200, 'f');
   std::string fits = folder + "/" + std::string(54, 'a');
   std::string tooLong = folder + "/" + std::string(55, 'b');
   writeFile(root_.path / fits, "common\n");
   writeFile(root_.path / tooLong, "common\n");
-  processes::Server server(root_.path, "docs");
-  std::string warnings = server.errorOutput();
+  std::unique_ptr<processes::Server> server = serve();
+  std::string warnings = this->warnings(*server);
   EXPECT_NE(warnings.find("too long"), std::string::npos) << warnings;
-  RawClient client(server.port());
+  RawClient client(server->port());
   EXPECT_EQ(searched(client, "common", {}, 10), 1);
   EXPECT_EQ(retrieved(client, fits, 7), "common\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerHardening, ::testing::Values(Engine::Scanning, Engine::Indexed),
+                         [](const ::testing::TestParamInfo<Engine> &engine) {
+                           return engine.param == Engine::Scanning ? "Scanning" : "Indexed";
+                         });
 
 }  // namespace
