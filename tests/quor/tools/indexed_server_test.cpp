@@ -185,6 +185,25 @@ TEST_F(IndexedServer, AnUpdateAfterEditingAddingAndDeletingShowsInTheNextQuery) 
   EXPECT_EQ(readFileText("quor.$$$"), readFileText(root_.path / "edited.txt"));
 }
 
+TEST_F(IndexedServer, NamesTooLongForAPlainTermAreIndexedApartAndKeptOnTheNextRun) {
+  // Two names of 255 characters that differ only after the start a long
+  // name's term keeps.
+  std::string folder(200, 'f');
+  writeFile(root_.path / (folder + "/" + std::string(53, 'a') + "1"), "First\na long named lantern\n");
+  writeFile(root_.path / (folder + "/" + std::string(53, 'a') + "2"), "Second\na long named lantern\n");
+  EXPECT_NE(index().find("2 added"), std::string::npos);
+  EXPECT_NE(index().find("0 added, 0 reindexed, 0 removed, 2 unchanged"), std::string::npos);
+  std::unique_ptr<processes::Server> server = serve(indexPath());
+  std::vector<std::string> found = headlines(server->port(), "lantern");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"First", "Second"}));
+  char type[] = "TEXT";
+  for (int16_t i = 0; i < 2; i++) {
+    ASSERT_EQ(GET_DOCUMENT(i, type), QUOR_OK);
+    EXPECT_NE(readFileText("quor.$$$").find("long named lantern"), std::string::npos);
+  }
+}
+
 TEST_F(IndexedServer, IndexingReportsEveryFileItSkipsAndWhy) {
   writeFile(root_.path / "good.txt", "Good\nplain text\n");
   writeFile(root_.path / "image.bin", std::string("GIF89a\0\0\x01", 9));
