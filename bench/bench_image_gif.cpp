@@ -44,18 +44,19 @@ struct Picture {
 };
 
 // A photo of the shared corpus, scaled up by ImageMagick.
-const std::string corpusPhoto =
-    "'" + std::string(PROJECT_SOURCE_DIR) + "/../shared/corpus/files/bmp/deb-libsdl2-tests/testyuv.bmp' "
-    "-resize 2400x1600! -colors 256";
+const std::string corpusPhoto = "'" + std::string(PROJECT_SOURCE_DIR) +
+                                "/../shared/corpus/files/bmp/deb-libsdl2-tests/testyuv.bmp' "
+                                "-resize 2400x1600! -colors 256";
 
 std::vector<Picture> pictures = {
     {"corpus-photo", corpusPhoto.c_str(), false},
     {"corpus-photo-interlaced", corpusPhoto.c_str(), true},
     {"photo-256", "-seed 1 -size 2000x1500 plasma: -colors 256", false},
     {"photo-256-interlaced", "-seed 1 -size 2000x1500 plasma: -colors 256", true},
-    {"flat-art", "-size 2000x1500 'xc:#f4f0e0' -fill '#c03020' -draw 'circle 600,500 600,120' -fill '#2050a0' "
-                 "-draw 'rectangle 1100,200 1800,900' -fill '#20a050' -draw 'polygon 200,1400 900,800 1500,1450' "
-                 "-fill '#202020' -draw 'rectangle 0,1200 2000,1260' -colors 256 +dither",
+    {"flat-art",
+     "-size 2000x1500 'xc:#f4f0e0' -fill '#c03020' -draw 'circle 600,500 600,120' -fill '#2050a0' "
+     "-draw 'rectangle 1100,200 1800,900' -fill '#20a050' -draw 'polygon 200,1400 900,800 1500,1450' "
+     "-fill '#202020' -draw 'rectangle 0,1200 2000,1260' -colors 256 +dither",
      false},
     {"photo-16", "-seed 1 -size 2000x1500 plasma: -colors 16", false},
     {"photo-2", "-seed 1 -size 2000x1500 plasma: -colorspace gray -colors 2", false},
@@ -112,9 +113,12 @@ HGLOBAL packedImage(const Picture &p) {
     uint8_t *row = pixels + static_cast<size_t>(p.height - 1 - y) * stride;
     const uint8_t *from = p.indices.data() + static_cast<size_t>(y) * p.width;
     for (int x = 0; x < p.width; ++x) {
-      if (p.bits == 8) row[x] = from[x];
-      else if (p.bits == 4) row[x / 2] |= static_cast<uint8_t>(from[x] << (x % 2 ? 0 : 4));
-      else row[x / 8] |= static_cast<uint8_t>(from[x] << (7 - x % 8));
+      if (p.bits == 8)
+        row[x] = from[x];
+      else if (p.bits == 4)
+        row[x / 2] |= static_cast<uint8_t>(from[x] << (x % 2 ? 0 : 4));
+      else
+        row[x / 8] |= static_cast<uint8_t>(from[x] << (7 - x % 8));
     }
   }
   GlobalUnlock(dib);
@@ -247,8 +251,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 void printSummary(const SummaryReporter &reporter) {
-  std::printf("\n%-24s %-6s %9s %9s %9s %7s %11s %11s %7s\n", "picture", "work", "glimra", "giflib", "pillow",
-              "ratio", "glimra B", "giflib B", "size");
+  std::printf("\n%-24s %-6s %9s %9s %9s %7s %11s %11s %7s\n", "picture", "work", "glimra", "giflib", "pillow", "ratio",
+              "glimra B", "giflib B", "size");
   for (const Picture &p : pictures) {
     for (const char *work : {"decode", "encode"}) {
       auto rate = [&](const char *who) {
@@ -260,7 +264,8 @@ void printSummary(const SummaryReporter &reporter) {
       };
       const double ours = rate("glimra"), giflib = rate("giflib"), pillow = rate("pillow");
       const double best = giflib > pillow ? giflib : pillow;
-      std::printf("%-24s %-6s %9.1f %9.1f %9.1f %7.2f", p.name, work, ours, giflib, pillow, best > 0 ? ours / best : 0.0);
+      std::printf("%-24s %-6s %9.1f %9.1f %9.1f %7.2f", p.name, work, ours, giflib, pillow,
+                  best > 0 ? ours / best : 0.0);
       if (std::strcmp(work, "encode") == 0) {
         const auto size = [&](const char *who) {
           const auto found = reporter.sizes.find(std::string("encode/") + p.name + "/" + who);
@@ -292,17 +297,25 @@ int main(int argc, char **argv) {
   for (Picture &p : pictures) {
     const std::string name = p.name;
     benchmark::RegisterBenchmark(("decode/" + name + "/glimra").c_str(), decodeGlimra, &p)
-        ->Repetitions(5)->Unit(benchmark::kMillisecond);
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("decode/" + name + "/giflib").c_str(), decodeGiflib, &p)
-        ->Repetitions(5)->Unit(benchmark::kMillisecond);
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("decode/" + name + "/pillow").c_str(), decodePillow, &p)
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("encode/" + name + "/glimra").c_str(), encodeGlimra, &p)
-        ->Repetitions(5)->Unit(benchmark::kMillisecond);
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("encode/" + name + "/giflib").c_str(), encodeGiflib, &p)
-        ->Repetitions(5)->Unit(benchmark::kMillisecond);
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("encode/" + name + "/pillow").c_str(), encodePillow, &p)
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;

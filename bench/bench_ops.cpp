@@ -65,8 +65,7 @@ bool preparePhoto() {
   if (!run("mkdir -p '" + workDir + "'")) return false;
   writePalettePpm(workDir + "/vga.ppm", vgaDitherPalette, 16);
   writePalettePpm(workDir + "/mono.ppm", monoDitherPalette, 2);
-  if (!std::ifstream(photoPath).good() &&
-      !run("convert -seed 1 -size 2000x1500 plasma: -depth 8 '" + photoPath + "'"))
+  if (!std::ifstream(photoPath).good() && !run("convert -seed 1 -size 2000x1500 plasma: -depth 8 '" + photoPath + "'"))
     return false;
   // ImageMagick reads its own cache format fastest, so its runs are mostly
   // the operation.
@@ -104,7 +103,8 @@ HGLOBAL photo;
 void ours(benchmark::State &state, const Operation *op) {
   viewer.optShadowDither = op->shadow;
   for (auto _ : state) {
-    HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+    HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr,
+                              viewer.optShadowDither, viewerWork());
     if (!out) {
       state.SkipWithError("resampleDib failed");
       break;
@@ -112,8 +112,7 @@ void ours(benchmark::State &state, const Operation *op) {
     benchmark::DoNotOptimize(out);
     GlobalFree(out);
   }
-  state.counters["MPix/s"] =
-      benchmark::Counter(photoMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MPix/s"] = benchmark::Counter(photoMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 double seconds(std::chrono::steady_clock::time_point from) {
@@ -145,8 +144,8 @@ std::map<std::string, double> magickSeconds(int rounds) {
 
 std::map<std::string, double> pillowSeconds(int rounds) {
   std::map<std::string, double> times;
-  const std::string command = "/usr/bin/python3 '" + std::string(PROJECT_SOURCE_DIR) +
-                              "/bench/bench_ops_peers.py' '" + photoPath + "' " + std::to_string(rounds);
+  const std::string command = "/usr/bin/python3 '" + std::string(PROJECT_SOURCE_DIR) + "/bench/bench_ops_peers.py' '" +
+                              photoPath + "' " + std::to_string(rounds);
   FILE *pipe = popen(command.c_str(), "r");
   if (!pipe) return times;
   char name[64];
@@ -186,7 +185,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   resetViewerState();
-  for (const Operation &op : operations) benchmark::RegisterBenchmark(("ours/" + std::string(op.name)).c_str(), ours, &op)->Unit(benchmark::kMillisecond);
+  for (const Operation &op : operations)
+    benchmark::RegisterBenchmark(("ours/" + std::string(op.name)).c_str(), ours, &op)->Unit(benchmark::kMillisecond);
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -36,8 +36,7 @@ Picture &picture() {
     std::memcpy(made.rgb.data(), &h, sizeof h);
     std::memcpy(made.indexed.data(), &h, sizeof h);
     for (int i = 0; i < 256; ++i) {
-      uint8_t quad[4] = {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i * 5),
-                         static_cast<uint8_t>(i * 7), 0};
+      uint8_t quad[4] = {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i * 5), static_cast<uint8_t>(i * 7), 0};
       std::memcpy(made.rgb.data() + 40 + 4 * i, quad, 4);
       uint16_t index = static_cast<uint16_t>(i);
       std::memcpy(made.indexed.data() + 40 + 2 * i, &index, 2);
@@ -72,8 +71,7 @@ HPALETTE picturePalette() {
 struct Window {
   Window() {
     surface.reset(kWidth, kHeight);
-    dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0},
-                                           Region::fromRect(RECT{0, 0, kWidth, kHeight}));
+    dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0}, Region::fromRect(RECT{0, 0, kWidth, kHeight}));
     SelectPalette(dc, picturePalette(), FALSE);
   }
   ~Window() {
@@ -85,8 +83,7 @@ struct Window {
 };
 
 void setRate(benchmark::State &state, double megapixels, size_t bytes) {
-  state.counters["MPix/s"] =
-      benchmark::Counter(megapixels, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MPix/s"] = benchmark::Counter(megapixels, benchmark::Counter::kIsIterationInvariantRate);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
@@ -113,8 +110,8 @@ void BM_SetDIBitsToDevicePaletteRelative(benchmark::State &state) {
   Window window;
   Picture &p = picture();
   for (auto _ : state)
-    benchmark::DoNotOptimize(SetDIBitsToDevice(window.dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight,
-                                               p.pixels.data(), p.indexedInfo(), DIB_PAL_COLORS));
+    benchmark::DoNotOptimize(SetDIBitsToDevice(window.dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, p.pixels.data(),
+                                               p.indexedInfo(), DIB_PAL_COLORS));
   setRate(state, kMegapixels, p.pixels.size());
 }
 
@@ -122,15 +119,14 @@ void BM_SetDIBitsToDeviceRgb(benchmark::State &state) {
   Window window;
   Picture &p = picture();
   for (auto _ : state)
-    benchmark::DoNotOptimize(SetDIBitsToDevice(window.dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight,
-                                               p.pixels.data(), p.rgbInfo(), DIB_RGB_COLORS));
+    benchmark::DoNotOptimize(SetDIBitsToDevice(window.dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, p.pixels.data(),
+                                               p.rgbInfo(), DIB_RGB_COLORS));
   setRate(state, kMegapixels, p.pixels.size());
 }
 
 HBITMAP pictureBitmap(HDC dc) {
   Picture &p = picture();
-  return CreateDIBitmap(dc, &p.rgbInfo()->bmiHeader, CBM_INIT, p.pixels.data(), p.rgbInfo(),
-                        DIB_RGB_COLORS);
+  return CreateDIBitmap(dc, &p.rgbInfo()->bmiHeader, CBM_INIT, p.pixels.data(), p.rgbInfo(), DIB_RGB_COLORS);
 }
 
 void BM_BitBltDeviceBitmap(benchmark::State &state) {
@@ -138,8 +134,7 @@ void BM_BitBltDeviceBitmap(benchmark::State &state) {
   HBITMAP bitmap = pictureBitmap(window.dc);
   HDC memory = CreateCompatibleDC(window.dc);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(BitBlt(window.dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY));
+  for (auto _ : state) benchmark::DoNotOptimize(BitBlt(window.dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY));
   setRate(state, kMegapixels, static_cast<size_t>(kWidth) * kHeight * 4);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -150,9 +145,8 @@ void BM_StretchDIBitsToHalf(benchmark::State &state) {
   Window window;
   Picture &p = picture();
   for (auto _ : state)
-    benchmark::DoNotOptimize(StretchDIBits(window.dc, 0, 0, kWidth / 2, kHeight / 2, 0, 0, kWidth,
-                                           kHeight, p.pixels.data(), p.rgbInfo(), DIB_RGB_COLORS,
-                                           SRCCOPY));
+    benchmark::DoNotOptimize(StretchDIBits(window.dc, 0, 0, kWidth / 2, kHeight / 2, 0, 0, kWidth, kHeight,
+                                           p.pixels.data(), p.rgbInfo(), DIB_RGB_COLORS, SRCCOPY));
   setRate(state, kMegapixels, p.pixels.size());
 }
 
@@ -169,8 +163,7 @@ void convertTo(benchmark::State &state, WORD bits, DWORD compression) {
   for (auto _ : state) {
     std::memcpy(info.data(), &h, sizeof h);
     bi->bmiHeader.biSizeImage = static_cast<DWORD>(out.size());
-    benchmark::DoNotOptimize(
-        GetDIBits(window.dc, bitmap, 0, kHeight, out.data(), bi, DIB_RGB_COLORS));
+    benchmark::DoNotOptimize(GetDIBits(window.dc, bitmap, 0, kHeight, out.data(), bi, DIB_RGB_COLORS));
   }
   setRate(state, kMegapixels, bytes);
   DeleteObject(bitmap);

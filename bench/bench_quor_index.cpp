@@ -56,10 +56,9 @@ const int kClientCounts[] = {1, 16, 64};
 
 // Queries a reader of package documentation might ask.
 const char *const kQueries[] = {
-    "license permission copyright", "memory leak fix",       "security vulnerability",
-    "configuration file syntax",    "unicode utf-8 support", "thread lock deadlock",
-    "network socket timeout",       "compiler warning",      "upgrade from previous release",
-    "documentation manual page",    "regression test suite", "build system cmake",
+    "license permission copyright",  "memory leak fix",           "security vulnerability", "configuration file syntax",
+    "unicode utf-8 support",         "thread lock deadlock",      "network socket timeout", "compiler warning",
+    "upgrade from previous release", "documentation manual page", "regression test suite",  "build system cmake",
 };
 
 long envNumber(const char *name, long fallback) {
@@ -203,8 +202,8 @@ Requests encodeRequests() {
   Requests requests;
   std::vector<char> buffer(kMessageSize);
   InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, kMessageSize, kMessageSize, kImplementationText,
-                                defaultImplementationID(), defaultImplementationName(),
-                                defaultImplementationVersion(), nullptr, const_cast<char *>(kImplementationText));
+                                defaultImplementationID(), defaultImplementationName(), defaultImplementationVersion(),
+                                nullptr, const_cast<char *>(kImplementationText));
   int32_t space = kMessageSize;
   char *end = writeInitAPDU(init, buffer.data(), &space);
   freeInitAPDU(init);
@@ -237,7 +236,8 @@ int headersIn(const std::string &reply) {
   const char *apdu = reply.data() + kQuorHeaderSize;
   if (readSearchResponseAPDU(&response, apdu, reply.data() + reply.size()) == nullptr) return -1;
   QUORSearchResponse *records = response->DatabaseDiagnosticRecords;
-  int headers = records == nullptr || records->Diagnostics != nullptr ? -1 : static_cast<int>(listLength(records->DocHeaders));
+  int headers =
+      records == nullptr || records->Diagnostics != nullptr ? -1 : static_cast<int>(listLength(records->DocHeaders));
   freeQUORSearchResponse(records);
   freeSearchResponseAPDU(response);
   return headers;
@@ -269,8 +269,9 @@ Load runLoad(int port, const Requests &requests, int clients, long perClient, do
         const std::string &search = requests.searches[static_cast<size_t>(c + i) % requests.searches.size()];
         auto start = Clock::now();
         ok = exchange(fd, search, reply);
-        if (ok) latencies[static_cast<size_t>(c)].push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (ok)
+          latencies[static_cast<size_t>(c)].push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       }
       if (!ok) failed = true;
       if (fd >= 0) close_connection_to_server(fd);
@@ -401,8 +402,7 @@ int main(int argc, char **argv) {
   char name[] = "/tmp/quor-bench-index-XXXXXX";
   fs::path work = mkdtemp(name);
   auto limit = static_cast<size_t>(envNumber("QUOR_BENCH_DOCUMENTS", 100000));
-  std::fprintf(stderr, "bench_quor_index: cutting /usr/share/doc into %zu documents under %s\n", limit,
-               work.c_str());
+  std::fprintf(stderr, "bench_quor_index: cutting /usr/share/doc into %zu documents under %s\n", limit, work.c_str());
   b.collection = makeCollection(work / "docs", limit);
   b.index = work / "index";
   b.requests = encodeRequests();

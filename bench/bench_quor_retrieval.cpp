@@ -60,8 +60,12 @@ void startServer(Setup &s) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   std::string program = std::string(PROJECT_BINARY_DIR) + "/quor/tools/quor-server";
   std::string root = s.folder.string();
-  char *argv[] = {program.data(), const_cast<char *>("--root"), root.data(), const_cast<char *>("--database"),
-                  const_cast<char *>("bench"), nullptr};
+  char *argv[] = {program.data(),
+                  const_cast<char *>("--root"),
+                  root.data(),
+                  const_cast<char *>("--database"),
+                  const_cast<char *>("bench"),
+                  nullptr};
   posix_spawn(&s.server, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
@@ -122,10 +126,10 @@ MessageSizes chunkMessageSizes(int16_t title, int32_t start, int32_t end) {
   char *request = generate_retrieval_apdu(buffer.data(), &space, listed->ID, 1, start, end, "TEXT", "bench");
   size_t requestSize = request - buffer.data();
   char *text = static_cast<char *>(fs_malloc(end - start));
-  auto **texts = appendToList<QUORDocumentText>(nullptr, makeQUORDocumentText(duplicateAny(listed->ID), -1,
-                                                                             makeAny(end - start, text)));
-  QUORSearchResponse *records = makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr,
-                                                       nullptr, nullptr);
+  auto **texts = appendToList<QUORDocumentText>(
+      nullptr, makeQUORDocumentText(duplicateAny(listed->ID), -1, makeAny(end - start, text)));
+  QUORSearchResponse *records =
+      makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, nullptr);
   SearchResponseAPDU *response = makeSearchResponseAPDU(1, 1, 1, 2, -1, -1, nullptr, records);
   space = static_cast<int32_t>(buffer.size());
   char *written = writeSearchResponseAPDU(response, buffer.data(), &space);

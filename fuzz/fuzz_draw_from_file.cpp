@@ -8,10 +8,10 @@
 #include "fuzz/support/image_size_cap.h"
 #include "fuzz/support/input_file.h"
 #include "fuzz/support/viewer_host.h"
-#include "glimra/app/draw_from_file.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/draw_from_file.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

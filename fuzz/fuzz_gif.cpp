@@ -51,8 +51,7 @@ void decodeOntoBitmap(HFILE file, HGLOBAL header) {
   HGLOBAL indexed = indexedCopy(header);
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP target =
-      readDibInfo(header, &info) ? CreateCompatibleBitmap(screen, info.biWidth, info.biHeight) : nullptr;
+  HBITMAP target = readDibInfo(header, &info) ? CreateCompatibleBitmap(screen, info.biWidth, info.biHeight) : nullptr;
   if (palette != nullptr && indexed != nullptr && memory != nullptr && target != nullptr) {
     HGDIOBJ previousBitmap = SelectObject(memory, target);
     HPALETTE previousPalette = SelectPalette(memory, palette, FALSE);

@@ -56,8 +56,8 @@ void drawAndReencode(HDC screen, const void *bits, const DibInfo &info) {
   }
   HGDIOBJ previous = SelectObject(memory, target);
   SetDIBitsToDevice(memory, 0, 0, width, height, 0, 0, 0, height, bits, asInfo(info), DIB_RGB_COLORS);
-  SetDIBitsToDevice(memory, 1, 1, width / 2 + 1, height / 2 + 1, width / 4, height / 4, 0, height, bits,
-                    asInfo(info), DIB_RGB_COLORS);
+  SetDIBitsToDevice(memory, 1, 1, width / 2 + 1, height / 2 + 1, width / 4, height / 4, 0, height, bits, asInfo(info),
+                    DIB_RGB_COLORS);
   SelectObject(memory, previous);
   DeleteDC(memory);
 
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int height = data[2] % kMaxSide + 1;
   const uint8_t *runs = data + kPrefix;
   const size_t runBytes = size - kPrefix;
-  const DibInfo info = makeInfo(width, height, rle4 ? 4 : 8, rle4 ? BI_RLE4 : BI_RLE8,
-                                inBlock ? 0 : static_cast<DWORD>(runBytes));
+  const DibInfo info =
+      makeInfo(width, height, rle4 ? 4 : 8, rle4 ? BI_RLE4 : BI_RLE8, inBlock ? 0 : static_cast<DWORD>(runBytes));
   HDC screen = GetDC(nullptr);
   if (inBlock) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(runBytes));

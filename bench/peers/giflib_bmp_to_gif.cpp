@@ -37,8 +37,8 @@ int main(int argc, char **argv) {
   uint32_t colours = get32(&file[46]);
   if (colours == 0) colours = 1u << bits;
   const uint32_t stride = ((static_cast<uint32_t>(width) * bits + 31) / 32) * 4;
-  if ((bits != 1 && bits != 4 && bits != 8) || get32(&file[30]) != 0 || width <= 0 || height <= 0 ||
-      colours > 256 || offset + static_cast<uint64_t>(stride) * height > file.size()) {
+  if ((bits != 1 && bits != 4 && bits != 8) || get32(&file[30]) != 0 || width <= 0 || height <= 0 || colours > 256 ||
+      offset + static_cast<uint64_t>(stride) * height > file.size()) {
     return fail("unsupported BMP");
   }
   ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
@@ -56,9 +56,12 @@ int main(int argc, char **argv) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t *row = &file[offset + static_cast<size_t>(height - 1 - y) * stride];
     for (int32_t x = 0; x < width; ++x) {
-      if (bits == 8) line[x] = row[x];
-      else if (bits == 4) line[x] = static_cast<GifPixelType>((row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
-      else line[x] = static_cast<GifPixelType>((row[x / 8] >> (7 - x % 8)) & 1);
+      if (bits == 8)
+        line[x] = row[x];
+      else if (bits == 4)
+        line[x] = static_cast<GifPixelType>((row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+      else
+        line[x] = static_cast<GifPixelType>((row[x / 8] >> (7 - x % 8)) & 1);
     }
     if (EGifPutLine(gif, line.data(), width) == GIF_ERROR) return fail("cannot write");
   }

@@ -98,9 +98,12 @@ int main(int argc, char **argv) {
     out.resize(start + stride, 0);
     uint8_t *row = out.data() + start;
     for (int x = 0; x < width; ++x) {
-      if (bits == 8) row[x] = from[x];
-      else if (bits == 4) row[x / 2] |= static_cast<uint8_t>((from[x] & 15) << (x % 2 ? 0 : 4));
-      else row[x / 8] |= static_cast<uint8_t>((from[x] & 1) << (7 - x % 8));
+      if (bits == 8)
+        row[x] = from[x];
+      else if (bits == 4)
+        row[x / 2] |= static_cast<uint8_t>((from[x] & 15) << (x % 2 ? 0 : 4));
+      else
+        row[x / 8] |= static_cast<uint8_t>((from[x] & 1) << (7 - x % 8));
     }
   }
   DGifCloseFile(gif, &error);

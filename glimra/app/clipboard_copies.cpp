@@ -16,9 +16,9 @@ HBITMAP cropBitmap(HBITMAP bitmap, const RECT &area) {
     HGDIOBJ oldFrom = SelectObject(from, bitmap);
     HGDIOBJ oldTo = SelectObject(to, crop);
     // A source selected elsewhere cannot be read: no copy rather than black.
-    const bool copied = oldFrom && oldTo &&
-                        BitBlt(to, 0, 0, area.right - area.left, area.bottom - area.top, from, area.left,
-                               area.top, SRCCOPY);
+    const bool copied =
+        oldFrom && oldTo &&
+        BitBlt(to, 0, 0, area.right - area.left, area.bottom - area.top, from, area.left, area.top, SRCCOPY);
     if (oldFrom) SelectObject(from, oldFrom);
     if (oldTo) SelectObject(to, oldTo);
     if (!copied) {

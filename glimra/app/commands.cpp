@@ -3,13 +3,13 @@
 #include "glimra/app/about_box.h"
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/command_ids.h"
+#include "glimra/app/current_image.h"
 #include "glimra/app/edit_commands.h"
 #include "glimra/app/file_commands.h"
 #include "glimra/app/full_screen.h"
 #include "glimra/app/print_command.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/ops/dither_palettes.h"
 
 namespace {
@@ -20,9 +20,12 @@ struct OptionCommand {
 };
 
 const OptionCommand kOptionCommands[] = {
-    {IDM_MEMORY_IMAGE, &viewer.optMemoryImage},         {IDM_DECODE_TO_SCREEN, &viewer.optDecodeToScreen},
-    {IDM_MEMORY_DIBS_ONLY, &viewer.optMemoryDibsOnly},  {IDM_SHADOW_DITHER, &viewer.optShadowDither},
-    {IDM_RESIZE_TO_SCALE, &viewer.optResizeToScale},    {IDM_AUTO_MINIMIZE, &viewer.optAutoMinimize},
+    {IDM_MEMORY_IMAGE, &viewer.optMemoryImage},
+    {IDM_DECODE_TO_SCREEN, &viewer.optDecodeToScreen},
+    {IDM_MEMORY_DIBS_ONLY, &viewer.optMemoryDibsOnly},
+    {IDM_SHADOW_DITHER, &viewer.optShadowDither},
+    {IDM_RESIZE_TO_SCALE, &viewer.optResizeToScale},
+    {IDM_AUTO_MINIMIZE, &viewer.optAutoMinimize},
     {IDM_ALT_DITHER_PALETTE, &viewer.optAltDitherPalette},
 };
 
@@ -37,9 +40,8 @@ struct ResizeCommand {
 };
 
 constexpr ResizeCommand kResizeCommands[] = {
-    {IDM_RESIZE_X2, 2, false, 0, 0},       {IDM_RESIZE_X3, 3, false, 0, 0},
-    {IDM_RESIZE_HALF, 2, true, 0, 0},      {IDM_RESIZE_THIRD, 3, true, 0, 0},
-    {IDM_RESIZE_VGA, 0, false, 640, 480},  {IDM_RESIZE_800, 0, false, 800, 600},
+    {IDM_RESIZE_X2, 2, false, 0, 0},        {IDM_RESIZE_X3, 3, false, 0, 0},      {IDM_RESIZE_HALF, 2, true, 0, 0},
+    {IDM_RESIZE_THIRD, 3, true, 0, 0},      {IDM_RESIZE_VGA, 0, false, 640, 480}, {IDM_RESIZE_800, 0, false, 800, 600},
     {IDM_RESIZE_1024, 0, false, 1024, 768},
 };
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "glimra/app/busy.h"
+#include "glimra/app/current_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/image/huge_io.h"
@@ -75,8 +75,7 @@ struct Picture {
 
 // Draws one band of rows read into band (the image's rows from bottom - rows
 // to bottom - 1, counted from the top); the error text, or null.
-const char *drawBand(const Picture &p, Band &band, uint8_t *bits, int x, int y, int rows, int bottom,
-                     int firstScan) {
+const char *drawBand(const Picture &p, Band &band, uint8_t *bits, int x, int y, int rows, int bottom, int firstScan) {
   if (!band.bitmap) {
     const int drawn = SetDIBitsToDevice(p.dc, x, y, p.width, p.height, 0, 0, static_cast<UINT>(firstScan),
                                         static_cast<UINT>(rows), bits, p.header, p.colourUse);
@@ -138,7 +137,12 @@ void drawFromFile(HWND window, HDC dc, int x, int y) {
   }
   const int width = header->bmiHeader.biWidth;
   const int height = header->bmiHeader.biHeight;
-  const Picture picture = {file, dc, header, width, height, rowStride(width, header->bmiHeader.biBitCount),
+  const Picture picture = {file,
+                           dc,
+                           header,
+                           width,
+                           height,
+                           rowStride(width, header->bmiHeader.biBitCount),
                            viewer.paletteIndexed ? DIB_PAL_COLORS : DIB_RGB_COLORS};
   const bool direct = viewer.optDirectDib || viewer.imageIsGif;
   Band band = allocateBand(dc, width, viewer.imageIsGif ? 1 : height, picture.stride, direct);

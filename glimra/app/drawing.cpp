@@ -27,13 +27,12 @@ int drawDibRows(HDC dc, int x, int y, int width, int rows, HGLOBAL dib, DWORD ro
   return 1;
 }
 
-int stretchDib(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int sx, int sy, int sw, int sh,
-               DWORD rop) {
+int stretchDib(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int sx, int sy, int sw, int sh, DWORD rop) {
   if (!dib) return PatBlt(dc, x, y, width, height, rop);
   auto *info = static_cast<BITMAPINFO *>(GlobalLock(dib));
   if (!info) return 0;
-  const int lines = StretchDIBits(dc, x, y, width, height, sx, sy, sw, sh, dibPixels(&info->bmiHeader), info,
-                                  DIB_RGB_COLORS, rop);
+  const int lines =
+      StretchDIBits(dc, x, y, width, height, sx, sy, sw, sh, dibPixels(&info->bmiHeader), info, DIB_RGB_COLORS, rop);
   GlobalUnlock(dib);
   return lines;
 }

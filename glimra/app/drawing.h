@@ -17,7 +17,6 @@ int drawDibRows(HDC dc, int x, int y, int width, int rows, HGLOBAL dib, DWORD ro
 // packed image into the destination rectangle with rop (with no block: a
 // pattern transfer of the destination); the transfer's result, 0 when the
 // block cannot be addressed.
-int stretchDib(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int sx, int sy, int sw, int sh,
-               DWORD rop);
+int stretchDib(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int sx, int sy, int sw, int sh, DWORD rop);
 
 #endif

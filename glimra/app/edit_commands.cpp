@@ -1,10 +1,10 @@
 #include "glimra/app/edit_commands.h"
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/flip.h"
 #include "glimra/ops/mirror.h"

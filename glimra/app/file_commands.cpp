@@ -24,13 +24,24 @@ constexpr uint32_t dialogMode(uint16_t openMode, uint16_t flags) {
 uint16_t currentFormat() {
   BITMAPINFOHEADER info{};
   readDibInfo(viewer.imageHeader, &info);
-  uint16_t format = info.biCompression == BI_RLE4 ? kFormatRle4 : info.biCompression == BI_RLE8 ? kFormatRle8 : kFormatRgb;
+  uint16_t format = info.biCompression == BI_RLE4   ? kFormatRle4
+                    : info.biCompression == BI_RLE8 ? kFormatRle8
+                                                    : kFormatRgb;
   switch (info.biBitCount) {
-    case 1: format |= kFormat1Bpp; break;
-    case 4: format |= kFormat4Bpp; break;
-    case 8: format |= kFormat8Bpp; break;
-    case 24: format |= kFormat24Bpp; break;
-    default: break;
+    case 1:
+      format |= kFormat1Bpp;
+      break;
+    case 4:
+      format |= kFormat4Bpp;
+      break;
+    case 8:
+      format |= kFormat8Bpp;
+      break;
+    case 24:
+      format |= kFormat24Bpp;
+      break;
+    default:
+      break;
   }
   if (viewer.optInterlaceGif) format |= kFormatInterlace;
   return format;
@@ -59,7 +70,8 @@ Choice chosenFormat(uint16_t format) {
   if ((format & (kFormatRgb | kFormatGif)) != 0) choice.compression = BI_RGB;
   if ((format & kFormatRle4) != 0) choice.compression = BI_RLE4;
   if ((format & kFormatRle8) != 0) choice.compression = BI_RLE8;
-  const std::pair<uint16_t, int16_t> depths[] = {{kFormat1Bpp, 1}, {kFormat4Bpp, 4}, {kFormat8Bpp, 8}, {kFormat24Bpp, 24}};
+  const std::pair<uint16_t, int16_t> depths[] = {
+      {kFormat1Bpp, 1}, {kFormat4Bpp, 4}, {kFormat8Bpp, 8}, {kFormat24Bpp, 24}};
   for (auto [bit, bits] : depths) {
     if ((format & bit) != 0) choice.bitCount = bits;
   }
@@ -71,8 +83,8 @@ Choice chosenFormat(uint16_t format) {
 void openFileCommand(HWND window) {
   char chosen[kFileNameSize];
   std::snprintf(chosen, sizeof chosen, "%s", viewer.fileName);
-  if (fileDialog(window, "Select a file to display", dialogMode(OF_EXIST, kMustExist | kNoFormatPanel),
-                 kImagePatterns, chosen, sizeof chosen, nullptr) <= 0) {
+  if (fileDialog(window, "Select a file to display", dialogMode(OF_EXIST, kMustExist | kNoFormatPanel), kImagePatterns,
+                 chosen, sizeof chosen, nullptr) <= 0) {
     return;
   }
   std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", chosen);

@@ -52,8 +52,7 @@ void sizeToMarker(HWND dialog, int marker) {
   RECT corner{};
   GetWindowRect(dialog, &outer);
   GetWindowRect(GetDlgItem(dialog, marker), &corner);
-  SetWindowPos(dialog, nullptr, 0, 0, corner.right - outer.left, corner.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(dialog, nullptr, 0, 0, corner.right - outer.left, corner.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void toggleFormatPanel(HWND dialog) {
@@ -233,8 +232,8 @@ BOOL DLGFNOPEN(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int16_t fileDialog(HWND owner, const char *title, uint32_t modeAndFlags, const char *patterns, char *name,
-                   int nameSize, uint16_t *format) {
+int16_t fileDialog(HWND owner, const char *title, uint32_t modeAndFlags, const char *patterns, char *name, int nameSize,
+                   uint16_t *format) {
   call = FileDialogCall{};
   call.title = title;
   call.openMode = static_cast<uint16_t>(modeAndFlags & 0xFFFF);

@@ -50,8 +50,8 @@ constexpr int kDialogTextLength = 127;
 // format word, or null. Answers 0 when cancelled, else OpenFile's answer for
 // the chosen name (-1 when it does not exist and need not), with the name
 // (fully qualified when it exists) in name and the chosen format in *format.
-int16_t fileDialog(HWND owner, const char *title, uint32_t modeAndFlags, const char *patterns, char *name,
-                   int nameSize, uint16_t *format);
+int16_t fileDialog(HWND owner, const char *title, uint32_t modeAndFlags, const char *patterns, char *name, int nameSize,
+                   uint16_t *format);
 // The dialog's procedure.
 BOOL DLGFNOPEN(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

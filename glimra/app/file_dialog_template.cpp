@@ -30,13 +30,21 @@ const DialogItemTemplate kItems[] = {
     {STATIC_CLASS, SS_LEFT, 5, 7, 40, 10, -1, "Filename:"},
     {STATIC_CLASS, SS_LEFT, 185, 95, 9, 10, IDC_SHRUNK_CORNER, ""},
     {STATIC_CLASS, SS_LEFT, 236, 117, 11, 10, IDC_FULL_CORNER, ""},
-    {BUTTON_CLASS, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP, 127, 104, 58, 12,
-     kFormatControlBase + kFormatInterlace, "Interlace GIF"},
+    {BUTTON_CLASS, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP, 127, 104, 58, 12, kFormatControlBase + kFormatInterlace,
+     "Interlace GIF"},
 };
 
 }  // namespace
 
 const DialogTemplate kFileDialogBox = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    30, 35, 247, 127, "File Open", "Helv", 8, kItems, std::size(kItems),
+    30,
+    35,
+    247,
+    127,
+    "File Open",
+    "Helv",
+    8,
+    kItems,
+    std::size(kItems),
 };

@@ -24,9 +24,7 @@ int16_t changeDirectory(const char *path) {
   return 1;
 }
 
-int16_t hasWildcard(const char *text) {
-  return text != nullptr && std::strpbrk(text, "*?") != nullptr ? 1 : 0;
-}
+int16_t hasWildcard(const char *text) { return text != nullptr && std::strpbrk(text, "*?") != nullptr ? 1 : 0; }
 
 namespace {
 
@@ -79,7 +77,8 @@ uint16_t formatForExtension(const char *name, uint16_t format) {
   bool bmpName = strcasecmp(dot, ".bmp") == 0 || strcasecmp(dot, ".rle") == 0;
   uint16_t kept = static_cast<uint16_t>(format & ~kFormatStorages);
   if (gifName && (format & kFormatGif) == 0) {
-    if ((format & (kFormat1Bpp | kFormat4Bpp | kFormat8Bpp)) == 0) kept = static_cast<uint16_t>((kept & ~kFormatDepths) | kFormat8Bpp);
+    if ((format & (kFormat1Bpp | kFormat4Bpp | kFormat8Bpp)) == 0)
+      kept = static_cast<uint16_t>((kept & ~kFormatDepths) | kFormat8Bpp);
     return static_cast<uint16_t>(kept | kFormatGif);
   }
   if (bmpName && (format & kFormatGif) != 0) return static_cast<uint16_t>(kept | kFormatRgb);

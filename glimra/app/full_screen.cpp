@@ -26,8 +26,8 @@ void openFullScreen(HWND main, bool maximised) {
   RECT r;
   GetWindowRect(main, &r);
   // A popup has neither caption nor border to begin with.
-  HWND window = CreateWindow("GlimraZ", "", WS_POPUP, r.left, r.top, r.right - r.left + 1,
-                             r.bottom - r.top + 1, nullptr, nullptr, viewer.appInstance, nullptr);
+  HWND window = CreateWindow("GlimraZ", "", WS_POPUP, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1,
+                             nullptr, nullptr, viewer.appInstance, nullptr);
   if (window) ShowWindow(window, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
 }
 

@@ -1,7 +1,7 @@
 #include "glimra/app/image_forms.h"
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/image/device_bitmap.h"
 
 void dropDeviceBitmap() {
@@ -10,7 +10,8 @@ void dropDeviceBitmap() {
 }
 
 void rebuildDeviceBitmap() {
-  if (viewer.optMemoryImage && !viewer.optMemoryDibsOnly) viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
+  if (viewer.optMemoryImage && !viewer.optMemoryDibsOnly)
+    viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
 }
 
 void installWorkDib() {

@@ -1,7 +1,7 @@
 #include "glimra/app/image_release.h"
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/viewer_state.h"
 
 void releaseImage() {
   if (viewer.imagePalette) DeleteObject(viewer.imagePalette);

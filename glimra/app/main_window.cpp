@@ -4,16 +4,16 @@
 
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/commands.h"
+#include "glimra/app/current_image.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/menu_states.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/paint.h"
 #include "glimra/app/palette_messages.h"
 #include "glimra/app/scroll_ranges.h"
 #include "glimra/app/scrolling.h"
 #include "glimra/app/selection.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
-#include "glimra/app/open_image.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/command_ids.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/viewer_state.h"
 
 namespace {
 
@@ -13,15 +13,15 @@ struct OptionItem {
 };
 
 const OptionItem kOptionItems[] = {
-    {IDM_DECODE_TO_SCREEN, &viewer.optDecodeToScreen},   {IDM_DIRECT_DIB, &viewer.optDirectDib},
-    {IDM_CLEAN_BACKGROUND, &viewer.optCleanBackground},  {IDM_MEMORY_IMAGE, &viewer.optMemoryImage},
-    {IDM_MEMORY_DIBS_ONLY, &viewer.optMemoryDibsOnly},   {IDM_SHADOW_DITHER, &viewer.optShadowDither},
+    {IDM_DECODE_TO_SCREEN, &viewer.optDecodeToScreen},     {IDM_DIRECT_DIB, &viewer.optDirectDib},
+    {IDM_CLEAN_BACKGROUND, &viewer.optCleanBackground},    {IDM_MEMORY_IMAGE, &viewer.optMemoryImage},
+    {IDM_MEMORY_DIBS_ONLY, &viewer.optMemoryDibsOnly},     {IDM_SHADOW_DITHER, &viewer.optShadowDither},
     {IDM_ALT_DITHER_PALETTE, &viewer.optAltDitherPalette}, {IDM_RESIZE_TO_SCALE, &viewer.optResizeToScale},
     {IDM_AUTO_MINIMIZE, &viewer.optAutoMinimize},
 };
 
 constexpr UINT kNeedImageInMemory[] = {
-    IDM_RESIZE_X2,  IDM_RESIZE_X3,    IDM_RESIZE_VGA,  IDM_RESIZE_800, IDM_RESIZE_1024, IDM_RESIZE_HALF,
+    IDM_RESIZE_X2,    IDM_RESIZE_X3,  IDM_RESIZE_VGA,  IDM_RESIZE_800, IDM_RESIZE_1024, IDM_RESIZE_HALF,
     IDM_RESIZE_THIRD, IDM_VGA_DITHER, IDM_MONO_DITHER, IDM_MIRROR,     IDM_FLIP,
 };
 

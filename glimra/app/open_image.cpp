@@ -1,12 +1,12 @@
 #include "glimra/app/open_image.h"
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
@@ -81,7 +81,8 @@ bool openImage(HWND window) {
     releaseImage();
     return false;
   }
-  if (viewer.imageDib && viewer.optMemoryImage && !viewer.optMemoryDibsOnly && !(viewer.imageIsGif && viewer.gifDecodePending)) {
+  if (viewer.imageDib && viewer.optMemoryImage && !viewer.optMemoryDibsOnly &&
+      !(viewer.imageIsGif && viewer.gifDecodePending)) {
     viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
     if (!viewer.imageBitmap) {
       showWarning("Could not create bitmap!");

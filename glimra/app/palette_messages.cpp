@@ -1,7 +1,7 @@
 #include "glimra/app/palette_messages.h"
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/viewer_state.h"
 
 LRESULT realizePaletteInForeground(HWND window) {
   if (!viewer.imageLoaded) return 0;

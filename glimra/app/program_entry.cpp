@@ -1,11 +1,11 @@
 #include "glimra/app/program_entry.h"
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/file_types.h"
 #include "glimra/app/full_screen.h"
 #include "glimra/app/main_window.h"
 #include "glimra/app/resources.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 
 namespace {
 

@@ -73,7 +73,15 @@ const DialogItemTemplate kCancelPrintingItems[] = {
 
 // Its caption becomes the document's name.
 const DialogTemplate kCancelPrintingBox = {
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 40, 40, 120, 40, "", nullptr, 0, kCancelPrintingItems,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+    40,
+    40,
+    120,
+    40,
+    "",
+    nullptr,
+    0,
+    kCancelPrintingItems,
     std::size(kCancelPrintingItems),
 };
 
@@ -86,7 +94,15 @@ const DialogItemTemplate kAboutItems[] = {
 
 const DialogTemplate kAboutBox = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    31, 49, 297, 149, "Glimra", "Helv", 8, kAboutItems, std::size(kAboutItems),
+    31,
+    49,
+    297,
+    149,
+    "Glimra",
+    "Helv",
+    8,
+    kAboutItems,
+    std::size(kAboutItems),
 };
 
 constexpr int kIconSize = 32;
@@ -115,7 +131,7 @@ std::array<uint32_t, kIconSize * kIconSize> drawIcon() {
 }  // namespace
 
 bool registerViewerResources(HINSTANCE instance) {
-  static const std::array<uint32_t, kIconSize * kIconSize> icon = drawIcon();
+  static const std::array<uint32_t, kIconSize *kIconSize> icon = drawIcon();
   return registerMenuResource(instance, "GLIMRA", kMainMenu, std::size(kMainMenu)) &&
          registerMenuResource(instance, "BGMENU", kBusyMenu, std::size(kBusyMenu)) &&
          registerAcceleratorResource(instance, "GLIMRA", kAccelerators, std::size(kAccelerators)) &&

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "glimra/app/clipboard_render.h"
+#include "glimra/app/current_image.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"

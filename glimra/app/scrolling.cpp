@@ -11,9 +11,8 @@ struct ScrollKey {
 };
 
 constexpr ScrollKey kScrollKeys[] = {
-    {VK_PRIOR, WM_VSCROLL, SB_PAGEUP},   {VK_NEXT, WM_VSCROLL, SB_PAGEDOWN},
-    {VK_HOME, WM_HSCROLL, SB_PAGELEFT},  {VK_END, WM_HSCROLL, SB_PAGERIGHT},
-    {VK_LEFT, WM_HSCROLL, SB_LINELEFT},  {VK_UP, WM_VSCROLL, SB_LINEUP},
+    {VK_PRIOR, WM_VSCROLL, SB_PAGEUP},    {VK_NEXT, WM_VSCROLL, SB_PAGEDOWN}, {VK_HOME, WM_HSCROLL, SB_PAGELEFT},
+    {VK_END, WM_HSCROLL, SB_PAGERIGHT},   {VK_LEFT, WM_HSCROLL, SB_LINELEFT}, {VK_UP, WM_VSCROLL, SB_LINEUP},
     {VK_RIGHT, WM_HSCROLL, SB_LINERIGHT}, {VK_DOWN, WM_VSCROLL, SB_LINEDOWN},
 };
 
@@ -21,13 +20,19 @@ constexpr ScrollKey kScrollKeys[] = {
 
 int scrollStep(UINT code, int extent, int thumb, int position) {
   switch (code) {
-    case SB_LINEUP: return -(extent / 16 + 1);
-    case SB_LINEDOWN: return extent / 16 + 1;
-    case SB_PAGEUP: return -(extent / 2 + 1);
-    case SB_PAGEDOWN: return extent / 2 + 1;
+    case SB_LINEUP:
+      return -(extent / 16 + 1);
+    case SB_LINEDOWN:
+      return extent / 16 + 1;
+    case SB_PAGEUP:
+      return -(extent / 2 + 1);
+    case SB_PAGEDOWN:
+      return extent / 2 + 1;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: return thumb - position;
-    default: return 0;
+    case SB_THUMBTRACK:
+      return thumb - position;
+    default:
+      return 0;
   }
 }
 

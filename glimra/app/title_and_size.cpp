@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/scroll_ranges.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 
 namespace {
@@ -43,9 +43,7 @@ LONG placeOnScreen(LONG position, LONG length, LONG screen) {
 
 // The window manager of old kept a sizable window between its smallest
 // tracking size and the screen; the window layer here leaves that to us.
-LONG trackingLimit(LONG length, LONG smallest, LONG screen) {
-  return std::min(std::max(length, smallest), screen);
-}
+LONG trackingLimit(LONG length, LONG smallest, LONG screen) { return std::min(std::max(length, smallest), screen); }
 
 // Sizes the window so that its client area shows width x height; answers
 // whether a second sizing was needed because the menu bar wrapped.

@@ -1,12 +1,12 @@
 #include "glimra/app/transform.h"
 
 #include "glimra/app/busy.h"
+#include "glimra/app/current_image.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/app/current_image.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/resample.h"
@@ -60,9 +60,9 @@ void keepOldImage(HWND window, const BITMAPINFOHEADER &source, bool headerIsImag
     GlobalUnlock(viewer.imageHeader);
   } else {
     const auto *image = static_cast<const BITMAPINFOHEADER *>(GlobalLock(viewer.imageDib));
-    HGLOBAL own = makeHeaderBlock(source.biWidth, source.biHeight,
-                                  reinterpret_cast<const RGBQUAD *>(reinterpret_cast<const BYTE *>(image) + image->biSize),
-                                  dibColorCount(image));
+    HGLOBAL own = makeHeaderBlock(
+        source.biWidth, source.biHeight,
+        reinterpret_cast<const RGBQUAD *>(reinterpret_cast<const BYTE *>(image) + image->biSize), dibColorCount(image));
     GlobalUnlock(viewer.imageDib);
     if (own) setImageHeader(own);
   }
@@ -103,9 +103,8 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
 
   viewer.imageLoaded = false;
   enterBusy(window);
-  viewer.workDib =
-      resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr, viewer.optShadowDither,
-                  viewerWork());
+  viewer.workDib = resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr,
+                               viewer.optShadowDither, viewerWork());
   leaveBusy(window);
   const bool noResult = !viewer.workDib;
   installWorkDib();
@@ -123,7 +122,9 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   viewer.imageLoaded = true;
   completeHeader();
   rebuildDeviceBitmap();
-  if (palette || headerIsImage) updateTitleAndSize(window);
-  else updateTitle(window);
+  if (palette || headerIsImage)
+    updateTitleAndSize(window);
+  else
+    updateTitle(window);
   if (!palette) SetCursor(previousCursor);
 }

@@ -15,8 +15,7 @@ HBITMAP dibToBitmap(HGLOBAL dib, HPALETTE palette) {
       previousPalette = SelectPalette(screen, palette, FALSE);
       RealizePalette(screen);
     }
-    bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, dibPixels(&info->bmiHeader), info,
-                            DIB_RGB_COLORS);
+    bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, dibPixels(&info->bmiHeader), info, DIB_RGB_COLORS);
     if (previousPalette) SelectPalette(screen, previousPalette, FALSE);
     ReleaseDC(nullptr, screen);
     GlobalUnlock(dib);
@@ -33,7 +32,8 @@ static HGLOBAL convertRows(HDC screen, HBITMAP bitmap, HGLOBAL block, BITMAPINFO
     header.biSizeImage = rowStride(header.biWidth, header.biBitCount) * static_cast<DWORD>(header.biHeight);
     if (header.biCompression != BI_RGB) header.biSizeImage = header.biSizeImage * 3 / 2;
   }
-  if (!GlobalReAlloc(block, static_cast<DWORD>(sizeof header) + tableSize + header.biSizeImage, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
+  if (!GlobalReAlloc(block, static_cast<DWORD>(sizeof header) + tableSize + header.biSizeImage,
+                     GMEM_MOVEABLE | GMEM_ZEROINIT)) {
     GlobalFree(block);
     return nullptr;
   }

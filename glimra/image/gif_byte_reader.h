@@ -24,8 +24,8 @@ struct GifByteReader {
   int count;     // bytes left in the buffer
   int position;  // next byte in the buffer
   bool endOfFile;
-  int error;          // a GifReadError
-  int subBlockLeft;   // data bytes left in the current sub-block
+  int error;         // a GifReadError
+  int subBlockLeft;  // data bytes left in the current sub-block
 };
 
 // Starts reading file at its current position: empty buffer, no error.

@@ -9,13 +9,13 @@
 
 struct GifCanvas {
   RowWriter *writer;
-  int left;         // where the image's rows start; 0 for a screen-wide image
+  int left;  // where the image's rows start; 0 for a screen-wide image
   int width;
-  int visibleWidth; // image columns that lie on the screen
-  int trailing;     // background pixels after the image in each row
-  int column;       // image pixels given in the current image row
-  bool rowOnScreen; // the current image row lies on the screen
-  int rowsLeft;     // image rows not yet complete
+  int visibleWidth;  // image columns that lie on the screen
+  int trailing;      // background pixels after the image in each row
+  int column;        // image pixels given in the current image row
+  bool rowOnScreen;  // the current image row lies on the screen
+  int rowsLeft;      // image rows not yet complete
 };
 
 // Begins the image: the writer goes to the image's first row (interlaced

@@ -3,8 +3,7 @@
 #include "glimra/image/dib_model.h"
 #include "glimra/image/interlace.h"
 
-void startPixelSource(GifPixelSource &s, const uint8_t *base, int width, int height, int bitCount,
-                      bool interlaced) {
+void startPixelSource(GifPixelSource &s, const uint8_t *base, int width, int height, int bitCount, bool interlaced) {
   s.base = base;
   s.stride = rowStride(width, bitCount);
   s.bitCount = bitCount;

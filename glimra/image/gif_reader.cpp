@@ -12,9 +12,7 @@
 // decodeGif of the same file.
 static uint8_t gifBackground;
 
-static uint16_t readLittle16(const uint8_t *bytes) {
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
+static uint16_t readLittle16(const uint8_t *bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 static bool readExactly(HFILE file, void *buffer, UINT count) { return _lread(file, buffer, count) == count; }
 

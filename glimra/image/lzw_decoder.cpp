@@ -192,8 +192,12 @@ constexpr std::array<uint8_t, 256 + kWideMove> kRootValues = [] {
 class ImageRows {
  public:
   explicit ImageRows(const RowWriter &w)
-      : base_(w.base), stride_(w.stride), lastRow_(w.screenHeight - 1), top_(w.top),
-        width_(static_cast<uint32_t>(w.width)), interlaced_(w.interlaced) {
+      : base_(w.base),
+        stride_(w.stride),
+        lastRow_(w.screenHeight - 1),
+        top_(w.top),
+        width_(static_cast<uint32_t>(w.width)),
+        interlaced_(w.interlaced) {
     passStart_[0] = 0;
     for (int pass = 0; pass < 4; ++pass) {
       const int rows = kInterlaceFirst[pass] < w.height
@@ -362,8 +366,10 @@ LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize,
     }
     closeRun();
     uint8_t *staged = t.stack;
-    if (known <= string.room) copyString(staged, string.at, known);
-    else rows.copyOut(staged, string.at, known);
+    if (known <= string.room)
+      copyString(staged, string.at, known);
+    else
+      rows.copyOut(staged, string.at, known);
     if (repeat) staged[known] = staged[0];
     last = {w.row ? w.row + w.x : nullptr, imageWidth - canvas.column, string.length};
     if (!putImagePixels(canvas, staged, string.length)) return kLzwImageFull;

@@ -39,7 +39,6 @@ enum LzwOutcome {
 
 // Decodes codes of minimum size minCodeSize from reader into canvas until one
 // of the outcomes; pixel values must stay below pixelLimit.
-LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &tables, int minCodeSize, GifCanvas &canvas,
-                     int pixelLimit);
+LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &tables, int minCodeSize, GifCanvas &canvas, int pixelLimit);
 
 #endif

@@ -179,9 +179,12 @@ int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out) {
   emitCode(c, c.clear);
 
   int current = -1;
-  if (source.bitCount == 8) compressRows<8>(c, source, current);
-  else if (source.bitCount == 4) compressRows<4>(c, source, current);
-  else compressRows<1>(c, source, current);
+  if (source.bitCount == 8)
+    compressRows<8>(c, source, current);
+  else if (source.bitCount == 4)
+    compressRows<4>(c, source, current);
+  else
+    compressRows<1>(c, source, current);
   if (current >= 0) emitCode(c, current);
   emitCode(c, c.end);
   flushPacker(c);

@@ -29,6 +29,4 @@ uint64_t decodedBlockBytes(const BITMAPINFOHEADER &header) {
   return header.biSize + dibColorTableSize(&header) + rows;
 }
 
-bool pictureFitsCeiling(const BITMAPINFOHEADER &header) {
-  return decodedBlockBytes(header) <= pictureCeilingBytes();
-}
+bool pictureFitsCeiling(const BITMAPINFOHEADER &header) { return decodedBlockBytes(header) <= pictureCeilingBytes(); }

@@ -1,7 +1,7 @@
 #include "glimra/image/row_writer.h"
 
-void startRowWriter(RowWriter &w, uint8_t *base, int width, int height, int bitCount, bool singleRow,
-                    HDC drawContext, const BITMAPINFO *drawHeader, const WorkHooks &hooks) {
+void startRowWriter(RowWriter &w, uint8_t *base, int width, int height, int bitCount, bool singleRow, HDC drawContext,
+                    const BITMAPINFO *drawHeader, const WorkHooks &hooks) {
   w.base = base;
   w.stride = rowStride(width, bitCount);
   w.bitCount = bitCount;
@@ -64,8 +64,8 @@ static void drawRow(const RowWriter &w) {
   const RECT line = {0, w.y, headerWidth, w.y + 1};
   if (!RectVisible(w.drawContext, &line)) return;
   if (w.hooks->drawingHidden && w.hooks->drawingHidden()) return;
-  SetDIBitsToDevice(w.drawContext, 0, 0, headerWidth, headerHeight, 0, 0,
-                    static_cast<UINT>(w.screenHeight - w.y - 1), 1, w.row, w.drawHeader, DIB_PAL_COLORS);
+  SetDIBitsToDevice(w.drawContext, 0, 0, headerWidth, headerHeight, 0, 0, static_cast<UINT>(w.screenHeight - w.y - 1),
+                    1, w.row, w.drawHeader, DIB_PAL_COLORS);
 }
 
 static void showProgress(RowWriter &w) {

@@ -16,15 +16,15 @@
 constexpr int kPumpInterval = 320;
 
 struct RowWriter {
-  uint8_t *base;        // start of the destination pixel area
-  uint8_t *row;         // the current row; null while it lies below the picture
+  uint8_t *base;  // start of the destination pixel area
+  uint8_t *row;   // the current row; null while it lies below the picture
   uint32_t stride;
-  int bitCount;         // 1, 4 or 8
-  int mask;             // 7 / bitCount: pixels per byte - 1
-  int x;                // pixels written into the current row
-  int byteIndex;        // byte of the row that receives packed pixels
-  int remaining;        // pixels still missing in the current row
-  int y;                // current row, counted from the top of the picture
+  int bitCount;   // 1, 4 or 8
+  int mask;       // 7 / bitCount: pixels per byte - 1
+  int x;          // pixels written into the current row
+  int byteIndex;  // byte of the row that receives packed pixels
+  int remaining;  // pixels still missing in the current row
+  int y;          // current row, counted from the top of the picture
   int screenWidth;
   int screenHeight;
   int left, top, width, height, right;  // the image's rectangle in the picture
@@ -33,14 +33,14 @@ struct RowWriter {
   bool interlaceActive;
   int pass;
   bool singleRow;
-  HDC drawContext;                  // null: finished rows are not drawn
+  HDC drawContext;  // null: finished rows are not drawn
   const BITMAPINFO *drawHeader;
   int rowsDone;
   int lastPercentage;
   int pixelCounter;
   int pumpInterval;
   const WorkHooks *hooks;
-  bool stopped;                     // the pump hook said the work must stop
+  bool stopped;  // the pump hook said the work must stop
 };
 
 // Sets writer up for a width x height picture of bitCount bits whose

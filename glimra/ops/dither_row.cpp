@@ -69,8 +69,8 @@ void interleaveLanes(const Planes &c, int32_t n) {
 
 // Fills planes 0 ... n - 1 with pixels first ... first + n - 1, shadow
 // adjusted when asked.
-void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n,
-                   bool shadowDither, const Planes &c) {
+void gatherColours(const BYTE *rowBuffer, const RGBQUAD *sourceColorTable, int32_t first, int32_t n, bool shadowDither,
+                   const Planes &c) {
   BYTE *__restrict blue = c.blue;
   BYTE *__restrict green = c.green;
   BYTE *__restrict red = c.red;
@@ -228,8 +228,8 @@ struct ColourRow {
   [[gnu::always_inline]] BYTE step(const Planes &c, int32_t k, int32_t i, int16_t *errorBuffer) {
     int16_t *err = errorBuffer + Errors::stride * i;
     const Lanes sum = _mm_add_epi16(_mm_add_epi16(loadLanes(c.lanes + 4 * k), Errors::load(err)), right);
-    const Lanes v = _mm_min_epi16(_mm_max_epi16(sum, _mm_set1_epi16(ditherChannelMin)),
-                                  _mm_set1_epi16(ditherChannelMax));
+    const Lanes v =
+        _mm_min_epi16(_mm_max_epi16(sum, _mm_set1_epi16(ditherChannelMin)), _mm_set1_epi16(ditherChannelMax));
     int j;
     const Lanes e = _mm_sub_epi16(v, nearestLanes(*palette, v, j));
     const Lanes h = _mm_srai_epi16(e, 1);
@@ -267,8 +267,8 @@ struct MonoRow {
 
 // Dithers one row run by run, handing each run to the row writer.
 template <typename Row>
-void ditherByRuns(RowWriter &writer, Row row, const BYTE *rowBuffer, int32_t count,
-                  const RGBQUAD *sourceColorTable, bool shadowDither, int16_t *errorBuffer) {
+void ditherByRuns(RowWriter &writer, Row row, const BYTE *rowBuffer, int32_t count, const RGBQUAD *sourceColorTable,
+                  bool shadowDither, int16_t *errorBuffer) {
   alignas(16) BYTE blue[maxRun], green[maxRun], red[maxRun];
   alignas(16) int16_t derived[4 * maxRun];
   const Planes colours{blue, green, red, Row::usesLanes ? derived : nullptr, Row::usesBrightness ? derived : nullptr};
@@ -339,10 +339,18 @@ template <typename Row>
 void ditherBandOf(int rowCount, const Row &fresh, const Planes *planes, int32_t count, int16_t *errorBuffer,
                   BYTE *const *indices) {
   switch (rowCount) {
-    case 1: ditherBand<1>(fresh, planes, count, errorBuffer, indices); break;
-    case 2: ditherBand<2>(fresh, planes, count, errorBuffer, indices); break;
-    case 3: ditherBand<3>(fresh, planes, count, errorBuffer, indices); break;
-    default: ditherBand<4>(fresh, planes, count, errorBuffer, indices); break;
+    case 1:
+      ditherBand<1>(fresh, planes, count, errorBuffer, indices);
+      break;
+    case 2:
+      ditherBand<2>(fresh, planes, count, errorBuffer, indices);
+      break;
+    case 3:
+      ditherBand<3>(fresh, planes, count, errorBuffer, indices);
+      break;
+    default:
+      ditherBand<4>(fresh, planes, count, errorBuffer, indices);
+      break;
   }
 }
 
@@ -361,12 +369,10 @@ void ditherBandInGroups(int rowsAtOnce, int rowCount, const Row &fresh, const Pl
     ditherBandOf(std::min(rowsAtOnce, rowCount - k), fresh, planes + k, count, errorBuffer, indices + k);
 }
 
-
 }  // namespace
 
-void ditherRow(RowWriter &writer, const BYTE *rowBuffer, BYTE *destRow, int32_t count,
-               const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, bool shadowDither,
-               int16_t *errorBuffer) {
+void ditherRow(RowWriter &writer, const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUAD *sourceColorTable,
+               const RGBQUAD *palette, int colorCount, bool shadowDither, int16_t *errorBuffer) {
   writer.row = destRow;
   writer.x = 0;
   writer.byteIndex = 0;
@@ -472,9 +478,9 @@ BYTE *alignedLanesArea(BYTE *work, int32_t count) {
 
 }  // namespace
 
-void ditherRowBand(RowWriter &writer, const BYTE *const buffers[], BYTE *const rows[], int rowCount,
-                   int32_t firstY, int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette,
-                   int colorCount, bool shadowDither, int16_t *errorBuffer, BYTE *work) {
+void ditherRowBand(RowWriter &writer, const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY,
+                   int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount,
+                   bool shadowDither, int16_t *errorBuffer, BYTE *work) {
   // Each row's lanes or brightness (up to eight bytes a pixel), then its
   // planes and indices.
   const bool colour = colorCount > 2;
@@ -491,8 +497,7 @@ void ditherRowBand(RowWriter &writer, const BYTE *const buffers[], BYTE *const r
   if (colour) {
     PaletteLanes lanes;
     preparePaletteLanes(lanes, palette, colorCount);
-    ditherBandInGroups(colourRowsAtOnce, rowCount, ColourRow<WideErrors>{&lanes}, planes, count, errorBuffer,
-                       indices);
+    ditherBandInGroups(colourRowsAtOnce, rowCount, ColourRow<WideErrors>{&lanes}, planes, count, errorBuffer, indices);
   } else if (rowCount == monoLanes && count <= monoLanesWidestRow) {
     ditherMonoLanes(planes, count, errorBuffer, indices, alignedLanesArea(work, count));
   } else {

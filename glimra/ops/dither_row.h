@@ -15,9 +15,8 @@
 // indices through writer (set up for the target bit count) into destRow.
 // errorBuffer (three values per pixel) carries the error down to the next
 // row. Ends the row early when the writer's pump stops the work.
-void ditherRow(RowWriter &writer, const BYTE *rowBuffer, BYTE *destRow, int32_t count,
-               const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount, bool shadowDither,
-               int16_t *errorBuffer);
+void ditherRow(RowWriter &writer, const BYTE *rowBuffer, BYTE *destRow, int32_t count, const RGBQUAD *sourceColorTable,
+               const RGBQUAD *palette, int colorCount, bool shadowDither, int16_t *errorBuffer);
 
 // The most output rows ditherRowBand works on at once.
 inline constexpr int maxBandRows = 8;
@@ -35,8 +34,8 @@ inline constexpr int32_t bandErrorsPerPixel = 4;
 // few pixels behind row k - 1, so that each row's wait for the error of its
 // previous pixel is spent on the others. Stops where those calls would when
 // the work must stop.
-void ditherRowBand(RowWriter &writer, const BYTE *const buffers[], BYTE *const rows[], int rowCount,
-                   int32_t firstY, int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette,
-                   int colorCount, bool shadowDither, int16_t *errorBuffer, BYTE *work);
+void ditherRowBand(RowWriter &writer, const BYTE *const buffers[], BYTE *const rows[], int rowCount, int32_t firstY,
+                   int32_t count, const RGBQUAD *sourceColorTable, const RGBQUAD *palette, int colorCount,
+                   bool shadowDither, int16_t *errorBuffer, BYTE *work);
 
 #endif

@@ -17,8 +17,7 @@ void mirrorRow(const BYTE *row, BYTE *out, int32_t width, int bitCount, uint32_t
   } else if (bitCount == 8) {
     for (int32_t x = 0; x < width; ++x) out[x] = row[width - 1 - x];
   } else {
-    for (int32_t x = 0; x < width; ++x)
-      orPackedPixel(out, x, bitCount, readPackedPixel(row, width - 1 - x, bitCount));
+    for (int32_t x = 0; x < width; ++x) orPackedPixel(out, x, bitCount, readPackedPixel(row, width - 1 - x, bitCount));
   }
 }
 

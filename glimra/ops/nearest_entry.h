@@ -18,8 +18,8 @@ inline constexpr int ditherChannelMax = 383;
 struct NearestEntryTable {
   RGBQUAD palette[16];
   int count;
-  uint8_t *pairs;       // low nibble a, high nibble b, a <= b; a > b: see masks
-  uint16_t *masks;      // every candidate of a cube, as bits
+  uint8_t *pairs;   // low nibble a, high nibble b, a <= b; a > b: see masks
+  uint16_t *masks;  // every candidate of a cube, as bits
 };
 
 inline int32_t squaredDistance(const RGBQUAD &entry, int blue, int green, int red) {

@@ -19,10 +19,19 @@ BYTE *decodeToTrueColour(HGLOBAL dib, const BITMAPINFOHEADER &info) {
   HBITMAP bitmap = dibToBitmap(dib, nullptr);
   HDC screen = GetDC(nullptr);
   BITMAPINFO trueColour = {};
-  trueColour.bmiHeader = {sizeof(BITMAPINFOHEADER), info.biWidth, info.biHeight, 1, 24, BI_RGB,
-                          stride * static_cast<uint32_t>(info.biHeight), 0, 0, 0, 0};
-  const int lines = bitmap && screen ? GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.biHeight), rows,
-                                                 &trueColour, DIB_RGB_COLORS)
+  trueColour.bmiHeader = {sizeof(BITMAPINFOHEADER),
+                          info.biWidth,
+                          info.biHeight,
+                          1,
+                          24,
+                          BI_RGB,
+                          stride * static_cast<uint32_t>(info.biHeight),
+                          0,
+                          0,
+                          0,
+                          0};
+  const int lines = bitmap && screen ? GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.biHeight), rows, &trueColour,
+                                                 DIB_RGB_COLORS)
                                      : 0;
   if (screen) ReleaseDC(nullptr, screen);
   if (bitmap) DeleteObject(bitmap);
@@ -36,8 +45,8 @@ BYTE *decodeToTrueColour(HGLOBAL dib, const BITMAPINFOHEADER &info) {
 // Writes each true-colour pixel as the index of its colour in the table (the
 // first entry of an equal colour; the nearest one for a colour the table
 // lacks, as for pixels that the run-length data skipped).
-void indexRows(const BYTE *trueRows, const BITMAPINFOHEADER &info, const RGBQUAD *table, int count,
-               BYTE *out, uint32_t stride) {
+void indexRows(const BYTE *trueRows, const BITMAPINFOHEADER &info, const RGBQUAD *table, int count, BYTE *out,
+               uint32_t stride) {
   const uint32_t trueStride = rowStride(info.biWidth, 24);
   int lastColour = -1, lastIndex = 0;
   for (int32_t y = 0; y < info.biHeight; ++y) {

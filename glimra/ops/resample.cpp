@@ -14,10 +14,10 @@ namespace {
 
 // The buffers of one resampling; every pointer may be null after a failure.
 struct ResampleBuffers {
-  int32_t *columns = nullptr;   // source column of each output column; none: the same
-  BYTE *rowBuffers = nullptr;   // source values of maxBandRows source rows (dither only)
-  int16_t *errors = nullptr;    // error carried down, bandErrorsPerPixel per pixel (dither only)
-  BYTE *bandWork = nullptr;     // working storage of ditherRowBand (dither only)
+  int32_t *columns = nullptr;  // source column of each output column; none: the same
+  BYTE *rowBuffers = nullptr;  // source values of maxBandRows source rows (dither only)
+  int16_t *errors = nullptr;   // error carried down, bandErrorsPerPixel per pixel (dither only)
+  BYTE *bandWork = nullptr;    // working storage of ditherRowBand (dither only)
   ~ResampleBuffers() {
     std::free(columns);
     std::free(rowBuffers);
@@ -62,8 +62,7 @@ void gatherRow(const BYTE *source, int bitCount, const int32_t *columns, int32_t
 }
 
 // One output row at the source's bit count, the bytes past its pixels zero.
-void resampleRowInto(const BYTE *source, int bitCount, const int32_t *columns, int32_t n, BYTE *out,
-                     uint32_t stride) {
+void resampleRowInto(const BYTE *source, int bitCount, const int32_t *columns, int32_t n, BYTE *out, uint32_t stride) {
   if (bitCount == 24 || bitCount == 8) {
     gatherRow(source, bitCount, columns, n, out);
     const uint32_t used = static_cast<uint32_t>(n) * (bitCount / 8);
@@ -80,11 +79,11 @@ int ditherBitCount(int colorCount) { return colorCount > 16 ? 8 : colorCount > 2
 // The new block: the source header with the new size and bit count, the
 // palette (colours used := its count) or the source's colour table. Zeroed
 // only for a dither, which may stop before every row is written.
-HGLOBAL allocateResult(HGLOBAL source, const BITMAPINFOHEADER &info, int32_t newWidth,
-                       int32_t newHeight, const RGBQUAD *palette, int colorCount, int bitCount,
-                       uint32_t imageSize) {
+HGLOBAL allocateResult(HGLOBAL source, const BITMAPINFOHEADER &info, int32_t newWidth, int32_t newHeight,
+                       const RGBQUAD *palette, int colorCount, int bitCount, uint32_t imageSize) {
   const uint32_t tableSize = palette ? 4 * static_cast<uint32_t>(colorCount) : dibColorTableSize(&info);
-  HGLOBAL result = GlobalAlloc(palette ? GHND : GMEM_MOVEABLE, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + imageSize);
+  HGLOBAL result =
+      GlobalAlloc(palette ? GHND : GMEM_MOVEABLE, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + imageSize);
   if (!result) return nullptr;
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(result));
   *header = info;
@@ -223,9 +222,8 @@ bool allocateBuffers(ResampleBuffers &buffers, int32_t sourceWidth, const Resamp
 
 }  // namespace
 
-HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
-                    int colorCount, HDC drawContext, const BITMAPINFO *drawHeader, bool shadowDither,
-                    const WorkHooks &hooks) {
+HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette, int colorCount,
+                    HDC drawContext, const BITMAPINFO *drawHeader, bool shadowDither, const WorkHooks &hooks) {
   if (newWidth < 1 || newHeight < 1 || (palette && (colorCount < 1 || colorCount > 256))) return nullptr;
   BITMAPINFOHEADER info;
   uint32_t rowLength;

@@ -18,8 +18,7 @@
 // decoded in place first. None when memory runs out, a size is below 1, the
 // palette has no entry or more than 256, or the source is not an image the
 // viewer can hold.
-HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette,
-                    int colorCount, HDC drawContext, const BITMAPINFO *drawHeader, bool shadowDither,
-                    const WorkHooks &hooks);
+HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette, int colorCount,
+                    HDC drawContext, const BITMAPINFO *drawHeader, bool shadowDither, const WorkHooks &hooks);
 
 #endif

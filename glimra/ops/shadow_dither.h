@@ -41,7 +41,7 @@ inline void applyShadowLanes(BYTE *blue, BYTE *green, BYTE *red) {
   lo = pick(lo, r, mask(r < lo));
   Lanes hi = pick(b, g, mask(g > b));
   hi = pick(hi, r, mask(r > hi));
-  const Lanes fromDark = 75 - lo;  // meaningful only where lo < 75
+  const Lanes fromDark = 75 - lo;    // meaningful only where lo < 75
   const Lanes fromBright = 96 - hi;  // meaningful only where hi < 96
   Lanes d = pick(fromDark, lo, mask(lo < fromDark));
   d = pick(d, fromBright, mask(fromBright < d));

@@ -1,7 +1,7 @@
 #include "glimra/ops/transform_size.h"
 
-bool transformSize(int32_t width, int32_t height, int factor, bool shrink, bool keepAspect,
-                   int32_t *newWidth, int32_t *newHeight) {
+bool transformSize(int32_t width, int32_t height, int factor, bool shrink, bool keepAspect, int32_t *newWidth,
+                   int32_t *newHeight) {
   if (width < 1 || height < 1) return false;
   int64_t w, h;
   if (factor != 0 && shrink) {

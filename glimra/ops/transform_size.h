@@ -12,8 +12,8 @@
 // false (outputs unchanged) when a side comes out below 1, or a size that
 // differs from the image's passes maxTransformSide, or the image has no
 // pixels.
-bool transformSize(int32_t width, int32_t height, int factor, bool shrink, bool keepAspect,
-                   int32_t *newWidth, int32_t *newHeight);
+bool transformSize(int32_t width, int32_t height, int factor, bool shrink, bool keepAspect, int32_t *newWidth,
+                   int32_t *newHeight);
 
 // Largest side a resize makes: the viewer's sizes are 16-bit values.
 inline constexpr int32_t maxTransformSide = 32767;

@@ -12,8 +12,8 @@ namespace {
 // Copies rows rows of width pixels from pixel left on of each source row
 // (rowLength bytes apart) into rows of stride bytes, the bits past the last
 // pixel zero.
-void copyColumns(const BYTE *source, uint32_t rowLength, int bitCount, int32_t left, int32_t width,
-                 int32_t rows, BYTE *out, uint32_t stride) {
+void copyColumns(const BYTE *source, uint32_t rowLength, int bitCount, int32_t left, int32_t width, int32_t rows,
+                 BYTE *out, uint32_t stride) {
   for (int32_t y = 0; y < rows; ++y) {
     const BYTE *from = source + static_cast<size_t>(y) * rowLength;
     BYTE *to = out + static_cast<size_t>(y) * stride;
@@ -22,8 +22,7 @@ void copyColumns(const BYTE *source, uint32_t rowLength, int bitCount, int32_t l
       const size_t bytesPerPixel = bitCount / 8;
       std::memcpy(to, from + left * bytesPerPixel, width * bytesPerPixel);
     } else {
-      for (int32_t x = 0; x < width; ++x)
-        orPackedPixel(to, x, bitCount, readPackedPixel(from, left + x, bitCount));
+      for (int32_t x = 0; x < width; ++x) orPackedPixel(to, x, bitCount, readPackedPixel(from, left + x, bitCount));
     }
   }
 }

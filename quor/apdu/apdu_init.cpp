@@ -93,12 +93,18 @@ const char *readFixedFields(Apdu *apdu, const char *at, const char *end) {
 template <typename Apdu>
 const char *readOptionalField(Apdu *apdu, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kIDAuthenticationTag: return readStringReplacing(&apdu->IDAuthentication, at, end);
-    case kImplementationIDTag: return readStringReplacing(&apdu->ImplementationID, at, end);
-    case kImplementationNameTag: return readStringReplacing(&apdu->ImplementationName, at, end);
-    case kImplementationVersionTag: return readStringReplacing(&apdu->ImplementationVersion, at, end);
-    case kReferenceIDTag: return readAnyReplacing(&apdu->ReferenceID, at, end);
-    default: return refuseElement(at);
+    case kIDAuthenticationTag:
+      return readStringReplacing(&apdu->IDAuthentication, at, end);
+    case kImplementationIDTag:
+      return readStringReplacing(&apdu->ImplementationID, at, end);
+    case kImplementationNameTag:
+      return readStringReplacing(&apdu->ImplementationName, at, end);
+    case kImplementationVersionTag:
+      return readStringReplacing(&apdu->ImplementationVersion, at, end);
+    case kReferenceIDTag:
+      return readAnyReplacing(&apdu->ReferenceID, at, end);
+    default:
+      return refuseElement(at);
   }
 }
 

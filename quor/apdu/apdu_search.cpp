@@ -120,12 +120,18 @@ const char *readNameList(char ***list, Split split, const char *at, const char *
 
 const char *readOptionalField(SearchAPDU *search, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kResultSetNameTag: return readStringReplacing(&search->ResultSetName, at, end);
-    case kDatabaseNamesTag: return readNameList(&search->DatabaseNames, splitDatabaseNames, at, end);
-    case kElementSetNamesTag: return readNameList(&search->ElementSetNames, splitElementSetNames, at, end);
-    case kQueryTypeTag: return readStringReplacing(&search->QueryType, at, end);
-    case kReferenceIDTag: return readAnyReplacing(&search->ReferenceID, at, end);
-    default: return refuseElement(at);
+    case kResultSetNameTag:
+      return readStringReplacing(&search->ResultSetName, at, end);
+    case kDatabaseNamesTag:
+      return readNameList(&search->DatabaseNames, splitDatabaseNames, at, end);
+    case kElementSetNamesTag:
+      return readNameList(&search->ElementSetNames, splitElementSetNames, at, end);
+    case kQueryTypeTag:
+      return readStringReplacing(&search->QueryType, at, end);
+    case kReferenceIDTag:
+      return readAnyReplacing(&search->ReferenceID, at, end);
+    default:
+      return refuseElement(at);
   }
 }
 

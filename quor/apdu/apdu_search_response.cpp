@@ -31,10 +31,14 @@ char *writeFixedPart(const SearchResponseAPDU *response, char *at, int32_t *len)
 
 const char *readOptionalField(SearchResponseAPDU *response, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kResultSetStatusTag: return readNum(&response->ResultSetStatus, at, end);
-    case kPresentStatusTag: return readNum(&response->PresentStatus, at, end);
-    case kReferenceIDTag: return readAnyReplacing(&response->ReferenceID, at, end);
-    default: return refuseElement(at);
+    case kResultSetStatusTag:
+      return readNum(&response->ResultSetStatus, at, end);
+    case kPresentStatusTag:
+      return readNum(&response->PresentStatus, at, end);
+    case kReferenceIDTag:
+      return readAnyReplacing(&response->ReferenceID, at, end);
+    default:
+      return refuseElement(at);
   }
 }
 

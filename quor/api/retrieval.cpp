@@ -34,9 +34,8 @@ void logDiagnostic(const diagnosticRecord *diagnostic) {
 ChunkOutcome retrieveChunk(const fdc *title, const char *dtype, int64_t start, int64_t end, FILE *output) {
   auto &library = state();
   library.request_buffer_length = library.max_length;
-  if (generate_retrieval_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length,
-                              title->ID, 1, static_cast<int32_t>(start), static_cast<int32_t>(end), dtype,
-                              title->dbname) == nullptr)
+  if (generate_retrieval_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length, title->ID, 1,
+                              static_cast<int32_t>(start), static_cast<int32_t>(end), dtype, title->dbname) == nullptr)
     return ChunkOutcome::kRequestFailed;
   int32_t length = exchangeRequest();
   if (length == 0) return ChunkOutcome::kExchangeFailed;

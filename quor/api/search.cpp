@@ -84,8 +84,7 @@ bool connectFresh(const char *server_name, int32_t port) {
   int32_t fd = connect_to_server(server_name, port);
   if (fd < 0) return false;
   library.connection = static_cast<int16_t>(fd);
-  library.max_length = init_connection(library.request_message, library.response_message,
-                                       quor::kMessageBufferSize, fd);
+  library.max_length = init_connection(library.request_message, library.response_message, quor::kMessageBufferSize, fd);
   copyPadded(library.oldserver, sizeof library.oldserver, server_name);
   return true;
 }
@@ -140,8 +139,7 @@ void copy_query(QUORSearchResponse *query_info, const char *server_name, const c
     copyPadded(slot->dbname, sizeof slot->dbname, database);
     copyPadded(slot->server, sizeof slot->server, server_name);
     slot->service = static_cast<int16_t>(port);
-    if (header->Headline != nullptr)
-      copyPadded(slot->headline, kHeadlineCharacters + 1, trim_junk(header->Headline));
+    if (header->Headline != nullptr) copyPadded(slot->headline, kHeadlineCharacters + 1, trim_junk(header->Headline));
     slot->score = static_cast<int16_t>(header->Score);
     bool typed = header->Types != nullptr && header->Types[0] != nullptr;
     slot->type = s_strdup(typed ? header->Types[0] : "TEXT");
@@ -187,8 +185,8 @@ extern "C" int16_t QUERY_TITLES(int16_t func, int16_t tot_ref, char *server_name
   library.request_buffer_length = library.max_length;
   if (tot_ref == 0) releaseFeedback();
   char *seeds = keywords != nullptr && keywords[0] != '\0' ? keywords : nullptr;
-  if (generate_search_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length, seeds,
-                           database, library.Doc, library.maxdocs) == nullptr)
+  if (generate_search_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length, seeds, database,
+                           library.Doc, library.maxdocs) == nullptr)
     return QUOR_REQUEST_FAILED;
   int32_t length = exchangeRequest();
   SearchResponseAPDU *response = length == 0 ? nullptr : readResponse(length);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kLineBuffer = 100;  // a longer line is read in 99-character parts
-constexpr size_t kWordLimit = 49; // the caller's buffers hold 50 bytes
+constexpr int kLineBuffer = 100;   // a longer line is read in 99-character parts
+constexpr size_t kWordLimit = 49;  // the caller's buffers hold 50 bytes
 
 bool is_word_separator(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 

@@ -28,35 +28,35 @@ extern "C" {
 
 /* Result codes of the entry points. */
 enum {
-  QUOR_OK = 0,                /* success; GET_TITLES: a title other than the last was copied */
-  QUOR_LAST_TITLE = 1,        /* GET_TITLES: the last title was copied */
-  QUOR_CONNECT_FAILED = 2,    /* the connection to the server could not be opened */
-  QUOR_REQUEST_FAILED = 3,    /* the request could not be built in the request buffer */
-  QUOR_EXCHANGE_FAILED = 4,   /* nothing sent, or nothing or too much received */
-  QUOR_DIAGNOSTICS = 5,       /* the server answered the search with diagnostic records */
-  QUOR_NO_SUCH_TITLE = 7,     /* docno is not the number of a listed title */
-  QUOR_NO_TITLES = 8          /* no titles are listed */
+  QUOR_OK = 0,              /* success; GET_TITLES: a title other than the last was copied */
+  QUOR_LAST_TITLE = 1,      /* GET_TITLES: the last title was copied */
+  QUOR_CONNECT_FAILED = 2,  /* the connection to the server could not be opened */
+  QUOR_REQUEST_FAILED = 3,  /* the request could not be built in the request buffer */
+  QUOR_EXCHANGE_FAILED = 4, /* nothing sent, or nothing or too much received */
+  QUOR_DIAGNOSTICS = 5,     /* the server answered the search with diagnostic records */
+  QUOR_NO_SUCH_TITLE = 7,   /* docno is not the number of a listed title */
+  QUOR_NO_TITLES = 8        /* no titles are listed */
 };
 
 #pragma pack(push, 1)
 
 /* One document chosen as an example for relevance feedback (223 bytes). */
 typedef struct REF {
-  int32_t ch_start;      /* first line to use; negative: the whole document */
-  int32_t ch_end;        /* last line (used only when ch_start >= 0) */
-  int32_t doc_size;      /* identifier bytes in doc_bytes */
-  char type[11];         /* document type, zero-terminated */
-  char doc_bytes[200];   /* the identifier as GET_TITLES delivered it */
+  int32_t ch_start;    /* first line to use; negative: the whole document */
+  int32_t ch_end;      /* last line (used only when ch_start >= 0) */
+  int32_t doc_size;    /* identifier bytes in doc_bytes */
+  char type[11];       /* document type, zero-terminated */
+  char doc_bytes[200]; /* the identifier as GET_TITLES delivered it */
 } REF;
 
 /* One listed title as GET_TITLES delivers it (291 bytes). */
 typedef struct DOC {
-  int16_t score;         /* relevance score given by the server */
-  int32_t length;        /* document length in bytes */
-  int32_t doc_size;      /* identifier bytes in doc_bytes */
-  char type[11];         /* document type, zero-terminated, zero-padded */
-  char doc_bytes[200];   /* the identifier, opaque to the caller */
-  char headline[70];     /* headline, zero-terminated, zero-padded */
+  int16_t score;       /* relevance score given by the server */
+  int32_t length;      /* document length in bytes */
+  int32_t doc_size;    /* identifier bytes in doc_bytes */
+  char type[11];       /* document type, zero-terminated, zero-padded */
+  char doc_bytes[200]; /* the identifier, opaque to the caller */
+  char headline[70];   /* headline, zero-terminated, zero-padded */
 } DOC;
 
 #pragma pack(pop)
@@ -88,8 +88,8 @@ QUOR_EXPORT int16_t LIBMAIN(int16_t hInstance, int16_t wDataSeg, int16_t wHeapSi
 QUOR_EXPORT int16_t REFERENCE_TITLES(int16_t refno, int16_t tot_ref, REF *ref_ptr);
 
 /* One step of a title search series (func 0 first, 2 last); returns 0, 2, 3, 4 or 5. */
-QUOR_EXPORT int16_t QUERY_TITLES(int16_t func, int16_t tot_ref, char *server_name, char *database,
-                                 char *keywords, int32_t port);
+QUOR_EXPORT int16_t QUERY_TITLES(int16_t func, int16_t tot_ref, char *server_name, char *database, char *keywords,
+                                 int32_t port);
 
 /* Copies listed title docno into doc_ptr; returns 0, 1 (last title), 7 or 8. */
 QUOR_EXPORT int16_t GET_TITLES(int16_t docno, DOC *doc_ptr);

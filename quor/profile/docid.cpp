@@ -25,12 +25,9 @@ struct IdentifierField {
 };
 
 constexpr IdentifierField kIdentifierFields[] = {
-    {1, ":original-server", &DocID::originalServer},
-    {2, ":original-database", &DocID::originalDatabase},
-    {3, ":original-local-id", &DocID::originalLocalID},
-    {4, ":distributor-server", &DocID::distributorServer},
-    {5, ":distributor-database", &DocID::distributorDatabase},
-    {6, ":distributor-local-id", &DocID::distributorLocalID},
+    {1, ":original-server", &DocID::originalServer},           {2, ":original-database", &DocID::originalDatabase},
+    {3, ":original-local-id", &DocID::originalLocalID},        {4, ":distributor-server", &DocID::distributorServer},
+    {5, ":distributor-database", &DocID::distributorDatabase}, {6, ":distributor-local-id", &DocID::distributorLocalID},
 };
 
 const IdentifierField *field_with_tag(data_tag tag) {

@@ -22,20 +22,31 @@ T fieldOf(const void *record, const DocumentField &field) {
 
 char *writeField(const DocumentField &field, const void *record, char *at, int32_t *len) {
   switch (field.kind) {
-    case FieldKind::Any: return writeAny(fieldOf<any *>(record, field), field.tag, at, len);
-    case FieldKind::Number: return writeNum(fieldOf<int32_t>(record, field), field.tag, at, len);
-    case FieldKind::String: return writeString(fieldOf<char *>(record, field), field.tag, at, len);
-    case FieldKind::Types: return writeTypeBlock(fieldOf<char **>(record, field), field.tag, at, len);
+    case FieldKind::Any:
+      return writeAny(fieldOf<any *>(record, field), field.tag, at, len);
+    case FieldKind::Number:
+      return writeNum(fieldOf<int32_t>(record, field), field.tag, at, len);
+    case FieldKind::String:
+      return writeString(fieldOf<char *>(record, field), field.tag, at, len);
+    case FieldKind::Types:
+      return writeTypeBlock(fieldOf<char **>(record, field), field.tag, at, len);
   }
   return nullptr;
 }
 
 void releaseField(const DocumentField &field, void *record) {
   switch (field.kind) {
-    case FieldKind::Any: freeAny(fieldOf<any *>(record, field)); break;
-    case FieldKind::Number: break;
-    case FieldKind::String: fs_free(fieldOf<char *>(record, field)); break;
-    case FieldKind::Types: freeStringList(fieldOf<char **>(record, field)); break;
+    case FieldKind::Any:
+      freeAny(fieldOf<any *>(record, field));
+      break;
+    case FieldKind::Number:
+      break;
+    case FieldKind::String:
+      fs_free(fieldOf<char *>(record, field));
+      break;
+    case FieldKind::Types:
+      freeStringList(fieldOf<char **>(record, field));
+      break;
   }
 }
 
@@ -43,10 +54,14 @@ void releaseField(const DocumentField &field, void *record) {
 const char *readField(const DocumentField &field, void *record, const char *at, const char *end) {
   releaseField(field, record);
   switch (field.kind) {
-    case FieldKind::Any: return readAny(&fieldOf<any *>(record, field), at, end);
-    case FieldKind::Number: return readNum(&fieldOf<int32_t>(record, field), at, end);
-    case FieldKind::String: return readString(&fieldOf<char *>(record, field), at, end);
-    case FieldKind::Types: return readTypeBlock(&fieldOf<char **>(record, field), at, end);
+    case FieldKind::Any:
+      return readAny(&fieldOf<any *>(record, field), at, end);
+    case FieldKind::Number:
+      return readNum(&fieldOf<int32_t>(record, field), at, end);
+    case FieldKind::String:
+      return readString(&fieldOf<char *>(record, field), at, end);
+    case FieldKind::Types:
+      return readTypeBlock(&fieldOf<char **>(record, field), at, end);
   }
   return nullptr;
 }

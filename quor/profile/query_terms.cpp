@@ -117,10 +117,16 @@ query_term *makeOperatorTerm(const char *operatorCode) {
 
 void freeTerm(query_term *qt) {
   switch (qt->TermType) {
-    case kAttributeTerm: freeAny(qt->Term); break;
-    case kResultSetTerm: freeAny(qt->ResultSetID); break;
-    case kOperatorTerm: break;
-    default: unknownTermType(qt);
+    case kAttributeTerm:
+      freeAny(qt->Term);
+      break;
+    case kResultSetTerm:
+      freeAny(qt->ResultSetID);
+      break;
+    case kOperatorTerm:
+      break;
+    default:
+      unknownTermType(qt);
   }
   fs_free(qt);
 }
@@ -133,19 +139,26 @@ char *writeQueryTerm(const query_term *qt, char *buffer, int32_t *len) {
       char *at = writeString(list, kAttributeListTag, buffer, len);
       return writeAny(qt->Term, kAttributeValueTag, at, len);
     }
-    case kResultSetTerm: return writeAny(qt->ResultSetID, kResultSetTag, buffer, len);
-    case kOperatorTerm: return writeString(qt->Operator, kOperatorTag, buffer, len);
-    default: unknownTermType(qt);
+    case kResultSetTerm:
+      return writeAny(qt->ResultSetID, kResultSetTag, buffer, len);
+    case kOperatorTerm:
+      return writeString(qt->Operator, kOperatorTag, buffer, len);
+    default:
+      unknownTermType(qt);
   }
 }
 
 const char *readQueryTerm(query_term **qt, const char *buffer, const char *end) {
   *qt = nullptr;
   switch (peekTag(buffer, end)) {
-    case kAttributeListTag: return readAttributeTerm(qt, buffer, end);
-    case kResultSetTag: return readResultSetTerm(qt, buffer, end);
-    case kOperatorTag: return readOperatorTerm(qt, buffer, end);
-    default: return refuseElement(buffer);
+    case kAttributeListTag:
+      return readAttributeTerm(qt, buffer, end);
+    case kResultSetTag:
+      return readResultSetTerm(qt, buffer, end);
+    case kOperatorTag:
+      return readOperatorTerm(qt, buffer, end);
+    default:
+      return refuseElement(buffer);
   }
 }
 
@@ -156,9 +169,12 @@ uint32_t getQueryTermSize(const query_term *qt) {
       joinAttributes(qt, list);
       return writtenStringSize(kAttributeListTag, list) + writtenAnySize(kAttributeValueTag, qt->Term);
     }
-    case kResultSetTerm: return writtenAnySize(kResultSetTag, qt->ResultSetID);
-    case kOperatorTerm: return writtenStringSize(kOperatorTag, qt->Operator);
-    default: unknownTermType(qt);
+    case kResultSetTerm:
+      return writtenAnySize(kResultSetTag, qt->ResultSetID);
+    case kOperatorTerm:
+      return writtenStringSize(kOperatorTag, qt->Operator);
+    default:
+      unknownTermType(qt);
   }
 }
 

@@ -31,13 +31,20 @@ char *writeBody(const QUORInitResponse *info, char *at, int32_t *len) {
 // One element of the body; null when refused or unreadable.
 const char *readElement(QUORInitResponse *info, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kChunkCodeTag: return readNum(&info->ChunkCode, at, end);
-    case kChunkIDLengthTag: return readNum(&info->ChunkIDLength, at, end);
-    case kChunkMarkerTag: return readStringReplacing(&info->ChunkMarker, at, end);
-    case kHighlightMarkerTag: return readStringReplacing(&info->HighlightMarker, at, end);
-    case kDeHighlightMarkerTag: return readStringReplacing(&info->DeHighlightMarker, at, end);
-    case kNewlineCharactersTag: return readStringReplacing(&info->NewlineCharacters, at, end);
-    default: return refuseElement(at);
+    case kChunkCodeTag:
+      return readNum(&info->ChunkCode, at, end);
+    case kChunkIDLengthTag:
+      return readNum(&info->ChunkIDLength, at, end);
+    case kChunkMarkerTag:
+      return readStringReplacing(&info->ChunkMarker, at, end);
+    case kHighlightMarkerTag:
+      return readStringReplacing(&info->HighlightMarker, at, end);
+    case kDeHighlightMarkerTag:
+      return readStringReplacing(&info->DeHighlightMarker, at, end);
+    case kNewlineCharactersTag:
+      return readStringReplacing(&info->NewlineCharacters, at, end);
+    default:
+      return refuseElement(at);
   }
 }
 

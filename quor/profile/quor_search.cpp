@@ -44,14 +44,21 @@ const char *readDocument(QUORSearch *search, const char *at, const char *end) {
 
 const char *readElement(QUORSearch *search, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kSeedWordsTag: return readStringReplacing(&search->SeedWords, at, end);
+    case kSeedWordsTag:
+      return readStringReplacing(&search->SeedWords, at, end);
     case kChunkedDocumentTag:
-    case kWholeDocumentTag: return readDocument(search, at, end);
-    case kDateFactorTag: return readNum(&search->DateFactor, at, end);
-    case kBeginDateRangeTag: return readStringReplacing(&search->BeginDateRange, at, end);
-    case kEndDateRangeTag: return readStringReplacing(&search->EndDateRange, at, end);
-    case kMaxDocumentsRetrievedTag: return readNum(&search->MaxDocumentsRetrieved, at, end);
-    default: return refuseElement(at);
+    case kWholeDocumentTag:
+      return readDocument(search, at, end);
+    case kDateFactorTag:
+      return readNum(&search->DateFactor, at, end);
+    case kBeginDateRangeTag:
+      return readStringReplacing(&search->BeginDateRange, at, end);
+    case kEndDateRangeTag:
+      return readStringReplacing(&search->EndDateRange, at, end);
+    case kMaxDocumentsRetrievedTag:
+      return readNum(&search->MaxDocumentsRetrieved, at, end);
+    default:
+      return refuseElement(at);
   }
 }
 

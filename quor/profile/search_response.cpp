@@ -49,15 +49,24 @@ const char *readInto(Record ***list, Read read, const char *at, const char *end)
 
 const char *readElement(QUORSearchResponse *gathered, const char *at, const char *end) {
   switch (peekTag(at, end)) {
-    case kSeedWordsUsedTag: return readStringReplacing(&gathered->SeedWordsUsed, at, end);
-    case kDiagnosticTag: return readInto(&gathered->Diagnostics, readDiag, at, end);
-    case kDocumentHeaderTag: return readInto(&gathered->DocHeaders, readQUORDocumentHeader, at, end);
-    case kShortHeaderTag: return readInto(&gathered->ShortHeaders, readQUORDocumentShortHeader, at, end);
-    case kLongHeaderTag: return readInto(&gathered->LongHeaders, readQUORDocumentLongHeader, at, end);
-    case kDocumentTextTag: return readInto(&gathered->Text, readQUORDocumentText, at, end);
-    case kHeadlinesTag: return readInto(&gathered->Headlines, readQUORDocumentHeadlines, at, end);
-    case kCodesTag: return readInto(&gathered->Codes, readQUORDocumentCodes, at, end);
-    default: return refuseElement(at);
+    case kSeedWordsUsedTag:
+      return readStringReplacing(&gathered->SeedWordsUsed, at, end);
+    case kDiagnosticTag:
+      return readInto(&gathered->Diagnostics, readDiag, at, end);
+    case kDocumentHeaderTag:
+      return readInto(&gathered->DocHeaders, readQUORDocumentHeader, at, end);
+    case kShortHeaderTag:
+      return readInto(&gathered->ShortHeaders, readQUORDocumentShortHeader, at, end);
+    case kLongHeaderTag:
+      return readInto(&gathered->LongHeaders, readQUORDocumentLongHeader, at, end);
+    case kDocumentTextTag:
+      return readInto(&gathered->Text, readQUORDocumentText, at, end);
+    case kHeadlinesTag:
+      return readInto(&gathered->Headlines, readQUORDocumentHeadlines, at, end);
+    case kCodesTag:
+      return readInto(&gathered->Codes, readQUORDocumentCodes, at, end);
+    default:
+      return refuseElement(at);
   }
 }
 

@@ -18,9 +18,7 @@ constexpr int kMostRealDigits = 320;
 // The first block for the bytes of an "any"; it grows only as bytes are read.
 constexpr int32_t kFirstByteBlock = 4096;
 
-bool is_white(int ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
+bool is_white(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
 
 int next_non_white(std::FILE *file) {
   int ch;

@@ -12,8 +12,8 @@ struct any;
 
 // Status of every reader.
 constexpr int32_t kElementRead = 1;
-constexpr int32_t kElementMissing = 0;   // an error, or end of file where an element was needed
-constexpr int32_t kEnclosingEnded = 6;   // a ")" stood where the element should begin
+constexpr int32_t kElementMissing = 0;  // an error, or end of file where an element was needed
+constexpr int32_t kEnclosingEnded = 6;  // a ")" stood where the element should begin
 
 constexpr int32_t kStructNameSize = 255;
 

@@ -108,7 +108,7 @@ int32_t writeAbsoluteTime(const std::tm *time, std::FILE *file) {
   const struct {
     const char *keyword;
     int value;
-  } fields[] = {{":year", time->tm_year}, {":month", time->tm_mon},   {":mday", time->tm_mday},
+  } fields[] = {{":year", time->tm_year}, {":month", time->tm_mon},  {":mday", time->tm_mday},
                 {":hour", time->tm_hour}, {":minute", time->tm_min}, {":second", time->tm_sec}};
   for (const auto &field : fields) {
     write_keyword_long(field.keyword, field.value, file);

@@ -19,10 +19,14 @@ constexpr char kOr[] = "o";
 
 const char *chunkUse(int32_t chunkCode) {
   switch (chunkCode) {
-    case kChunkBytes: return "wb";
-    case kChunkLines: return "wl";
-    case kChunkParagraphs: return "wp";
-    default: return nullptr;
+    case kChunkBytes:
+      return "wb";
+    case kChunkLines:
+      return "wl";
+    case kChunkParagraphs:
+      return "wp";
+    default:
+      return nullptr;
   }
 }
 

@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-
-uint32_t userInfoTagSize(data_tag tag, uint32_t length) {
-  return writtenTagAndLengthSize(tag, length);
-}
+uint32_t userInfoTagSize(data_tag tag, uint32_t length) { return writtenTagAndLengthSize(tag, length); }
 
 char *writeUserInfoHeader(data_tag tag, int32_t infoSize, int32_t estHeaderSize, char *buffer, int32_t *len) {
   if (buffer == nullptr) {

@@ -77,12 +77,10 @@ int32_t readWithin(int32_t d, char *buf, int32_t nbytes, const IoLimits &limits)
   return total == nbytes ? nbytes : -total;
 }
 
-int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) {
-  return readWithin(d, buf, nbytes, exchangeLimits());
-}
+int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) { return readWithin(d, buf, nbytes, exchangeLimits()); }
 
-int32_t transport_message(int32_t connection, char *request_message, int32_t request_length,
-                          char *response_message, int32_t response_buffer_length) {
+int32_t transport_message(int32_t connection, char *request_message, int32_t request_length, char *response_message,
+                          int32_t response_buffer_length) {
   IoLimits limits = exchangeLimits();
   short ready = 0;
   if (!waitReady(connection, POLLIN | POLLOUT, limits, &ready)) return 0;
@@ -105,6 +103,5 @@ int32_t interpret_message(char *request_message, int32_t request_length, char *r
                           int32_t response_buffer_length, int32_t connection, int32_t) {
   writeQUORPacketHeader(request_message, request_length, 'z', "quor      ", ' ', ' ', '2');
   if (connection == -1) return 0;
-  return transport_message(connection, request_message, request_length, response_message,
-                           response_buffer_length);
+  return transport_message(connection, request_message, request_length, response_message, response_buffer_length);
 }

@@ -27,8 +27,8 @@ int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes);
 // response_buffer_length (refused at once, unread: the caller closes the
 // connection). Up to response_buffer_length stray bytes ahead of the header
 // are skipped.
-int32_t transport_message(int32_t connection, char *request_message, int32_t request_length,
-                          char *response_message, int32_t response_buffer_length);
+int32_t transport_message(int32_t connection, char *request_message, int32_t request_length, char *response_message,
+                          int32_t response_buffer_length);
 
 // Writes the header in front of the request_length APDU bytes, then
 // exchanges as transport_message does; 0 at once when connection is -1.

@@ -8,8 +8,8 @@
 
 #include "quor/util/text.h"
 
-void writeQUORPacketHeader(char *header, int32_t dataLen, int32_t type, const char *server,
-                           int32_t compression, int32_t encoding, int32_t version) {
+void writeQUORPacketHeader(char *header, int32_t dataLen, int32_t type, const char *server, int32_t compression,
+                           int32_t encoding, int32_t version) {
   char digits[24];
   std::snprintf(digits, sizeof digits, "%010" PRId32, dataLen);
   std::memcpy(header, digits, 10);

@@ -22,8 +22,8 @@ static_assert(sizeof(quor_header) == kQuorHeaderSize, "the header record matches
 // Writes the 25 header bytes at header: dataLen as "%010ld", the low bytes of
 // the one-character arguments, at most 10 characters of server (a shorter
 // text leaves the rest of the field as it was) and the checksum '0'.
-void writeQUORPacketHeader(char *header, int32_t dataLen, int32_t type, const char *server,
-                           int32_t compression, int32_t encoding, int32_t version);
+void writeQUORPacketHeader(char *header, int32_t dataLen, int32_t type, const char *server, int32_t compression,
+                           int32_t encoding, int32_t version);
 
 // Copies the 25 bytes at msgBuffer into header_struct, lower-casing the five
 // one-character fields.

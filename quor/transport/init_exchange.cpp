@@ -10,9 +10,9 @@
 #include "quor/transport/header.h"
 
 int32_t init_connection(char *inBuffer, char *outBuffer, int32_t bufferSize, int32_t connection) {
-  InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, bufferSize, bufferSize, kImplementationText,
-                                defaultImplementationID(), defaultImplementationName(),
-                                defaultImplementationVersion(), nullptr, const_cast<char *>(kImplementationText));
+  InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, bufferSize, bufferSize, kImplementationText, defaultImplementationID(),
+                                defaultImplementationName(), defaultImplementationVersion(), nullptr,
+                                const_cast<char *>(kImplementationText));
   int32_t space = bufferSize;
   char *written = writeInitAPDU(init, inBuffer + kQuorHeaderSize, &space);
   freeInitAPDU(init);

@@ -13,14 +13,14 @@ struct DocObj;
 // docobjs (null or a null-terminated list), asking for at most
 // maxDocsRetrieved headers from database_name. The end of the request, or
 // null when it does not fit.
-char *generate_search_apdu(char *buff, int32_t *buff_len, char *seed_words, const char *database_name,
-                           DocObj **docobjs, int32_t maxDocsRetrieved);
+char *generate_search_apdu(char *buff, int32_t *buff_len, char *seed_words, const char *database_name, DocObj **docobjs,
+                           int32_t maxDocsRetrieved);
 
 // A type-1 Search APDU asking database_name for positions start to end of
 // the document docID, as bytes (chunk_type 1) or lines (2), in the type
 // named (null asks for "TEXT"). The end of the request, or null when it
 // does not fit or chunk_type is neither 1 nor 2.
-char *generate_retrieval_apdu(char *buff, int32_t *buff_len, any *docID, int32_t chunk_type, int32_t start,
-                              int32_t end, const char *type, const char *database_name);
+char *generate_retrieval_apdu(char *buff, int32_t *buff_len, any *docID, int32_t chunk_type, int32_t start, int32_t end,
+                              const char *type, const char *database_name);
 
 #endif

@@ -16,8 +16,8 @@ DocObj *chunkObject(any *docID, int32_t chunk_type, int32_t start, int32_t end, 
 
 }  // namespace
 
-char *generate_retrieval_apdu(char *buff, int32_t *buff_len, any *docID, int32_t chunk_type, int32_t start,
-                              int32_t end, const char *type, const char *database_name) {
+char *generate_retrieval_apdu(char *buff, int32_t *buff_len, any *docID, int32_t chunk_type, int32_t start, int32_t end,
+                              const char *type, const char *database_name) {
   char *typeCopy = s_strdup(type != nullptr ? type : "TEXT");
   DocObj *doc = chunkObject(docID, chunk_type, start, end, typeCopy);
   if (doc == nullptr) {

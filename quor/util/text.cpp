@@ -45,9 +45,7 @@ int32_t substrcmp(const char *string1, const char *string2) {
   return 1;
 }
 
-static int32_t as_predicate_argument(char ch) {
-  return static_cast<int32_t>(static_cast<signed char>(ch));
-}
+static int32_t as_predicate_argument(char ch) { return static_cast<int32_t>(static_cast<signed char>(ch)); }
 
 char *strtokf(char *s1, delimiter_predicate isDelimiter) {
   quor::TextState &st = quor::textState();

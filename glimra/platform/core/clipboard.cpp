@@ -90,8 +90,7 @@ void asOwnerRenders(Send send) {
 
 const HostHooks *desktopHooks() {
   const HostHooks *host = windowSystem().host;
-  if (host == nullptr || host->desktopClipboardHas == nullptr || host->desktopClipboardData == nullptr)
-    return nullptr;
+  if (host == nullptr || host->desktopClipboardHas == nullptr || host->desktopClipboardData == nullptr) return nullptr;
   return host;
 }
 
@@ -125,8 +124,8 @@ void clipboardWindowDestroying(HWND window) {
   ClipboardState &c = clipboard();
   if (c.open && c.openedBy == window) CloseClipboard();
   if (window == nullptr || c.owner != window) return;
-  bool delayed = std::any_of(c.entries.begin(), c.entries.end(),
-                             [](const ClipboardEntry &e) { return e.data == nullptr; });
+  bool delayed =
+      std::any_of(c.entries.begin(), c.entries.end(), [](const ClipboardEntry &e) { return e.data == nullptr; });
   if (delayed) asOwnerRenders([&] { SendMessage(window, WM_RENDERALLFORMATS, 0, 0); });
   // What the owner did not render can never be had now.
   std::erase_if(c.entries, [](const ClipboardEntry &e) { return e.data == nullptr; });

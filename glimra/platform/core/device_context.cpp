@@ -143,23 +143,37 @@ int GetDeviceCaps(HDC dc, int index) {
   const bool palette = isPaletteDevice();
   const int dpi = 96;
   switch (index) {
-    case DRIVERVERSION: return 0x300;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return screen.width * 254 / (dpi * 10);
-    case VERTSIZE: return screen.height * 254 / (dpi * 10);
-    case HORZRES: return screen.width;
-    case VERTRES: return screen.height;
-    case BITSPIXEL: return palette ? 8 : 24;
-    case PLANES: return 1;
-    case NUMCOLORS: return palette ? 20 : -1;
+    case DRIVERVERSION:
+      return 0x300;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return screen.width * 254 / (dpi * 10);
+    case VERTSIZE:
+      return screen.height * 254 / (dpi * 10);
+    case HORZRES:
+      return screen.width;
+    case VERTRES:
+      return screen.height;
+    case BITSPIXEL:
+      return palette ? 8 : 24;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return palette ? 20 : -1;
     case RASTERCAPS:
-      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
-             RC_STRETCHDIB | (palette ? RC_PALETTE : 0);
+      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB |
+             (palette ? RC_PALETTE : 0);
     case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
-    case SIZEPALETTE: return palette ? 256 : 0;
-    case NUMRESERVED: return palette ? 20 : 0;
-    case COLORRES: return palette ? 18 : 24;
-    default: return 0;
+    case LOGPIXELSY:
+      return dpi;
+    case SIZEPALETTE:
+      return palette ? 256 : 0;
+    case NUMRESERVED:
+      return palette ? 20 : 0;
+    case COLORRES:
+      return palette ? 18 : 24;
+    default:
+      return 0;
   }
 }

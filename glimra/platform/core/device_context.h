@@ -15,8 +15,7 @@ namespace glimra::platform {
 // whose drawing stays inside clip (surface coordinates). owner is the window
 // the context belongs to, null for none. Text black on white, MM_TEXT, stock
 // white brush, DEFAULT_PALETTE. The surface must outlive the context.
-HDC createSurfaceDC(Surface *surface, POINT surfaceOrigin, const Region &clip,
-                    HWND owner = nullptr);
+HDC createSurfaceDC(Surface *surface, POINT surfaceOrigin, const Region &clip, HWND owner = nullptr);
 // Releases a context made by createSurfaceDC; null is ignored.
 void destroySurfaceDC(HDC dc);
 // Replaces the drawable area of a context made by createSurfaceDC.
@@ -36,8 +35,7 @@ bool isPaletteDevice();
 // Called after RealizePalette changed the system palette, with the window of
 // the realising context (null when it has none), so that the window services
 // can tell every window about the change. Answers the handler it replaces.
-std::function<void(HWND realizer)> setSystemPaletteChangedHandler(
-    std::function<void(HWND realizer)> handler);
+std::function<void(HWND realizer)> setSystemPaletteChangedHandler(std::function<void(HWND realizer)> handler);
 
 }  // namespace glimra::platform
 

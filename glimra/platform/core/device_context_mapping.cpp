@@ -42,13 +42,9 @@ bool withinCoordinateLimit(std::initializer_list<LONG> values) {
   return true;
 }
 
-LONG deviceWidth(HDC dc, LONG w) {
-  return scales(dc) ? scaled(w, effectiveViewportExt(dc).cx, dc->windowExt.cx) : w;
-}
+LONG deviceWidth(HDC dc, LONG w) { return scales(dc) ? scaled(w, effectiveViewportExt(dc).cx, dc->windowExt.cx) : w; }
 
-LONG deviceHeight(HDC dc, LONG h) {
-  return scales(dc) ? scaled(h, effectiveViewportExt(dc).cy, dc->windowExt.cy) : h;
-}
+LONG deviceHeight(HDC dc, LONG h) { return scales(dc) ? scaled(h, effectiveViewportExt(dc).cy, dc->windowExt.cy) : h; }
 
 LONG deviceX(HDC dc, LONG x) { return deviceWidth(dc, x - dc->windowOrg.x) + dc->viewportOrg.x; }
 
@@ -61,17 +57,14 @@ RECT surfaceRectOf(HDC dc, const RECT &r) {
 
 Region drawableRegion(HDC dc) {
   if (!dc->surface) return Region();
-  return dc->clip.intersected(
-      Region::fromRect(RECT{0, 0, dc->surface->width, dc->surface->height}));
+  return dc->clip.intersected(Region::fromRect(RECT{0, 0, dc->surface->width, dc->surface->height}));
 }
 
 }  // namespace glimra::platform
 
 using namespace glimra::platform;
 
-static DWORD packed(LONG x, LONG y) {
-  return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
-}
+static DWORD packed(LONG x, LONG y) { return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 int SetMapMode(HDC dc, int mode) {
   if (!isLiveDC(dc) || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
@@ -89,9 +82,7 @@ DWORD SetWindowOrg(HDC dc, int x, int y) {
   return old;
 }
 
-DWORD GetWindowOrg(HDC dc) {
-  return isLiveDC(dc) ? packed(dc->windowOrg.x, dc->windowOrg.y) : 0;
-}
+DWORD GetWindowOrg(HDC dc) { return isLiveDC(dc) ? packed(dc->windowOrg.x, dc->windowOrg.y) : 0; }
 
 DWORD SetViewportOrg(HDC dc, int x, int y) {
   if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
@@ -100,25 +91,21 @@ DWORD SetViewportOrg(HDC dc, int x, int y) {
   return old;
 }
 
-DWORD GetViewportOrg(HDC dc) {
-  return isLiveDC(dc) ? packed(dc->viewportOrg.x, dc->viewportOrg.y) : 0;
-}
+DWORD GetViewportOrg(HDC dc) { return isLiveDC(dc) ? packed(dc->viewportOrg.x, dc->viewportOrg.y) : 0; }
 
 // Extents of zero would divide by zero and are refused, as is any change
 // outside the scaling modes.
 DWORD SetWindowExt(HDC dc, int x, int y) {
   if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
   DWORD old = packed(dc->windowExt.cx, dc->windowExt.cy);
-  if ((dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC) && x != 0 && y != 0)
-    dc->windowExt = SIZE{x, y};
+  if ((dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC) && x != 0 && y != 0) dc->windowExt = SIZE{x, y};
   return old;
 }
 
 DWORD SetViewportExt(HDC dc, int x, int y) {
   if (!isLiveDC(dc) || !withinCoordinateLimit({x, y})) return 0;
   DWORD old = packed(dc->viewportExt.cx, dc->viewportExt.cy);
-  if ((dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC) && x != 0 && y != 0)
-    dc->viewportExt = SIZE{x, y};
+  if ((dc->mapMode == MM_ANISOTROPIC || dc->mapMode == MM_ISOTROPIC) && x != 0 && y != 0) dc->viewportExt = SIZE{x, y};
   return old;
 }
 
@@ -154,8 +141,7 @@ int GetClipBox(HDC dc, RECT *r) {
   auto logicalY = [&](LONG sy) {
     return back(sy - dc->origin.y - dc->viewportOrg.y, dc->windowExt.cy, spanY) + dc->windowOrg.y;
   };
-  *r = normalised(RECT{logicalX(box.left), logicalY(box.top), logicalX(box.right),
-                       logicalY(box.bottom)});
+  *r = normalised(RECT{logicalX(box.left), logicalY(box.top), logicalX(box.right), logicalY(box.bottom)});
   return area.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 

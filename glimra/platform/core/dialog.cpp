@@ -59,8 +59,7 @@ HWND createFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
     const DialogItemTemplate &item = t.items[i];
     RECT r = toPixels(item.x, item.y, item.cx, item.cy, unitX, unitY);
     CreateWindow(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance,
-                 nullptr);
+                 r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
   }
   return dialog;
 }
@@ -134,7 +133,7 @@ HWND createDialogWindow(HINSTANCE instance, DWORD style, const RECT &outer, cons
   w->dialog->proc = proc;
   w->dialog->baseUnitX = baseUnitX;
   w->dialog->baseUnitY = baseUnitY;
-  clientAreaChanged(dialog);  // the dialog frame applies now that it is a dialog
+  clientAreaChanged(dialog);       // the dialog frame applies now that it is a dialog
   notifyHost(dialog, HOST_STYLE);  // and the desktop's dialog frame
   return dialog;
 }

@@ -50,7 +50,8 @@ void drawPushButton(HWND window, HDC dc, const RECT &r) {
   if (GetFocus() == window) {
     RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
     frame(dc, focus, 1);
-    fill(dc, {focus.left + 1, focus.top + 1, focus.right - 1, focus.bottom - 1}, w->pressed ? RGB(128, 128, 128) : faceColour);
+    fill(dc, {focus.left + 1, focus.top + 1, focus.right - 1, focus.bottom - 1},
+         w->pressed ? RGB(128, 128, 128) : faceColour);
   }
   writeText(dc, window, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
@@ -196,11 +197,24 @@ void drawSystemIcon(HDC dc, const IconObject &icon, int x, int y) {
   COLORREF colour = RGB(192, 192, 192);
   const char *mark = "";
   switch (icon.systemId) {
-    case 32513: colour = RGB(255, 0, 0); mark = "X"; break;
-    case 32514: colour = RGB(0, 0, 255); mark = "?"; break;
-    case 32515: colour = RGB(255, 255, 0); mark = "!"; break;
-    case 32516: colour = RGB(0, 0, 255); mark = "i"; break;
-    default: break;
+    case 32513:
+      colour = RGB(255, 0, 0);
+      mark = "X";
+      break;
+    case 32514:
+      colour = RGB(0, 0, 255);
+      mark = "?";
+      break;
+    case 32515:
+      colour = RGB(255, 255, 0);
+      mark = "!";
+      break;
+    case 32516:
+      colour = RGB(0, 0, 255);
+      mark = "i";
+      break;
+    default:
+      break;
   }
   RECT r{x, y, x + icon.width, y + icon.height};
   fill(dc, r, colour);
@@ -216,7 +230,8 @@ void drawPixelIcon(HDC dc, const IconObject &icon, int x, int y) {
     for (int col = 0; col < icon.width; ++col) {
       uint32_t p = icon.pixels[static_cast<size_t>(row) * icon.width + col];
       if ((p & 0xFF000000u) != 0) continue;
-      fill(dc, {x + col, y + row, x + col + 1, y + row + 1}, RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF)));
+      fill(dc, {x + col, y + row, x + col + 1, y + row + 1},
+           RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF)));
     }
   }
 }
@@ -227,9 +242,15 @@ void drawStatic(HWND window, HDC dc) {
   GetClientRect(window, &r);
   DWORD kind = kindOf(window);
   switch (kind) {
-    case SS_BLACKRECT: fill(dc, r, RGB(0, 0, 0)); return;
-    case SS_GRAYRECT: fill(dc, r, RGB(128, 128, 128)); return;
-    case SS_WHITERECT: fill(dc, r, RGB(255, 255, 255)); return;
+    case SS_BLACKRECT:
+      fill(dc, r, RGB(0, 0, 0));
+      return;
+    case SS_GRAYRECT:
+      fill(dc, r, RGB(128, 128, 128));
+      return;
+    case SS_WHITERECT:
+      fill(dc, r, RGB(255, 255, 255));
+      return;
     case SS_ICON: {
       auto *icon = static_cast<IconObject *>(w->icon);
       if (icon == nullptr) return;

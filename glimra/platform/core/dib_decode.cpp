@@ -15,16 +15,14 @@ uint32_t colourAt(const std::vector<uint32_t> &colours, unsigned value) {
   return value < colours.size() ? colours[value] : 0;
 }
 
-void decodeRow(const DibLayout &layout, const std::vector<uint32_t> &colours, const uint8_t *row,
-               uint32_t *out) {
+void decodeRow(const DibLayout &layout, const std::vector<uint32_t> &colours, const uint8_t *row, uint32_t *out) {
   const int w = layout.width;
   switch (layout.bitCount) {
     case 1:
       for (int x = 0; x < w; ++x) out[x] = colourAt(colours, (row[x >> 3] >> (7 - (x & 7))) & 1);
       break;
     case 4:
-      for (int x = 0; x < w; ++x)
-        out[x] = colourAt(colours, (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
+      for (int x = 0; x < w; ++x) out[x] = colourAt(colours, (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
       break;
     case 8:
       for (int x = 0; x < w; ++x) out[x] = colourAt(colours, row[x]);
@@ -51,8 +49,8 @@ void decodeRow(const DibLayout &layout, const std::vector<uint32_t> &colours, co
   }
 }
 
-int decodePlain(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits,
-                int lines, DecodedBand &band) {
+int decodePlain(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int lines,
+                DecodedBand &band) {
   size_t available = boundedLength(bits, layout.stride * static_cast<size_t>(lines));
   int rows = static_cast<int>(available / layout.stride);
   band.rows = rows;
@@ -65,14 +63,12 @@ int decodePlain(const DibLayout &layout, const std::vector<uint32_t> &colours, c
   return rows;
 }
 
-int decodeCompressed(const DibLayout &layout, const std::vector<uint32_t> &colours,
-                     const void *bits, int firstScan, int lines, DecodedBand &band) {
-  size_t size = layout.sizeImage ? boundedLength(bits, layout.sizeImage)
-                                 : boundedLength(bits, SIZE_MAX);
+int decodeCompressed(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
+                     int lines, DecodedBand &band) {
+  size_t size = layout.sizeImage ? boundedLength(bits, layout.sizeImage) : boundedLength(bits, SIZE_MAX);
   if (size == SIZE_MAX) return 0;
   RleImage image;
-  int passed = decodeRle(static_cast<const uint8_t *>(bits), size, layout.bitCount, layout.width,
-                         layout.height, image);
+  int passed = decodeRle(static_cast<const uint8_t *>(bits), size, layout.bitCount, layout.width, layout.height, image);
   int last = firstScan + lines;
   if (last > layout.height) last = layout.height;
   int rows = last > firstScan ? last - firstScan : 0;
@@ -92,8 +88,8 @@ int decodeCompressed(const DibLayout &layout, const std::vector<uint32_t> &colou
   return decoded > 0 ? decoded : 0;
 }
 
-int decodeScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits,
-                int firstScan, int lines, DecodedBand &band) {
+int decodeScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
+                int lines, DecodedBand &band) {
   band.width = layout.width;
   band.firstScan = firstScan;
   if (!bits || lines <= 0 || firstScan < 0 || firstScan >= layout.height) return 0;
@@ -104,8 +100,8 @@ int decodeScans(const DibLayout &layout, const std::vector<uint32_t> &colours, c
 
 }  // namespace
 
-int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours,
-                   const void *bits, int firstScan, int lines, DecodedBand &band) {
+int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
+                   int lines, DecodedBand &band) {
   band = DecodedBand{};
   try {
     return decodeScans(layout, colours, bits, firstScan, lines, band);

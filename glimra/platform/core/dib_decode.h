@@ -28,8 +28,8 @@ struct DecodedBand {
 // the memory block holding it allows, RLE data no further than its image size
 // (or the block when that is 0). Answers the scans decoded: fewer than lines
 // when the data runs short, 0 when nothing can be decoded.
-int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours,
-                   const void *bits, int firstScan, int lines, DecodedBand &band);
+int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
+                   int lines, DecodedBand &band);
 
 }  // namespace glimra::platform
 

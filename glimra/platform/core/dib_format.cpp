@@ -8,9 +8,7 @@
 
 namespace glimra::platform {
 
-size_t dibStride(int w, int bits) {
-  return (static_cast<size_t>(w) * static_cast<size_t>(bits) + 31) / 32 * 4;
-}
+size_t dibStride(int w, int bits) { return (static_cast<size_t>(w) * static_cast<size_t>(bits) + 31) / 32 * 4; }
 
 size_t dibTableEntries(int bitCount, DWORD coloursUsed) {
   if (coloursUsed) return coloursUsed;

@@ -63,8 +63,7 @@ std::vector<uint32_t> conversionTable(HDC dc, int bits, UINT colorUse) {
 // Writes the table after the header: RGB quads, or with DIB_PAL_COLORS the
 // indices 0, 1, 2, ... of the selected palette. False when the space for it
 // runs past the block holding info.
-bool writeTable(BITMAPINFO *info, const std::vector<uint32_t> &table, size_t entries,
-                UINT colorUse) {
+bool writeTable(BITMAPINFO *info, const std::vector<uint32_t> &table, size_t entries, UINT colorUse) {
   BYTE *at = reinterpret_cast<BYTE *>(info) + info->bmiHeader.biSize;
   size_t entrySize = colorUse == DIB_PAL_COLORS ? 2 : 4;
   if (boundedLength(at, entries * entrySize) < entries * entrySize) return false;
@@ -82,8 +81,7 @@ bool writeTable(BITMAPINFO *info, const std::vector<uint32_t> &table, size_t ent
 }
 
 // Pixel values of scans [first, first + count) of the bitmap, bottom first.
-std::vector<uint8_t> indexScans(const Surface &s, int first, int count,
-                                const std::vector<uint32_t> &table) {
+std::vector<uint8_t> indexScans(const Surface &s, int first, int count, const std::vector<uint32_t> &table) {
   ColourMatcher matcher;
   matcher.setTable(table);
   std::vector<uint8_t> values(static_cast<size_t>(count) * s.width);
@@ -95,16 +93,18 @@ std::vector<uint8_t> indexScans(const Surface &s, int first, int count,
   return values;
 }
 
-void packScans(const std::vector<uint8_t> &values, int width, int count, int bits, size_t stride,
-               BYTE *out) {
+void packScans(const std::vector<uint8_t> &values, int width, int count, int bits, size_t stride, BYTE *out) {
   std::memset(out, 0, stride * static_cast<size_t>(count));
   for (int scan = 0; scan < count; ++scan) {
     const uint8_t *in = values.data() + static_cast<size_t>(scan) * width;
     BYTE *row = out + static_cast<size_t>(scan) * stride;
     for (int x = 0; x < width; ++x) {
-      if (bits == 8) row[x] = in[x];
-      else if (bits == 4) row[x >> 1] |= static_cast<BYTE>((x & 1) ? in[x] : in[x] << 4);
-      else row[x >> 3] |= static_cast<BYTE>(in[x] << (7 - (x & 7)));
+      if (bits == 8)
+        row[x] = in[x];
+      else if (bits == 4)
+        row[x >> 1] |= static_cast<BYTE>((x & 1) ? in[x] : in[x] << 4);
+      else
+        row[x >> 3] |= static_cast<BYTE>(in[x] << (7 - (x & 7)));
     }
   }
 }
@@ -182,17 +182,17 @@ int plainScans(const Surface &s, BITMAPINFOHEADER &h, const std::vector<uint32_t
   size_t needed = stride * static_cast<size_t>(count);
   if (boundedLength(bits, needed) < needed) return 0;
   auto *out = static_cast<BYTE *>(bits);
-  if (h.biBitCount == 24) writeTrueColour(s, first, count, stride, out);
-  else packScans(indexScans(s, first, count, table), s.width, count, h.biBitCount, stride, out);
+  if (h.biBitCount == 24)
+    writeTrueColour(s, first, count, stride, out);
+  else
+    packScans(indexScans(s, first, count, table), s.width, count, h.biBitCount, stride, out);
   h.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(s.height));
   return count;
 }
 
-int convertBitmap(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits,
-                  BITMAPINFO *info, UINT colorUse) {
+int convertBitmap(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info, UINT colorUse) {
   BitmapObject *source = asBitmap(bitmap);
-  if ((dc && !isLiveDC(dc)) || !source || !info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
-    return 0;
+  if ((dc && !isLiveDC(dc)) || !source || !info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
   BITMAPINFOHEADER &h = info->bmiHeader;
   const Surface &s = source->surface;
   if (!describeBitmap(h, *source)) return 0;
@@ -207,8 +207,7 @@ int convertBitmap(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits
 
 }  // namespace
 
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info,
-              UINT colorUse) {
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info, UINT colorUse) {
   try {
     return convertBitmap(dc, bitmap, startScan, lines, bits, info, colorUse);
   } catch (const std::bad_alloc &) {

@@ -18,8 +18,7 @@ static void storeBand(BitmapObject *bitmap, const DecodedBand &band, int imageHe
     int row = imageHeight - 1 - scan;
     if (row < 0 || row >= s.height) continue;
     const uint32_t *from = band.pixels.data() + static_cast<size_t>(r) * band.width;
-    const uint8_t *defined =
-        band.defined.empty() ? nullptr : band.defined.data() + static_cast<size_t>(r) * band.width;
+    const uint8_t *defined = band.defined.empty() ? nullptr : band.defined.data() + static_cast<size_t>(r) * band.width;
     for (int x = 0; x < width; ++x) {
       if (defined && !defined[x]) continue;
       s.at(x, row) = bitmap->monochrome ? monochromeOf(from[x]) : from[x];
@@ -27,12 +26,12 @@ static void storeBand(BitmapObject *bitmap, const DecodedBand &band, int imageHe
   }
 }
 
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bits,
-              const BITMAPINFO *info, UINT colorUse) {
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bits, const BITMAPINFO *info,
+              UINT colorUse) {
   BitmapObject *target = asBitmap(bitmap);
   DibLayout layout;
-  if ((dc && !isLiveDC(dc)) || !target || target->stock || !readDibLayout(info, layout) ||
-      startScan > INT32_MAX || lines > INT32_MAX)
+  if ((dc && !isLiveDC(dc)) || !target || target->stock || !readDibLayout(info, layout) || startScan > INT32_MAX ||
+      lines > INT32_MAX)
     return 0;
   const std::vector<uint32_t> colours = dibColours(dc, layout, colorUse);
   const int first = static_cast<int>(startScan), count = static_cast<int>(lines);
@@ -53,8 +52,8 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bi
   return decoded;
 }
 
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const void *bits,
-                       const BITMAPINFO *info, UINT colorUse) {
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const void *bits, const BITMAPINFO *info,
+                       UINT colorUse) {
   if (!header || (dc && !isLiveDC(dc))) return nullptr;
   DibLayout size;
   if (!readDibLayout(reinterpret_cast<const BITMAPINFO *>(header), size)) return nullptr;

@@ -18,15 +18,15 @@ static PixelSource bandSource(HDC dc, const DecodedBand &band) {
   return source;
 }
 
-int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void *bits, const BITMAPINFO *info, UINT colorUse) {
+int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void *bits, const BITMAPINFO *info, UINT colorUse) {
   DibLayout layout;
-  if (!isLiveDC(dc) || !readDibLayout(info, layout) || startScan > INT32_MAX ||
-      lines > INT32_MAX || !withinCoordinateLimit({x, y, w, h, xSrc, ySrc}))
+  if (!isLiveDC(dc) || !readDibLayout(info, layout) || startScan > INT32_MAX || lines > INT32_MAX ||
+      !withinCoordinateLimit({x, y, w, h, xSrc, ySrc}))
     return 0;
   DecodedBand band;
-  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits,
-                               static_cast<int>(startScan), static_cast<int>(lines), band);
+  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits, static_cast<int>(startScan),
+                               static_cast<int>(lines), band);
   if (decoded == 0) return 0;
   // Scan s lands on logical row y + (ySrc + h - 1 - s): the band's top row
   // (scan firstScan + rows - 1) on row `base`.
@@ -42,15 +42,14 @@ int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UI
   return decoded;
 }
 
-int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const void *bits, const BITMAPINFO *info, UINT colorUse, DWORD rop) {
+int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void *bits,
+                  const BITMAPINFO *info, UINT colorUse, DWORD rop) {
   DibLayout layout;
   if (!isLiveDC(dc) || !readDibLayout(info, layout) || w == 0 || h == 0 || sw == 0 || sh == 0 ||
       !withinCoordinateLimit({x, y, w, h, sx, sy, sw, sh}))
     return 0;
   DecodedBand band;
-  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits, 0, layout.height,
-                               band);
+  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits, 0, layout.height, band);
   if (decoded == 0) return 0;
   // A source rectangle given with a negative extent mirrors like a negative
   // destination extent.

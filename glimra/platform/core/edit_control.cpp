@@ -84,15 +84,24 @@ void pressKey(HWND window, UINT key) {
   bool extend = GetKeyState(VK_SHIFT) < 0;
   int caret = e.caret;
   switch (key) {
-    case VK_LEFT: caret = extend || e.anchor == e.caret ? caret - 1 : selectionLow(e); break;
-    case VK_RIGHT: caret = extend || e.anchor == e.caret ? caret + 1 : selectionHigh(e); break;
-    case VK_HOME: caret = 0; break;
-    case VK_END: caret = textLength(window); break;
+    case VK_LEFT:
+      caret = extend || e.anchor == e.caret ? caret - 1 : selectionLow(e);
+      break;
+    case VK_RIGHT:
+      caret = extend || e.anchor == e.caret ? caret + 1 : selectionHigh(e);
+      break;
+    case VK_HOME:
+      caret = 0;
+      break;
+    case VK_END:
+      caret = textLength(window);
+      break;
     case VK_DELETE:
       if (e.anchor == e.caret && e.caret < textLength(window)) e.anchor = e.caret + 1;
       if (e.anchor != e.caret) replaceSelection(window, "");
       return;
-    default: return;
+    default:
+      return;
   }
   setSelection(window, extend ? e.anchor : caret, caret);
 }
@@ -186,7 +195,8 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
       if (GetCapture() == window) {
-        setSelection(window, w->edit->anchor, indexAt(window, static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)))));
+        setSelection(window, w->edit->anchor,
+                     indexAt(window, static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)))));
       }
       return 0;
     case WM_LBUTTONUP:

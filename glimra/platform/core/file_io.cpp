@@ -49,8 +49,10 @@ void fillInfo(OFSTRUCT *info, const std::string &path, int error) {
 
 int openFlags(UINT style) {
   int access = O_RDONLY;
-  if (style & OF_READWRITE) access = O_RDWR;
-  else if (style & OF_WRITE) access = O_WRONLY;
+  if (style & OF_READWRITE)
+    access = O_RDWR;
+  else if (style & OF_WRITE)
+    access = O_WRONLY;
   if (style & OF_CREATE) {
     if (access == O_RDONLY) access = O_RDWR;
     access |= O_CREAT | O_TRUNC;

@@ -18,16 +18,18 @@ struct Field {
 Field readField(const char *&p) {
   Field field;
   for (;; ++p) {
-    if (*p == '-') field.leftAlign = true;
-    else if (*p == '0') field.zeroPad = true;
-    else break;
+    if (*p == '-')
+      field.leftAlign = true;
+    else if (*p == '0')
+      field.zeroPad = true;
+    else
+      break;
   }
   while (*p >= '0' && *p <= '9' && field.width < 10000) field.width = field.width * 10 + (*p++ - '0');
   if (*p == '.') {
     field.precision = 0;
     ++p;
-    while (*p >= '0' && *p <= '9' && field.precision < 10000)
-      field.precision = field.precision * 10 + (*p++ - '0');
+    while (*p >= '0' && *p <= '9' && field.precision < 10000) field.precision = field.precision * 10 + (*p++ - '0');
   }
   if (*p == 'l' || *p == 'h') ++p;  // every value is 32 bits wide, see formatAll
   field.conversion = *p;
@@ -118,9 +120,7 @@ int wvsnprintf(char *out, int size, const char *format, va_list args) {
   return static_cast<int>(n);
 }
 
-int wvsprintf(char *out, const char *format, va_list args) {
-  return wvsnprintf(out, WSPRINTF_LIMIT, format, args);
-}
+int wvsprintf(char *out, const char *format, va_list args) { return wvsnprintf(out, WSPRINTF_LIMIT, format, args); }
 
 int wsprintf(char *out, const char *format, ...) {
   va_list args;

@@ -288,8 +288,7 @@ int SetBkMode(HDC dc, int mode);
 // ETO_OPAQUE r is filled with the background colour first, with ETO_CLIPPED
 // the text is cut to r. dx, when not null, gives the advance of each
 // character. FALSE on a null context.
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *text, UINT count,
-                const int *dx);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *text, UINT count, const int *dx);
 BOOL TextOut(HDC dc, int x, int y, const char *text, int count);
 // Width and height of the text in the built-in font, in device pixels (the
 // logical units of MM_TEXT), packed as MAKELONG(cx, cy); 0 on failure.
@@ -325,21 +324,21 @@ int UpdateColors(HDC dc);
 // Draws lines scans, scan startScan to startScan + lines - 1 of the image,
 // clipped to the w x h rectangle at (xSrc, ySrc) of the image (y counted from
 // the bottom), to (x, y) of dc; answers the lines drawn, 0 on failure.
-int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void *bits, const BITMAPINFO *info, UINT colorUse);
+int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void *bits, const BITMAPINFO *info, UINT colorUse);
 // Draws the sw x sh rectangle at (sx, sy) of the image (sy counted from the
 // bottom row) into the w x h rectangle at (x, y), nearest pixel; a negative w
 // or h mirrors. Answers the source lines, 0 on failure.
-int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const void *bits, const BITMAPINFO *info, UINT colorUse, DWORD rop);
+int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void *bits,
+                  const BITMAPINFO *info, UINT colorUse, DWORD rop);
 // Sets scans startScan to startScan + lines - 1 of bitmap (counted from its
 // bottom row) from bits; answers the lines set, 0 on failure.
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bits,
-              const BITMAPINFO *info, UINT colorUse);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bits, const BITMAPINFO *info,
+              UINT colorUse);
 // A device bitmap the size of header, filled from bits and info with CBM_INIT
 // (black otherwise); null on failure.
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const void *bits,
-                       const BITMAPINFO *info, UINT colorUse);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const void *bits, const BITMAPINFO *info,
+                       UINT colorUse);
 // Converts scans of bitmap to the format of info's header (1, 4, 8 or 24 bits;
 // BI_RGB, or BI_RLE8 / BI_RLE4 for 8 and 4 bits). A null bits only fills in
 // the header's image size and the colour table (and completes a header whose
@@ -350,7 +349,6 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const
 // and white, the 16 standard colours or 256 colours spread over all; with
 // DIB_PAL_COLORS it holds indices of the selected palette. Answers the scans
 // converted, 0 on failure.
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info,
-              UINT colorUse);
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info, UINT colorUse);
 
 #endif

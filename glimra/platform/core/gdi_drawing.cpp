@@ -37,9 +37,7 @@ int FillRect(HDC dc, const RECT *r, HBRUSH brush) {
 
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
   if (!ropUsesSource(rop)) return PatBlt(dc, x, y, w, h, rop);
-  if (!isLiveDC(dc) || !isLiveDC(src) || !src->surface ||
-      !withinCoordinateLimit({x, y, w, h, sx, sy}))
-    return FALSE;
+  if (!isLiveDC(dc) || !isLiveDC(src) || !src->surface || !withinCoordinateLimit({x, y, w, h, sx, sy})) return FALSE;
   if (ropUsesPattern(rop) && dc->brush && dc->brush->hollow) return TRUE;
   RECT dest = surfaceRectOf(dc, RECT{x, y, x + w, y + h});
   RECT from = normalised(surfaceRectOf(src, RECT{sx, sy, sx + w, sy + h}));

@@ -25,12 +25,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 // 0x00RRGGBB from a colour reference and back.
 constexpr uint32_t pixelOf(COLORREF c) {
-  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-         GetBValue(c);
+  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 constexpr COLORREF colourOf(uint32_t pixel) {
-  return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
-             static_cast<BYTE>(pixel));
+  return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
 }
 
 // A monochrome bitmap holds only kBlack and kWhite.

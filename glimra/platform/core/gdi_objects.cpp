@@ -37,11 +37,11 @@ BrushObject *makeStockBrush(uint32_t colour, bool hollow) {
 
 // The twenty colours a display always has, as the default palette.
 PaletteObject *makeDefaultPalette() {
-  static const BYTE colours[20][3] = {
-      {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-      {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-      {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-      {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  static const BYTE colours[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                      {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                      {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                      {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                      {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   auto *palette = new PaletteObject;
   for (const auto &c : colours) palette->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
   return makeStock(palette);
@@ -57,9 +57,7 @@ HGDIOBJ registerObject(GdiObject *object) {
 BitmapObject *asBitmap(HGDIOBJ handle) { return asKind<BitmapObject>(handle, GdiObject::Kind::Bitmap); }
 BrushObject *asBrush(HGDIOBJ handle) { return asKind<BrushObject>(handle, GdiObject::Kind::Brush); }
 FontObject *asFont(HGDIOBJ handle) { return asKind<FontObject>(handle, GdiObject::Kind::Font); }
-PaletteObject *asPalette(HGDIOBJ handle) {
-  return asKind<PaletteObject>(handle, GdiObject::Kind::Palette);
-}
+PaletteObject *asPalette(HGDIOBJ handle) { return asKind<PaletteObject>(handle, GdiObject::Kind::Palette); }
 
 BitmapObject *defaultBitmap() {
   static BitmapObject *bitmap = [] {
@@ -77,10 +75,9 @@ PaletteObject *defaultPalette() {
 }
 
 BrushObject *stockBrush(int index) {
-  static BrushObject *brushes[6] = {
-      makeStockBrush(kWhite, false),    makeStockBrush(0xC0C0C0, false),
-      makeStockBrush(0x808080, false),  makeStockBrush(0x404040, false),
-      makeStockBrush(kBlack, false),    makeStockBrush(kBlack, true)};
+  static BrushObject *brushes[6] = {makeStockBrush(kWhite, false),   makeStockBrush(0xC0C0C0, false),
+                                    makeStockBrush(0x808080, false), makeStockBrush(0x404040, false),
+                                    makeStockBrush(kBlack, false),   makeStockBrush(kBlack, true)};
   return index >= 0 && index < 6 ? brushes[index] : nullptr;
 }
 

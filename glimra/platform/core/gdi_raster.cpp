@@ -17,17 +17,28 @@ uint8_t ropCode(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
 // for pattern bit p, source bit s and destination bit d.
 uint32_t combine(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
   switch (code) {
-    case 0x00: return kBlack;
-    case 0xFF: return kWhite;
-    case 0xCC: return s;
-    case 0x66: return (s ^ d) & kWhite;
-    case 0x55: return ~d & kWhite;
-    case 0xF0: return p;
-    case 0x5A: return (p ^ d) & kWhite;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x33: return ~s & kWhite;
-    default: break;
+    case 0x00:
+      return kBlack;
+    case 0xFF:
+      return kWhite;
+    case 0xCC:
+      return s;
+    case 0x66:
+      return (s ^ d) & kWhite;
+    case 0x55:
+      return ~d & kWhite;
+    case 0xF0:
+      return p;
+    case 0x5A:
+      return (p ^ d) & kWhite;
+    case 0x88:
+      return s & d;
+    case 0xEE:
+      return s | d;
+    case 0x33:
+      return ~s & kWhite;
+    default:
+      break;
   }
   uint32_t result = 0;
   for (int i = 0; i < 8; ++i) {
@@ -40,12 +51,14 @@ uint32_t combine(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
 
 uint32_t converted(const PixelSource &source, uint32_t pixel) {
   switch (source.conversion) {
-    case PixelSource::Conversion::None: return pixel;
+    case PixelSource::Conversion::None:
+      return pixel;
     case PixelSource::Conversion::MonochromeToColour:
       return pixel == kBlack ? source.zeroColour : source.oneColour;
     case PixelSource::Conversion::ColourToMonochrome:
       return pixel == source.background ? kWhite : kBlack;
-    case PixelSource::Conversion::Brightness: return monochromeOf(pixel);
+    case PixelSource::Conversion::Brightness:
+      return monochromeOf(pixel);
   }
   return pixel;
 }
@@ -78,8 +91,7 @@ void fillRows(const Target &t, const RECT &part) {
   for (LONG y = part.top; y < part.bottom; ++y) std::fill_n(&t.surface->at(part.left, y), count, t.pattern);
 }
 
-void combineRows(const Target &t, uint8_t code, const RECT &part, const RECT &dest,
-                 const PixelSource *source) {
+void combineRows(const Target &t, uint8_t code, const RECT &part, const RECT &dest, const PixelSource *source) {
   for (LONG y = part.top; y < part.bottom; ++y) {
     uint32_t *out = &t.surface->at(part.left, y);
     const uint32_t *sourceRow = nullptr;
@@ -149,22 +161,25 @@ void rasterOperation(HDC dc, const RECT &dest, const PixelSource *source, DWORD 
   Target target{dc->surface, pattern, drawsOnDisplay(dc) && isPaletteDevice()};
   const uint8_t code = ropCode(rop);
   const bool plainCopy = code == 0xCC && source && !source->defined &&
-                         source->conversion == PixelSource::Conversion::None &&
-                         !target.snapToPalette && contiguous(source->columns);
+                         source->conversion == PixelSource::Conversion::None && !target.snapToPalette &&
+                         contiguous(source->columns);
   const bool solidFill = code == 0xF0 && !source && !target.snapToPalette;
   const Region drawable = drawableRegion(dc);
   for (const RECT &area : drawable.rects()) {
     RECT part = rectIntersection(area, dest);
     if (rectIsEmpty(part)) continue;
-    if (plainCopy) copyRows(target, part, dest, *source);
-    else if (solidFill) fillRows(target, part);
-    else combineRows(target, code, part, dest, source);
+    if (plainCopy)
+      copyRows(target, part, dest, *source);
+    else if (solidFill)
+      fillRows(target, part);
+    else
+      combineRows(target, code, part, dest, source);
     dc->surface->noteChanged({part.left, part.top, part.right, part.bottom});
   }
 }
 
-void transferPixels(HDC dc, const RECT &surfaceDest, PixelSource source, int imageWidth,
-                    int imageHeight, const RECT &sourceRect, DWORD rop) {
+void transferPixels(HDC dc, const RECT &surfaceDest, PixelSource source, int imageWidth, int imageHeight,
+                    const RECT &sourceRect, DWORD rop) {
   bool mirrorX = surfaceDest.left > surfaceDest.right;
   bool mirrorY = surfaceDest.top > surfaceDest.bottom;
   RECT dest{mirrorX ? surfaceDest.right : surfaceDest.left, mirrorY ? surfaceDest.bottom : surfaceDest.top,

@@ -49,8 +49,8 @@ void rasterOperation(HDC dc, const RECT &dest, const PixelSource *source, DWORD 
 // mirrored along an axis whose destination edges come reversed; source parts
 // outside the image are left out. source gives pixels, stride, mask and
 // conversion; its maps are filled in here.
-void transferPixels(HDC dc, const RECT &surfaceDest, PixelSource source, int imageWidth,
-                    int imageHeight, const RECT &sourceRect, DWORD rop);
+void transferPixels(HDC dc, const RECT &surfaceDest, PixelSource source, int imageWidth, int imageHeight,
+                    const RECT &sourceRect, DWORD rop);
 
 }  // namespace glimra::platform
 

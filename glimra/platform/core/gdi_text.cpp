@@ -56,8 +56,7 @@ void fillWithBackground(HDC dc, const RECT &r) {
 
 }  // namespace
 
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *text, UINT count,
-                const int *dx) {
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *text, UINT count, const int *dx) {
   if (!isLiveDC(dc) || (count && !text) || !withinCoordinateLimit({x, y}) ||
       count > static_cast<UINT>(kCoordinateLimit / kFontCellWidth))
     return FALSE;
@@ -81,8 +80,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *r, const char *t
   // Glyphs are device pixels: the position is mapped, the size is not.
   LONG left = deviceX(dc, x) + dc->origin.x, top = deviceY(dc, y) + dc->origin.y;
   RECT dest{left, top, left + image.width, top + kFontCellHeight};
-  transferPixels(dc, dest, source, image.width, kFontCellHeight,
-                 RECT{0, 0, image.width, kFontCellHeight}, SRCCOPY);
+  transferPixels(dc, dest, source, image.width, kFontCellHeight, RECT{0, 0, image.width, kFontCellHeight}, SRCCOPY);
   dc->clip = clip;
   return TRUE;
 }

@@ -51,8 +51,8 @@ bool isDoubleClick(HWND target, UINT message, DWORD time, POINT screen) {
   WindowSystem &ws = windowSystem();
   WindowObject *w = liveWindow(target);
   const ClickMemory &last = ws.lastClick;
-  bool dbl = (w->cls->style & CS_DBLCLKS) != 0 && last.valid && last.window == target &&
-             last.message == message && time - last.time <= GetDoubleClickTime() &&
+  bool dbl = (w->cls->style & CS_DBLCLKS) != 0 && last.valid && last.window == target && last.message == message &&
+             time - last.time <= GetDoubleClickTime() &&
              std::abs(screen.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
              std::abs(screen.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   if (dbl) {
@@ -77,12 +77,18 @@ char characterFor(UINT key, bool shift) {
   if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key - 'A' + 'a');
   if (key >= '0' && key <= '9') return static_cast<char>(key);
   switch (key) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 27;
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    default: return 0;
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return 27;
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    default:
+      return 0;
   }
 }
 
@@ -117,8 +123,7 @@ void glimra::platform::reportMouse(HWND topLevel, UINT message, POINT client, WP
   postToQueue(MSG{target, message, buttons, packPoint(local), time, screen});
 }
 
-void glimra::platform::reportNonClientMouse(HWND topLevel, UINT message, WPARAM hitTest, POINT screen,
-                                            DWORD time) {
+void glimra::platform::reportNonClientMouse(HWND topLevel, UINT message, WPARAM hitTest, POINT screen, DWORD time) {
   WindowSystem &ws = windowSystem();
   if (liveWindow(topLevel) == nullptr || !acceptsInput(topLevel)) return;
   if (message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN) {
@@ -129,8 +134,8 @@ void glimra::platform::reportNonClientMouse(HWND topLevel, UINT message, WPARAM 
 
 void glimra::platform::reportCharacter(char c, DWORD time) {
   WindowSystem &ws = windowSystem();
-  postKeyboardInput(MSG{nullptr, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1, time,
-                        ws.lastMessagePos});
+  postKeyboardInput(
+      MSG{nullptr, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1, time, ws.lastMessagePos});
 }
 
 bool glimra::platform::keyReportedDown(UINT virtualKey) {
@@ -151,8 +156,8 @@ BOOL TranslateMessage(const MSG *msg) {
   char c = characterFor(static_cast<UINT>(msg->wParam), GetKeyState(VK_SHIFT) < 0);
   if (c == 0) return FALSE;
   UINT message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  MSG character{msg->hwnd, message, static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam, msg->time,
-                msg->pt};
+  MSG character{msg->hwnd,   message,   static_cast<WPARAM>(static_cast<unsigned char>(c)),
+                msg->lParam, msg->time, msg->pt};
   windowSystem().queue.push_front({character, false});
   return TRUE;
 }

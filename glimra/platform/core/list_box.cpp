@@ -202,13 +202,26 @@ void pressKey(HWND window, UINT key) {
   int at = listOf(window).selected;
   int page = visibleRows(window);
   switch (key) {
-    case VK_UP: choose(window, at - 1); break;
-    case VK_DOWN: choose(window, at + 1); break;
-    case VK_PRIOR: choose(window, at - page); break;
-    case VK_NEXT: choose(window, at + page); break;
-    case VK_HOME: choose(window, 0); break;
-    case VK_END: choose(window, count(window) - 1); break;
-    default: break;
+    case VK_UP:
+      choose(window, at - 1);
+      break;
+    case VK_DOWN:
+      choose(window, at + 1);
+      break;
+    case VK_PRIOR:
+      choose(window, at - page);
+      break;
+    case VK_NEXT:
+      choose(window, at + page);
+      break;
+    case VK_HOME:
+      choose(window, 0);
+      break;
+    case VK_END:
+      choose(window, count(window) - 1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -311,9 +324,11 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETCOUNT:
       return count(window);
     case LB_FINDSTRING:
-      return findPrefix(window, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<const char *>(lParam));
+      return findPrefix(window, static_cast<int>(static_cast<intptr_t>(wParam)),
+                        reinterpret_cast<const char *>(lParam));
     case LB_SELECTSTRING: {
-      int found = findPrefix(window, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<const char *>(lParam));
+      int found =
+          findPrefix(window, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<const char *>(lParam));
       if (found >= 0) select(window, found);
       return found;
     }
@@ -333,8 +348,8 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (w->listBox->thumbGrab >= 0) {
         dragThumb(window, pointOf(lParam).y);
       } else if ((wParam & MK_LBUTTON) != 0) {
-        int row = std::clamp(rowAt(window, pointOf(lParam)), w->listBox->top,
-                             w->listBox->top + visibleRows(window) - 1);
+        int row =
+            std::clamp(rowAt(window, pointOf(lParam)), w->listBox->top, w->listBox->top + visibleRows(window) - 1);
         if (row < count(window)) choose(window, row);
       }
       return 0;

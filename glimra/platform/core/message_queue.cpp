@@ -29,9 +29,7 @@ using namespace glimra::platform;
 
 namespace {
 
-bool inRange(UINT message, UINT min, UINT max) {
-  return (min == 0 && max == 0) || (message >= min && message <= max);
-}
+bool inRange(UINT message, UINT min, UINT max) { return (min == 0 && max == 0) || (message >= min && message <= max); }
 
 bool matches(const MSG &m, HWND filter, UINT min, UINT max) {
   if (filter != nullptr && !isSameOrDescendant(m.hwnd, filter)) return false;

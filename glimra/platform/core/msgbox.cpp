@@ -17,22 +17,33 @@ struct MessageBoxButton {
 
 std::vector<MessageBoxButton> buttonsFor(UINT type) {
   switch (type & 0x0F) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+      return {{IDOK, "OK"}};
   }
 }
 
 unsigned iconFor(UINT type) {
   switch (type & 0xF0) {
-    case MB_ICONHAND: return 32513;
-    case MB_ICONQUESTION: return 32514;
-    case MB_ICONEXCLAMATION: return 32515;
-    case MB_ICONASTERISK: return 32516;
-    default: return 0;
+    case MB_ICONHAND:
+      return 32513;
+    case MB_ICONQUESTION:
+      return 32514;
+    case MB_ICONEXCLAMATION:
+      return 32515;
+    case MB_ICONASTERISK:
+      return 32516;
+    default:
+      return 0;
   }
 }
 
@@ -125,7 +136,8 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
 
   constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   RECT outer = placedOver(owner != nullptr ? owner : GetActiveWindow(), l.client, style);
-  HWND dialog = createDialogWindow(GetWindowInstance(owner), style, outer, caption, owner, messageBoxProc, unitX, unitY);
+  HWND dialog =
+      createDialogWindow(GetWindowInstance(owner), style, outer, caption, owner, messageBoxProc, unitX, unitY);
   if (dialog == nullptr) return 0;
   DialogState *st = liveWindow(dialog)->dialog.get();
   st->isMessageBox = true;

@@ -219,8 +219,8 @@ void ScrollWindow(HWND window, int dx, int dy, const RECT *scroll, const RECT *c
                {to.left + o.x, to.top + o.y, to.right + o.x, to.bottom + o.y});
   }
   Region inside = w->update.intersected(Region::fromRect(area));
-  w->update = w->update.subtracted(Region::fromRect(area))
-                  .united(inside.offset(dx, dy).intersected(Region::fromRect(area)));
+  w->update =
+      w->update.subtracted(Region::fromRect(area)).united(inside.offset(dx, dy).intersected(Region::fromRect(area)));
   Region uncovered = Region::fromRect(limit).subtracted(Region::fromRect(to));
   for (const RECT &r : uncovered.rects()) InvalidateRect(window, &r, TRUE);
   presentWindow(window, limit);

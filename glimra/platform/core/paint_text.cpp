@@ -10,7 +10,7 @@
 namespace {
 
 struct Line {
-  std::string text;   // without the '&' marks
+  std::string text;    // without the '&' marks
   int underline = -1;  // index of the mnemonic character, -1 for none
 };
 

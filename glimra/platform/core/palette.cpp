@@ -8,8 +8,7 @@
 using namespace glimra::platform;
 
 HPALETTE CreatePalette(const LOGPALETTE *lp) {
-  if (!lp || lp->palVersion != 0x300 || lp->palNumEntries == 0 || lp->palNumEntries > 256)
-    return nullptr;
+  if (!lp || lp->palVersion != 0x300 || lp->palNumEntries == 0 || lp->palNumEntries > 256) return nullptr;
   auto *palette = new (std::nothrow) PaletteObject;
   if (!palette) return nullptr;
   palette->entries.assign(lp->palPalEntry, lp->palPalEntry + lp->palNumEntries);
@@ -53,8 +52,7 @@ int UpdateColors(HDC dc) {
   const Region drawable = drawableRegion(dc);
   for (const RECT &r : drawable.rects()) {
     for (LONG y = r.top; y < r.bottom; ++y)
-      for (LONG x = r.left; x < r.right; ++x)
-        dc->surface->at(x, y) = nearestSystemColour(dc->surface->at(x, y));
+      for (LONG x = r.left; x < r.right; ++x) dc->surface->at(x, y) = nearestSystemColour(dc->surface->at(x, y));
     dc->surface->noteChanged({r.left, r.top, r.right, r.bottom});
   }
   return 1;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "glimra/platform/core/palette_match.h"
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/gdi_object.h"
+#include "glimra/platform/core/palette_match.h"
 
 namespace glimra::platform {
 
@@ -56,8 +56,7 @@ UINT realizeOnSystemPalette(const std::vector<PALETTEENTRY> &entries) {
     uint32_t colour = (e.peRed << 16) | (e.peGreen << 8) | e.peBlue;
     auto used = d.colours.begin() + d.nextFree;
     if (std::find(d.colours.begin(), used, colour) != used) continue;
-    if (std::find(d.colours.begin() + endFree, d.colours.end(), colour) != d.colours.end())
-      continue;
+    if (std::find(d.colours.begin() + endFree, d.colours.end(), colour) != d.colours.end()) continue;
     if (d.nextFree == endFree) d.nextFree = firstFree;
     d.colours[static_cast<size_t>(d.nextFree++)] = colour;
     ++changed;
@@ -85,8 +84,7 @@ void setPaletteDevice(bool enabled) {
 
 bool isPaletteDevice() { return device().enabled; }
 
-std::function<void(HWND realizer)> setSystemPaletteChangedHandler(
-    std::function<void(HWND realizer)> handler) {
+std::function<void(HWND realizer)> setSystemPaletteChangedHandler(std::function<void(HWND realizer)> handler) {
   std::function<void(HWND)> previous = std::move(device().changed);
   device().changed = std::move(handler);
   return previous;

@@ -38,21 +38,34 @@ PrinterState *newPrinter(const PrinterName &name, const PageFormat &format) {
 int printerDeviceCaps(const PrinterState &printer, int index) {
   const PageFormat &f = printer.job.format;
   switch (index) {
-    case DRIVERVERSION: return 0x300;
-    case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZSIZE: return static_cast<int>(int64_t{f.width} * 254 / (int64_t{f.dpiX} * 10));
-    case VERTSIZE: return static_cast<int>(int64_t{f.height} * 254 / (int64_t{f.dpiY} * 10));
-    case HORZRES: return f.width;
-    case VERTRES: return f.height;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case DRIVERVERSION:
+      return 0x300;
+    case TECHNOLOGY:
+      return DT_RASPRINTER;
+    case HORZSIZE:
+      return static_cast<int>(int64_t{f.width} * 254 / (int64_t{f.dpiX} * 10));
+    case VERTSIZE:
+      return static_cast<int>(int64_t{f.height} * 254 / (int64_t{f.dpiY} * 10));
+    case HORZRES:
+      return f.width;
+    case VERTRES:
+      return f.height;
+    case BITSPIXEL:
+      return 24;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
     case RASTERCAPS:
       return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
-    case LOGPIXELSX: return f.dpiX;
-    case LOGPIXELSY: return f.dpiY;
-    case COLORRES: return 24;
-    default: return 0;
+    case LOGPIXELSX:
+      return f.dpiX;
+    case LOGPIXELSY:
+      return f.dpiY;
+    case COLORRES:
+      return 24;
+    default:
+      return 0;
   }
 }
 

@@ -39,9 +39,10 @@ void addInk(const Surface &page, int top, int bottom, RECT &inked) {
     const uint32_t *end = row + page.width;
     const uint32_t *first = std::find_if(row, end, [](uint32_t px) { return px != kWhite; });
     if (first == end) continue;
-    const uint32_t *last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
-                                        [](uint32_t px) { return px != kWhite; })
-                               .base();
+    const uint32_t *last =
+        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), [](uint32_t px) {
+          return px != kWhite;
+        }).base();
     const LONG left = static_cast<LONG>(first - row), right = static_cast<LONG>(last - row);
     if (inked.right <= inked.left) inked = RECT{left, y, right, y + 1};
     inked = RECT{std::min(inked.left, left), std::min<LONG>(inked.top, y), std::max(inked.right, right), y + 1};
@@ -51,8 +52,8 @@ void addInk(const Surface &page, int top, int bottom, RECT &inked) {
 int startDocument(HDC dc, PrinterState &p, int inCount, const void *in) {
   if (p.document == Document::Open) return SP_ERROR;
   const char *name = static_cast<const char *>(in);
-  p.job.documentName = name ? std::string(name, strnlen(name, inCount > 0 ? static_cast<size_t>(inCount) : 0))
-                            : std::string();
+  p.job.documentName =
+      name ? std::string(name, strnlen(name, inCount > 0 ? static_cast<size_t>(inCount) : 0)) : std::string();
   p.job.pagesSent = 0;
   p.job.keepGoing = [dc, &p] { return keepGoing(dc, p); };
   p.stopped = false;
@@ -107,14 +108,18 @@ int escape(HDC dc, PrinterState &p, int code, int inCount, const void *in) {
       if (!in || p.document == Document::Open) return SP_ERROR;
       p.abortProc = reinterpret_cast<ABORTFN>(const_cast<void *>(in));
       return 1;
-    case STARTDOC: return startDocument(dc, p, inCount, in);
-    case NEWFRAME: return endPage(dc, p);
-    case ENDDOC: return endDocument(dc, p);
+    case STARTDOC:
+      return startDocument(dc, p, inCount, in);
+    case NEWFRAME:
+      return endPage(dc, p);
+    case ENDDOC:
+      return endDocument(dc, p);
     case ABORTDOC:
       abandon(p);
       p.document = Document::None;
       return 1;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -90,8 +90,10 @@ int GetProfileString(const char *section, const char *key, const char *def, char
   std::string path = profilePath();
   if (section && key && !path.empty()) {
     ProfileFile file = ProfileFile::parse(glimra::platform::readText(path));
-    if (auto value = file.value(section, key)) result = *value;
-    else if (isDeviceEntry(section, key)) defaultPrinterEntry(&result);
+    if (auto value = file.value(section, key))
+      result = *value;
+    else if (isDeviceEntry(section, key))
+      defaultPrinterEntry(&result);
   }
   size_t n = result.size() < static_cast<size_t>(size - 1) ? result.size() : size - 1;
   std::memcpy(out, result.data(), n);
@@ -108,12 +110,15 @@ static bool fitsOnTheLine(const char *text, const char *forbidden) {
 BOOL WriteProfileString(const char *section, const char *key, const char *value) {
   std::string path = profilePath();
   if (!section || !*section || path.empty()) return FALSE;
-  if (!fitsOnTheLine(section, "]\r\n") || !fitsOnTheLine(key, "=\r\n") ||
-      !fitsOnTheLine(value, "\r\n") || (key && (!*key || *key == '[' || *key == ';')))
+  if (!fitsOnTheLine(section, "]\r\n") || !fitsOnTheLine(key, "=\r\n") || !fitsOnTheLine(value, "\r\n") ||
+      (key && (!*key || *key == '[' || *key == ';')))
     return FALSE;
   ProfileFile file = ProfileFile::parse(glimra::platform::readText(path));
-  if (!key) file.removeSection(section);
-  else if (!value) file.removeKey(section, key);
-  else file.setValue(section, key, value);
+  if (!key)
+    file.removeSection(section);
+  else if (!value)
+    file.removeKey(section, key);
+  else
+    file.setValue(section, key, value);
   return glimra::platform::writeText(path, file.text()) ? TRUE : FALSE;
 }

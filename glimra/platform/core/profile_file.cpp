@@ -16,8 +16,7 @@ std::string trimmed(const std::string &s) {
 
 bool sameText(const std::string &a, const std::string &b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -89,8 +88,7 @@ std::optional<size_t> ProfileFile::findKey(const Span &span, const std::string &
   return std::nullopt;
 }
 
-std::optional<std::string> ProfileFile::value(const std::string &section,
-                                              const std::string &key) const {
+std::optional<std::string> ProfileFile::value(const std::string &section, const std::string &key) const {
   std::optional<Span> span = findSection(section);
   if (!span) return std::nullopt;
   std::optional<size_t> line = findKey(*span, key);
@@ -99,8 +97,7 @@ std::optional<std::string> ProfileFile::value(const std::string &section,
   return trimmed(text.substr(text.find('=') + 1));
 }
 
-void ProfileFile::setValue(const std::string &section, const std::string &key,
-                           const std::string &value) {
+void ProfileFile::setValue(const std::string &section, const std::string &key, const std::string &value) {
   std::string entry = key + "=" + value;
   std::optional<Span> span = findSection(section);
   if (!span) {

@@ -7,8 +7,7 @@ namespace glimra::platform {
 bool rectIsEmpty(const RECT &r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT rectIntersection(const RECT &a, const RECT &b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   if (rectIsEmpty(r)) return RECT{0, 0, 0, 0};
   return r;
 }
@@ -86,9 +85,8 @@ Region Region::offset(int dx, int dy) const {
 }
 
 bool Region::containsPoint(int x, int y) const {
-  return std::any_of(rects_.begin(), rects_.end(), [&](const RECT &r) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-  });
+  return std::any_of(rects_.begin(), rects_.end(),
+                     [&](const RECT &r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
 bool Region::intersectsRect(const RECT &r) const {

@@ -11,8 +11,7 @@ class RleWriter {
   // Sets count pixels from value (for RLE4 two alternating nibbles); pixels
   // past the end of the row are dropped, as writers pad rows with them.
   void run(int count, uint8_t value) {
-    for (int i = 0; i < count; ++i)
-      put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
+    for (int i = 0; i < count; ++i) put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
   }
 
   void literal(uint8_t value) { put(value); }
@@ -124,8 +123,7 @@ size_t absoluteRun(const uint8_t *data, size_t size, size_t at, uint8_t count, i
 
 }  // namespace
 
-int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height,
-              RleImage &image) {
+int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height, RleImage &image) {
   clearRleImage(image, width, height);
   if (image.indices.empty() || (bitsPerPixel != 8 && bitsPerPixel != 4)) return 0;
   RleWriter out(image, bitsPerPixel);

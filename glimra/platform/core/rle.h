@@ -23,8 +23,7 @@ struct RleImage {
 // that way); decoding stops at the end of the bitmap, at the end of the data
 // and at a delta that would leave the bitmap. Answers the rows passed
 // completely: height when the data ends the bitmap properly.
-int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height,
-              RleImage &image);
+int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height, RleImage &image);
 
 // Encodes width x height pixel values (rows bottom first, one value per
 // byte, below 1 << bitsPerPixel) as RLE8 or RLE4 ending with end of bitmap.

@@ -233,8 +233,8 @@ BOOL UnregisterClass(const char *className, HINSTANCE instance);
 // number, other windows the menu (or, when null, the class menu). Sends
 // WM_CREATE; answers null when the class is unknown, the parent is missing
 // for a child, or WM_CREATE answered -1 (the window is then destroyed).
-HWND CreateWindow(const char *className, const char *title, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE instance, void *param);
+HWND CreateWindow(const char *className, const char *title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void *param);
 // Sends WM_DESTROY to the window and then to its children, removes them and
 // their queued messages; the focus, capture and activation move off them.
 // FALSE for a window that does not exist.
@@ -826,8 +826,7 @@ struct DialogTemplate {
 // template is unknown or the dialog cannot be made. A WM_QUIT taken by the
 // loop ends the dialog with 0 and is queued again.
 int DialogBox(HINSTANCE instance, const char *templateName, HWND owner, DLGPROC proc);
-int DialogBoxParam(HINSTANCE instance, const char *templateName, HWND owner, DLGPROC proc,
-                   LPARAM initParam);
+int DialogBoxParam(HINSTANCE instance, const char *templateName, HWND owner, DLGPROC proc, LPARAM initParam);
 // A modeless dialog (shown when its template has WS_VISIBLE); the caller
 // feeds it through IsDialogMessage and destroys it with DestroyWindow; null
 // when the template is unknown.
@@ -919,14 +918,11 @@ void destroyProgramInstance(HINSTANCE instance);
 
 // Each answers FALSE when the name is already taken or the table is empty
 // (a dialog template may have no controls, but not a count without them).
-BOOL registerMenuResource(HINSTANCE instance, const char *name, const MenuTemplateItem *items,
-                          size_t count);
-BOOL registerAcceleratorResource(HINSTANCE instance, const char *name, const ACCEL *entries,
-                                 size_t count);
+BOOL registerMenuResource(HINSTANCE instance, const char *name, const MenuTemplateItem *items, size_t count);
+BOOL registerAcceleratorResource(HINSTANCE instance, const char *name, const ACCEL *entries, size_t count);
 BOOL registerDialogResource(HINSTANCE instance, const char *name, const DialogTemplate *dialog);
 // An icon of width x height pixels (0x00RRGGBB, rows top first; 0xFF000000
 // marks a transparent pixel).
-BOOL registerIconResource(HINSTANCE instance, const char *name, int width, int height,
-                          const uint32_t *pixels);
+BOOL registerIconResource(HINSTANCE instance, const char *name, int width, int height, const uint32_t *pixels);
 
 #endif

@@ -1,7 +1,7 @@
 // Windows: creation, destruction, titles, styles, parents and enabling.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "glimra/platform/core/clipboard.h"
 #include "glimra/platform/core/device_context.h"
@@ -12,9 +12,8 @@ namespace glimra::platform {
 WindowSystem &windowSystem() {
   static WindowSystem *system = [] {
     auto *s = new WindowSystem;
-    setSystemPaletteChangedHandler([](HWND realizer) {
-      SendMessage(HWND_BROADCAST, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(realizer), 0);
-    });
+    setSystemPaletteChangedHandler(
+        [](HWND realizer) { SendMessage(HWND_BROADCAST, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(realizer), 0); });
     return s;
   }();
   static bool builtinsRegistered = false;
@@ -185,8 +184,7 @@ void activateSuccessor(HWND owner) {
 }  // namespace
 
 ATOM RegisterClass(const WNDCLASS *wc) {
-  if (wc == nullptr || wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr ||
-      wc->lpszClassName[0] == '\0') {
+  if (wc == nullptr || wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr || wc->lpszClassName[0] == '\0') {
     return 0;
   }
   WindowSystem &ws = windowSystem();
@@ -223,8 +221,8 @@ BOOL UnregisterClass(const char *className, HINSTANCE instance) {
   return TRUE;
 }
 
-HWND CreateWindow(const char *className, const char *title, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE instance, void *param) {
+HWND CreateWindow(const char *className, const char *title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void *param) {
   WindowSystem &ws = windowSystem();
   auto cls = findClass(className, instance);
   if (cls == nullptr) return nullptr;
@@ -273,7 +271,7 @@ HWND CreateWindow(const char *className, const char *title, DWORD style, int x, 
   SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
   SendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
   if ((style & WS_VISIBLE) != 0 && liveWindow(handle) != nullptr) {
-    ShowWindow(handle, (style & WS_MAXIMIZE) != 0 ? SW_SHOWMAXIMIZED
+    ShowWindow(handle, (style & WS_MAXIMIZE) != 0   ? SW_SHOWMAXIMIZED
                        : (style & WS_MINIMIZE) != 0 ? SW_SHOWMINIMIZED
                                                     : SW_SHOW);
   }

@@ -78,8 +78,8 @@ struct WindowObject {
   int id = 0;
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
-  RECT rect{};        // outer: screen coordinates, or the parent's client coordinates
-  RECT normalRect{};  // the outer rectangle to restore to
+  RECT rect{};                        // outer: screen coordinates, or the parent's client coordinates
+  RECT normalRect{};                  // the outer rectangle to restore to
   glimra::platform::Surface surface;  // client pixels of a top-level window
   glimra::platform::Region update;    // client coordinates
   bool eraseNeeded = false;
@@ -93,7 +93,7 @@ struct WindowObject {
   HICON icon = nullptr;
   std::unique_ptr<EditState> edit;
   std::unique_ptr<ListBoxState> listBox;
-  SIZE clientSize{};  // as last announced with WM_SIZE
+  SIZE clientSize{};     // as last announced with WM_SIZE
   int menuBarWidth = 0;  // what the desktop needs for the menu bar on one line; 0: not told
 };
 
@@ -258,8 +258,8 @@ void removeMessagesOf(HWND window);
 void collectDestroyedWindows();
 
 // Dialog internals shared by dialogs and message boxes.
-HWND createDialogWindow(HINSTANCE instance, DWORD style, const RECT &outer, const char *caption,
-                        HWND owner, DLGPROC proc, int baseUnitX, int baseUnitY);
+HWND createDialogWindow(HINSTANCE instance, DWORD style, const RECT &outer, const char *caption, HWND owner,
+                        DLGPROC proc, int baseUnitX, int baseUnitY);
 void initialiseDialog(HWND dialog, LPARAM initParam);
 int runModalLoop(HWND dialog, HWND owner);
 void measureFontUnits(int *baseUnitX, int *baseUnitY);

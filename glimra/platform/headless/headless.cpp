@@ -28,7 +28,7 @@ struct HeadlessState {
   int beeps = 0;
   std::set<UINT> keysHeld;
   std::map<UINT, HWND> buttonsHeld;  // release message, window pressed in
-  POINT pointer{};                     // where the pointer was last
+  POINT pointer{};                   // where the pointer was last
   PageFormat printerPage{2550, 3300, 300, 300};
   bool printersAvailable = true;
   bool printersRefuseDocuments = false;

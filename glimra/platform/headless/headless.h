@@ -77,11 +77,11 @@ UINT menuState(HWND topLevel, UINT id);
 struct ShownModal {
   bool messageBox;
   std::string caption;
-  std::string text;              // the message box's text
-  UINT type;                     // MB_* of a message box
+  std::string text;                   // the message box's text
+  UINT type;                          // MB_* of a message box
   std::vector<std::string> controls;  // texts of the dialog's controls
   int result;
-  bool answered;                 // false when no script step was left
+  bool answered;  // false when no script step was left
 };
 const std::vector<ShownModal> &shownModals();
 

@@ -39,8 +39,8 @@ const std::string &fileOf(HWND window, const std::string &folder) {
   DumpFiles &files = dumpFiles();
   auto found = files.byWindow.find(window);
   if (found != files.byWindow.end()) return found->second;
-  const std::string path = folder + "/glimra-" + std::to_string(getpid()) + "-" +
-                           std::to_string(++files.windowsSeen) + ".bmp";
+  const std::string path =
+      folder + "/glimra-" + std::to_string(getpid()) + "-" + std::to_string(++files.windowsSeen) + ".bmp";
   char title[256] = "";
   GetWindowText(window, title, sizeof title);
   std::fprintf(stderr, "headless: window \"%s\" shown in %s\n", title, path.c_str());

@@ -83,10 +83,10 @@ QPixmap iconPixmap(const QWidget *widget, HWND control) {
   GetWindowText(control, name, sizeof name);
   QStyle *style = widget->style();
   const int size = GetSystemMetrics(SM_CXICON);
-  for (auto [id, standard] : {std::pair{IDI_HAND, QStyle::SP_MessageBoxCritical},
-                              std::pair{IDI_QUESTION, QStyle::SP_MessageBoxQuestion},
-                              std::pair{IDI_EXCLAMATION, QStyle::SP_MessageBoxWarning},
-                              std::pair{IDI_ASTERISK, QStyle::SP_MessageBoxInformation}}) {
+  for (auto [id, standard] :
+       {std::pair{IDI_HAND, QStyle::SP_MessageBoxCritical}, std::pair{IDI_QUESTION, QStyle::SP_MessageBoxQuestion},
+        std::pair{IDI_EXCLAMATION, QStyle::SP_MessageBoxWarning},
+        std::pair{IDI_ASTERISK, QStyle::SP_MessageBoxInformation}}) {
     if (controlIcon(control) == LoadIcon(nullptr, id)) return style->standardIcon(standard).pixmap(size, size);
   }
   int width = 0;
@@ -163,8 +163,12 @@ QWidget *ControlMirrors::makeList(HWND control) {
 QWidget *ControlMirrors::make(HWND control) {
   QWidget *widget = nullptr;
   switch (kindOf(control)) {
-    case Kind::Push: widget = new QPushButton(client_); break;
-    case Kind::Check: widget = new QCheckBox(client_); break;
+    case Kind::Push:
+      widget = new QPushButton(client_);
+      break;
+    case Kind::Check:
+      widget = new QCheckBox(client_);
+      break;
     case Kind::Radio: {
       auto *radio = new QRadioButton(client_);
       radio->setAutoExclusive(false);  // the dialog decides which is marked
@@ -178,11 +182,20 @@ QWidget *ControlMirrors::make(HWND control) {
       widget = label;
       break;
     }
-    case Kind::Icon: widget = new QLabel(client_); break;
-    case Kind::Rectangle: widget = new QFrame(client_); break;
-    case Kind::Edit: widget = makeEdit(control); break;
-    case Kind::List: widget = makeList(control); break;
-    case Kind::None: return nullptr;
+    case Kind::Icon:
+      widget = new QLabel(client_);
+      break;
+    case Kind::Rectangle:
+      widget = new QFrame(client_);
+      break;
+    case Kind::Edit:
+      widget = makeEdit(control);
+      break;
+    case Kind::List:
+      widget = makeList(control);
+      break;
+    case Kind::None:
+      return nullptr;
   }
   // Opaque on the dialog's white, so the layer's own drawing beneath does
   // not show through.
@@ -365,14 +378,14 @@ bool ControlMirrors::eventFilter(QObject *watched, QEvent *event) {
     }
     return QObject::eventFilter(watched, event);
   }
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-      type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::MouseMove) {
     return QObject::eventFilter(watched, event);
   }
   auto *mouse = static_cast<QMouseEvent *>(event);
   QPoint at = static_cast<QWidget *>(watched)->mapTo(client_, mouse->position().toPoint());
-  UINT message = type == QEvent::MouseMove ? WM_MOUSEMOVE
-                                           : buttonMessageOf(mouse->button(), type != QEvent::MouseButtonRelease);
+  UINT message =
+      type == QEvent::MouseMove ? WM_MOUSEMOVE : buttonMessageOf(mouse->button(), type != QEvent::MouseButtonRelease);
   if (message != 0) {
     reportMouse(dialog_, message, {at.x(), at.y()}, mouseKeysOf(mouse->buttons(), mouse->modifiers()),
                 static_cast<DWORD>(mouse->timestamp()));

@@ -34,8 +34,8 @@ constexpr int kMaxPastedSide = 65535;
 uint64_t dibExtent(const BITMAPINFO *info, uint64_t blockSize) {
   DibLayout layout;
   if (blockSize < sizeof(BITMAPINFOHEADER) || !readDibLayout(info, layout) || layout.coreTable) return 0;
-  uint64_t pixels = layout.compression == BI_RGB ? uint64_t{layout.stride} * static_cast<uint64_t>(layout.height)
-                                                 : layout.sizeImage;
+  uint64_t pixels =
+      layout.compression == BI_RGB ? uint64_t{layout.stride} * static_cast<uint64_t>(layout.height) : layout.sizeImage;
   uint64_t extent = uint64_t{info->bmiHeader.biSize} + uint64_t{layout.tableEntries} * 4 + pixels;
   return extent <= blockSize ? extent : 0;
 }
@@ -62,8 +62,8 @@ HGLOBAL offeredDib() { return static_cast<HGLOBAL>(clipboardDataForDesktop(CF_DI
 // compression kept).
 QByteArray bmpFileOf(HGLOBAL dib) {
   QByteArray block = blockBytes(dib);
-  uint64_t extent = dibExtent(reinterpret_cast<const BITMAPINFO *>(block.constData()),
-                              static_cast<uint64_t>(block.size()));
+  uint64_t extent =
+      dibExtent(reinterpret_cast<const BITMAPINFO *>(block.constData()), static_cast<uint64_t>(block.size()));
   if (extent == 0) return {};
   block.truncate(static_cast<qsizetype>(extent));
   DibLayout layout;
@@ -190,7 +190,8 @@ HGLOBAL dibFromImage(const QImage &picture) {
   const uint64_t stride = dibStride(w, bits);
   if (stride * static_cast<uint64_t>(h) > kMaxPastedPixelBytes) return nullptr;
   const size_t tableBytes = indexed ? colours.size() * 4 : 0;
-  QByteArray dib(static_cast<qsizetype>(sizeof(BITMAPINFOHEADER) + tableBytes + stride * static_cast<uint64_t>(h)), '\0');
+  QByteArray dib(static_cast<qsizetype>(sizeof(BITMAPINFOHEADER) + tableBytes + stride * static_cast<uint64_t>(h)),
+                 '\0');
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = w;

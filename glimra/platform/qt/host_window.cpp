@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QWheelEvent>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -207,7 +207,8 @@ void HostWindow::applyGeometry() {
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
     RECT c = clientRectInWindow(window_);
     int width = c.right - c.left + (scrollBarShown(window_, SB_VERT) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    int height = c.bottom - c.top + menuBarHeight() + (scrollBarShown(window_, SB_HORZ) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    int height =
+        c.bottom - c.top + menuBarHeight() + (scrollBarShown(window_, SB_HORZ) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
     RECT outer{};
     GetWindowRect(window_, &outer);
     if (pos() != QPoint(outer.left, outer.top)) move(outer.left, outer.top);
@@ -279,14 +280,29 @@ bool HostWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void HostWindow::scrollAction(QScrollBar *bar, int kind, int action) {
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: reportScroll(window_, kind, SB_LINEDOWN, 0); break;
-    case QAbstractSlider::SliderSingleStepSub: reportScroll(window_, kind, SB_LINEUP, 0); break;
-    case QAbstractSlider::SliderPageStepAdd: reportScroll(window_, kind, SB_PAGEDOWN, 0); break;
-    case QAbstractSlider::SliderPageStepSub: reportScroll(window_, kind, SB_PAGEUP, 0); break;
-    case QAbstractSlider::SliderToMinimum: reportScroll(window_, kind, SB_TOP, 0); break;
-    case QAbstractSlider::SliderToMaximum: reportScroll(window_, kind, SB_BOTTOM, 0); break;
-    case QAbstractSlider::SliderMove: reportScroll(window_, kind, SB_THUMBTRACK, bar->sliderPosition()); break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepAdd:
+      reportScroll(window_, kind, SB_LINEDOWN, 0);
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      reportScroll(window_, kind, SB_LINEUP, 0);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      reportScroll(window_, kind, SB_PAGEDOWN, 0);
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      reportScroll(window_, kind, SB_PAGEUP, 0);
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      reportScroll(window_, kind, SB_TOP, 0);
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      reportScroll(window_, kind, SB_BOTTOM, 0);
+      break;
+    case QAbstractSlider::SliderMove:
+      reportScroll(window_, kind, SB_THUMBTRACK, bar->sliderPosition());
+      break;
+    default:
+      return;
   }
   // The window's procedure decides the position; the bar shows it when told.
   if (action != QAbstractSlider::SliderMove) {
@@ -392,7 +408,6 @@ void HostWindow::closeEvent(QCloseEvent *event) {
 }
 
 void HostWindow::changeEvent(QEvent *event) {
-
   QWidget::changeEvent(event);
   if (applying_) return;
   if (event->type() == QEvent::WindowStateChange) {

@@ -37,7 +37,9 @@ std::map<const PrintJob *, Document> &documents() {
   return open;
 }
 
-bool isPdf(const PrinterName &printer) { return QString::fromStdString(printer.driver).compare("pdf", Qt::CaseInsensitive) == 0; }
+bool isPdf(const PrinterName &printer) {
+  return QString::fromStdString(printer.driver).compare("pdf", Qt::CaseInsensitive) == 0;
+}
 
 QString text(const std::string &s) { return QString::fromStdString(s); }
 
@@ -126,8 +128,8 @@ bool printPage(const PrintJob &job, const PrintedPage &page) {
   if (r.right > r.left && r.bottom > r.top) {
     const size_t offset = static_cast<size_t>(r.top) * page.surface.width + r.left;
     const auto *first = reinterpret_cast<const uchar *>(&page.surface.pixels[offset]);
-    kept.picture = QImage(first, r.right - r.left, r.bottom - r.top,
-                          static_cast<qsizetype>(page.surface.width) * 4, QImage::Format_RGB32)
+    kept.picture = QImage(first, r.right - r.left, r.bottom - r.top, static_cast<qsizetype>(page.surface.width) * 4,
+                          QImage::Format_RGB32)
                        .copy();
     if (kept.picture.isNull()) return false;
   }

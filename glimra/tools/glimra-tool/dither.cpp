@@ -2,9 +2,9 @@
 // [output options]: the viewer's dither commands.
 #include <cstring>
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"

@@ -1,19 +1,19 @@
 #include "glimra/tools/glimra-tool/image_io.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <strings.h>
 
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_writer.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/app/open_image.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/tools/glimra-tool/commands.h"
 
 static bool parseBitCount(const char *text, int *out) {
@@ -63,8 +63,7 @@ static bool writableName(const OutputOptions &out) {
   return false;
 }
 
-bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra,
-                void *context) {
+bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra, void *context) {
   const char *names[2] = {nullptr, nullptr};
   int nameCount = 0;
   for (int i = 0; i < argc; ++i) {

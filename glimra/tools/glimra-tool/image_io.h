@@ -26,8 +26,7 @@ using CommandOption = OptionParse (*)(int argc, char **argv, int *index, void *c
 
 // Parses "IN OUT" and the output options in any order; a command's own
 // options go to extra (may be null) with context. False on bad usage.
-bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra,
-                void *context);
+bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra, void *context);
 
 // Makes the file the current image as the viewer's Open does, with the whole
 // image decoded into memory; false once the viewer's warning was shown.

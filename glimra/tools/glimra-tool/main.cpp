@@ -18,7 +18,8 @@ static const ToolCommand kCommands[] = {
 
 static void printUsage(FILE *stream) {
   std::fprintf(stream, "usage:\n");
-  for (const ToolCommand &command : kCommands) std::fprintf(stream, "  glimra-tool %s %s\n", command.name, command.usage);
+  for (const ToolCommand &command : kCommands)
+    std::fprintf(stream, "  glimra-tool %s %s\n", command.name, command.usage);
 }
 
 int main(int argc, char **argv) {

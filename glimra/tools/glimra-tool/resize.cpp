@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/transform_size.h"
 #include "glimra/tools/glimra-tool/commands.h"
@@ -75,8 +75,8 @@ int runResize(int argc, char **argv) {
   BITMAPINFOHEADER info;
   readDibInfo(viewer.imageDib, &info);
   int32_t width = request.width, height = request.height;
-  const bool resized = transformSize(info.biWidth, info.biHeight, request.factor, request.shrink,
-                                     request.keepAspect, &width, &height);
+  const bool resized =
+      transformSize(info.biWidth, info.biHeight, request.factor, request.shrink, request.keepAspect, &width, &height);
   // Only --times can pass the largest side (a box is bounded when parsed); a
   // shrink below one pixel leaves the image as it is, as in the viewer.
   if (!resized && request.factor != 0 && !request.shrink) {

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/edit_commands.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"
 

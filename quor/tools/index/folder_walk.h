@@ -17,7 +17,7 @@ struct FoundFile {
 };
 
 struct FolderListing {
-  std::string root;  // canonical
+  std::string root;              // canonical
   std::vector<FoundFile> files;  // sorted by name
 };
 

@@ -37,8 +37,8 @@ bool unchanged(const IndexRecord &indexed, const std::string &root, const FoundF
 }
 
 // The file made into a document, or the reason it cannot be indexed.
-std::optional<Xapian::Document> documentOf(const std::string &root, const FoundFile &file,
-                                           Xapian::TermGenerator &terms, std::string &reason) {
+std::optional<Xapian::Document> documentOf(const std::string &root, const FoundFile &file, Xapian::TermGenerator &terms,
+                                           std::string &reason) {
   if (file.size > kLargestIndexedFile) {
     reason = "larger than " + std::to_string(kLargestIndexedFile >> 20) + " MiB";
     return std::nullopt;
@@ -60,8 +60,8 @@ std::optional<Xapian::Document> documentOf(const std::string &root, const FoundF
   document.add_boolean_term(uniqueTermOf(file.name));
   // What was read, not what was listed: a file that changed in between is
   // described as indexed.
-  document.set_data(encodeRecord(
-      {root, file.name, static_cast<int64_t>(slice->bytes.size()), slice->modified, headlineOf(slice->bytes, kHeadlineBytes)}));
+  document.set_data(encodeRecord({root, file.name, static_cast<int64_t>(slice->bytes.size()), slice->modified,
+                                  headlineOf(slice->bytes, kHeadlineBytes)}));
   return document;
 }
 

@@ -48,8 +48,8 @@ std::string uniqueTermOf(const std::string &name) {
 
 std::string encodeRecord(const IndexRecord &record) {
   std::string data(kVersionLine);
-  for (const std::string &field : {record.root, record.name, std::to_string(record.size),
-                                   std::to_string(record.modified), record.headline})
+  for (const std::string &field :
+       {record.root, record.name, std::to_string(record.size), std::to_string(record.modified), record.headline})
     data += "\n" + field;
   return data;
 }

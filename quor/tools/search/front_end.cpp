@@ -20,8 +20,8 @@ int16_t stepFunction(size_t index, size_t count) {
 }
 
 std::string describe(const Source &source) {
-  return std::string(source.host) + " port " + source.port + " database " + source.database + " (from " +
-         source.file + ")";
+  return std::string(source.host) + " port " + source.port + " database " + source.database + " (from " + source.file +
+         ")";
 }
 
 // Moves from to to, copying when they lie on different file systems.
@@ -80,8 +80,7 @@ std::string resultMessage(int16_t code) {
   }
 }
 
-Failure readSources(const QuorLibrary &library, const std::vector<std::string> &files,
-                    std::vector<Source> &sources) {
+Failure readSources(const QuorLibrary &library, const std::vector<std::string> &files, std::vector<Source> &sources) {
   for (const std::string &file : files) {
     Source source{file};
     struct stat info;
@@ -103,8 +102,8 @@ Failure searchAll(const QuorLibrary &library, std::vector<Source> &sources, cons
   for (size_t i = 0; i < sources.size(); i++) {
     Source &source = sources[i];
     int32_t port = std::atoi(source.port);
-    int16_t code = library.queryTitles(stepFunction(i, sources.size()), totRef, source.host, source.database,
-                                       words.data(), port);
+    int16_t code =
+        library.queryTitles(stepFunction(i, sources.size()), totRef, source.host, source.database, words.data(), port);
     if (code != QUOR_OK) return "searching " + describe(source) + ": " + resultMessage(code);
   }
   return {};
@@ -125,13 +124,13 @@ void printTitles(const std::vector<DOC> &titles) {
   std::printf("%4s %6s %9s  %-10s  %s\n", "rank", "score", "length", "type", "headline");
   for (size_t i = 0; i < titles.size(); i++) {
     const DOC &title = titles[i];
-    std::printf("%4zu %6d %9ld  %-10.10s  %.64s\n", i + 1, title.score, static_cast<long>(title.length),
-                title.type, title.headline);
+    std::printf("%4zu %6d %9ld  %-10.10s  %.64s\n", i + 1, title.score, static_cast<long>(title.length), title.type,
+                title.headline);
   }
 }
 
-Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &titles,
-                       const std::vector<Example> &examples, std::vector<REF> &refs) {
+Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &titles, const std::vector<Example> &examples,
+                       std::vector<REF> &refs) {
   refs.assign(examples.size(), REF{});
   for (size_t i = 0; i < examples.size(); i++) {
     const Example &example = examples[i];

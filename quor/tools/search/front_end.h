@@ -23,8 +23,7 @@ using Failure = std::string;
 
 // The host, port and database of each file; a failure names a file that
 // lacks one of them.
-Failure readSources(const QuorLibrary &library, const std::vector<std::string> &files,
-                    std::vector<Source> &sources);
+Failure readSources(const QuorLibrary &library, const std::vector<std::string> &files, std::vector<Source> &sources);
 
 // One series of search steps, one per source, with the feedback list of
 // totRef entries already given to the library.
@@ -39,8 +38,8 @@ void printTitles(const std::vector<DOC> &titles);
 
 // Gives the titles chosen by printed rank to the library as examples; refs
 // must stay as they are until the searches that send them have returned.
-Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &titles,
-                       const std::vector<Example> &examples, std::vector<REF> &refs);
+Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &titles, const std::vector<Example> &examples,
+                       std::vector<REF> &refs);
 
 // Retrieves the title of that printed rank into "quor.$$$", then moves it to
 // output when one is named; the bytes retrieved through written.

@@ -25,8 +25,8 @@ std::vector<std::string> candidates(const std::string &path) {
   // The runtime name first: an installation without the development files
   // has libquor.so.1 only.
   std::vector<std::string> found;
-  for (const std::string &folder : {executableFolder(), executableFolder() + "../",
-                                   executableFolder() + "../" QUOR_LIBRARY_SUBDIR "/"}) {
+  for (const std::string &folder :
+       {executableFolder(), executableFolder() + "../", executableFolder() + "../" QUOR_LIBRARY_SUBDIR "/"}) {
     found.push_back(folder + "libquor.so.1");
     found.push_back(folder + "libquor.so");
   }

@@ -28,8 +28,7 @@ int run(const QuorLibrary &library, const SearchOptions &options) {
     if (Failure failure = chooseExamples(library, titles, options.examples, refs); !failure.empty())
       return fail(failure);
     auto totRef = static_cast<int16_t>(refs.size());
-    if (Failure failure = searchAll(library, sources, options.keywords, totRef); !failure.empty())
-      return fail(failure);
+    if (Failure failure = searchAll(library, sources, options.keywords, totRef); !failure.empty()) return fail(failure);
     if (Failure failure = listTitles(library, titles); !failure.empty()) return fail(failure);
   }
   printTitles(titles);

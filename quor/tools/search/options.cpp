@@ -43,8 +43,8 @@ std::optional<SearchOptions> parseSearchOptions(int argc, char **argv, std::stri
       error.clear();
       return std::nullopt;
     }
-    bool takesValue = name == "-s" || name == "-n" || name == "--like" || name == "--get" || name == "-o" ||
-                      name == "--library";
+    bool takesValue =
+        name == "-s" || name == "-n" || name == "--like" || name == "--get" || name == "-o" || name == "--library";
     if (!takesValue) {
       if (name.starts_with("-")) {
         error = "unknown option " + name;

@@ -40,8 +40,7 @@ std::optional<Collection> Collection::open(const std::string &root, std::string 
   return collection;
 }
 
-Collection::Collection(Collection &&other) noexcept
-    : rootFd_(other.rootFd_), documents_(std::move(other.documents_)) {
+Collection::Collection(Collection &&other) noexcept : rootFd_(other.rootFd_), documents_(std::move(other.documents_)) {
   other.rootFd_ = -1;
 }
 

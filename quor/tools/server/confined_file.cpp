@@ -110,8 +110,8 @@ std::optional<FileSlice> readBeneath(int rootFd, const std::string &name, int64_
   return slice;
 }
 
-std::optional<FileSlice> readInsideRoot(const std::string &root, const std::string &name, int64_t start,
-                                        int64_t end, int64_t maxBytes) {
+std::optional<FileSlice> readInsideRoot(const std::string &root, const std::string &name, int64_t start, int64_t end,
+                                        int64_t maxBytes) {
   int rootFd = openRootFolder(root);
   if (rootFd < 0) return std::nullopt;
   std::optional<FileSlice> slice = readBeneath(rootFd, name, start, end, maxBytes);

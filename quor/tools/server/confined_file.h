@@ -29,8 +29,8 @@ int openBeneath(int rootFd, const std::string &name);
 
 // Bytes [start, end) of the regular file name under root, cut to its size
 // and to maxBytes; nothing when it cannot be opened as openBeneath says.
-std::optional<FileSlice> readInsideRoot(const std::string &root, const std::string &name, int64_t start,
-                                        int64_t end, int64_t maxBytes = INT64_MAX);
+std::optional<FileSlice> readInsideRoot(const std::string &root, const std::string &name, int64_t start, int64_t end,
+                                        int64_t maxBytes = INT64_MAX);
 
 // As readInsideRoot, from a folder descriptor kept open.
 std::optional<FileSlice> readBeneath(int rootFd, const std::string &name, int64_t start, int64_t end,

@@ -21,8 +21,8 @@ bool namesDatabase(const SearchAPDU *search, const std::string &database) {
   return false;
 }
 
-int32_t answerSearch(const ServerContext &context, const SessionLimits &limits, const char *apdu,
-                     const char *end, char *out) {
+int32_t answerSearch(const ServerContext &context, const SessionLimits &limits, const char *apdu, const char *end,
+                     char *out) {
   SearchAPDU *search = nullptr;
   if (readSearchAPDU(&search, apdu, end) == nullptr) return 0;
   int32_t written;
@@ -58,17 +58,16 @@ int32_t answerRequest(ServerContext &context, SessionLimits &limits, const char 
 int32_t writeResponse(const SessionLimits &limits, const SearchAPDU *search, int32_t resultCount,
                       QUORSearchResponse *records, char *out) {
   int32_t returned = static_cast<int32_t>(listLength(records->DocHeaders) + listLength(records->Text));
-  SearchResponseAPDU *response = makeSearchResponseAPDU(records->Diagnostics == nullptr ? 1 : 0, resultCount,
-                                                        returned, returned + 1, -1, -1, search->ReferenceID,
-                                                        records);
+  SearchResponseAPDU *response = makeSearchResponseAPDU(records->Diagnostics == nullptr ? 1 : 0, resultCount, returned,
+                                                        returned + 1, -1, -1, search->ReferenceID, records);
   int32_t space = limits.responseLimit;
   char *written = writeSearchResponseAPDU(response, out, &space);
   freeSearchResponseAPDU(response);
   return written == nullptr ? 0 : static_cast<int32_t>(written - out);
 }
 
-int32_t answerWithDiagnostic(const SessionLimits &limits, const SearchAPDU *search, const char *code,
-                             const char *text, char *out) {
+int32_t answerWithDiagnostic(const SessionLimits &limits, const SearchAPDU *search, const char *code, const char *text,
+                             char *out) {
   diagnosticRecord **diagnostics = appendToList<diagnosticRecord>(nullptr, makeDiag(0, code, text));
   QUORSearchResponse *records =
       makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, diagnostics);

@@ -28,12 +28,11 @@ int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &l
                             char *out);
 
 // The response to a retrieval (query type "1").
-int32_t answerRetrieval(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
-                        char *out);
+int32_t answerRetrieval(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search, char *out);
 
 // A response carrying only the diagnostic code and text.
-int32_t answerWithDiagnostic(const SessionLimits &limits, const SearchAPDU *search, const char *code,
-                             const char *text, char *out);
+int32_t answerWithDiagnostic(const SessionLimits &limits, const SearchAPDU *search, const char *code, const char *text,
+                             char *out);
 
 // Writes a SearchResponse with these records into out within the client's
 // limit; its length, or 0 when it does not fit. The records stay the caller's.

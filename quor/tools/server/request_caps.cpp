@@ -10,8 +10,8 @@ std::vector<Example> distinctExamples(const std::vector<Example> &examples) {
   std::vector<Example> kept;
   for (const Example &example : examples) {
     if (kept.size() == kMostExamples) break;
-    Key key{example.range.name, example.range.start, example.range.end, example.chunkCode, example.chunkStart,
-            example.chunkEnd};
+    Key key{example.range.name, example.range.start, example.range.end,
+            example.chunkCode,  example.chunkStart,  example.chunkEnd};
     if (seen.insert(key).second) kept.push_back(example);
   }
   return kept;

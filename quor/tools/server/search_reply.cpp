@@ -40,9 +40,8 @@ SearchQuery queryOf(const QUORSearch *request) {
 QUORDocumentHeader *headerOf(const ServerContext &context, const Hit &hit) {
   char **types = appendToList<char>(nullptr, s_strdup("TEXT"));
   int32_t length = static_cast<int32_t>(std::min<int64_t>(hit.document.size, INT32_MAX));
-  return makeQUORDocumentHeader(identifierOf(hit.document, context.host, context.database), -1, hit.score, -1,
-                                length, -1, types, nullptr, nullptr,
-                                s_strdup(hit.headline.c_str()), nullptr);
+  return makeQUORDocumentHeader(identifierOf(hit.document, context.host, context.database), -1, hit.score, -1, length,
+                                -1, types, nullptr, nullptr, s_strdup(hit.headline.c_str()), nullptr);
 }
 
 // Too many headers for the client's limit: the most of the best that fit,
@@ -77,8 +76,8 @@ int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &l
   if (!diagnostic.empty()) return answerWithDiagnostic(limits, search, "04", diagnostic.c_str(), out);
   QUORDocumentHeader **headers = nullptr;
   for (const Hit &hit : ranking.hits) headers = appendToList(headers, headerOf(context, hit));
-  QUORSearchResponse *records = makeQUORSearchResponse(nullptr, headers, nullptr, nullptr, nullptr, nullptr,
-                                                       nullptr, nullptr);
+  QUORSearchResponse *records =
+      makeQUORSearchResponse(nullptr, headers, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   int32_t resultCount = static_cast<int32_t>(std::min<int64_t>(ranking.matches, INT32_MAX));
   int32_t written = writeResponse(limits, search, resultCount, records, out);
   if (written == 0) written = writeBestThatFit(limits, search, resultCount, records, out);

@@ -45,9 +45,9 @@ TEST_F(AboutAndFileTypes, AboutBoxIgnoresEscapeAndClosesOnOk) {
       c.close(dialog);
     });
     runViewer("", {[&] {
-                     command(viewer.mainWindow, IDM_ABOUT);
-                     headless::closeWindow(viewer.mainWindow);
-                   }});
+                command(viewer.mainWindow, IDM_ABOUT);
+                headless::closeWindow(viewer.mainWindow);
+              }});
     EXPECT_TRUE(openAfterEscape);
     ASSERT_FALSE(headless::shownModals().empty());
     const auto &shown = headless::shownModals().back();

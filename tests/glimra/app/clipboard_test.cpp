@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "glimra/app/command_ids.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/save_dib.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/app/open_image.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
@@ -83,7 +83,8 @@ TestPicture cropped(const TestPicture &picture, const SelectionRect &r) {
   crop.height = r.bottom - r.top;
   crop.pixels.clear();
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) crop.pixels.push_back(picture.pixels[static_cast<size_t>(y) * picture.width + x]);
+    for (int x = r.left; x < r.right; ++x)
+      crop.pixels.push_back(picture.pixels[static_cast<size_t>(y) * picture.width + x]);
   return crop;
 }
 
@@ -135,14 +136,14 @@ struct RenderCase {
 };
 
 const RenderCase kRenderCases[] = {
-    {8, {0, 0, 0, 0}}, {8, {5, 4, 25, 20}}, {4, {3, 7, 18, 29}}, {1, {0, 1, 33, 9}}, {24, {10, 0, 40, 12}},
-    {24, {0, 0, 0, 0}},
+    {8, {0, 0, 0, 0}},  {8, {5, 4, 25, 20}},   {4, {3, 7, 18, 29}},
+    {1, {0, 1, 33, 9}}, {24, {10, 0, 40, 12}}, {24, {0, 0, 0, 0}},
 };
 
 TEST_F(Clipboard, OtherProgramsGetTheSelectionOrTheWholeImageInEachFormat) {
   for (const RenderCase &c : kRenderCases) {
-    SCOPED_TRACE(testing::Message() << c.bitCount << " bits, selection " << c.selection.left << ","
-                                    << c.selection.top << "," << c.selection.right << "," << c.selection.bottom);
+    SCOPED_TRACE(testing::Message() << c.bitCount << " bits, selection " << c.selection.left << "," << c.selection.top
+                                    << "," << c.selection.right << "," << c.selection.bottom);
     const TestPicture picture = patternPicture(40, 30, c.bitCount);
     const std::string file = bmpFile("copy.bmp", picture);
     runViewer(file, {[&] {
@@ -360,12 +361,12 @@ TEST_F(Clipboard, PasteIsGreyedWhileTheClipboardHoldsNoPicture) {
 
 struct SaveCase {
   const char *name;
-  int bitCount;          // of the file
+  int bitCount;  // of the file
   bool inMemory;
   SelectionRect selection;
   uint32_t compression;  // asked for
   int16_t saveBits;
-  bool lossless;         // the colours survive the conversion
+  bool lossless;  // the colours survive the conversion
 };
 
 const SaveCase kSaveCases[] = {

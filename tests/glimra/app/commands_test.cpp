@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "glimra/app/command_ids.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
-#include "glimra/image/dib_model.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/dib_model.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/headless/headless.h"
@@ -47,21 +47,31 @@ void expectStates(const std::vector<ItemState> &want) {
 TEST_F(Commands, MenuShowsOptionsAndGreysWhatCannotRun) {
   const std::string file = bmpFile("menu.bmp", patternPicture(40, 30, 8));
   runViewer("", {[&] {
-              expectStates({{IDM_DECODE_TO_SCREEN, true, false}, {IDM_SHADOW_DITHER, true, false},
-                            {IDM_MEMORY_IMAGE, true, false},     {IDM_CLEAN_BACKGROUND, false, false},
-                            {IDM_RESIZE_TO_SCALE, false, false}, {IDM_AUTO_MINIMIZE, false, false},
-                            {IDM_RESIZE_X2, false, true},        {IDM_VGA_DITHER, false, true},
-                            {IDM_MIRROR, false, true},           {IDM_TRIM, false, true},
-                            {IDM_SAVE, false, true},             {IDM_COPY, false, true},
-                            {IDM_OPEN, false, false},            {IDM_EXIT, false, false}});
+              expectStates({{IDM_DECODE_TO_SCREEN, true, false},
+                            {IDM_SHADOW_DITHER, true, false},
+                            {IDM_MEMORY_IMAGE, true, false},
+                            {IDM_CLEAN_BACKGROUND, false, false},
+                            {IDM_RESIZE_TO_SCALE, false, false},
+                            {IDM_AUTO_MINIMIZE, false, false},
+                            {IDM_RESIZE_X2, false, true},
+                            {IDM_VGA_DITHER, false, true},
+                            {IDM_MIRROR, false, true},
+                            {IDM_TRIM, false, true},
+                            {IDM_SAVE, false, true},
+                            {IDM_COPY, false, true},
+                            {IDM_OPEN, false, false},
+                            {IDM_EXIT, false, false}});
               headless::closeWindow(viewer.mainWindow);
             }});
   runViewer(file, {[&] {
               command(viewer.mainWindow, IDM_CLEAN_BACKGROUND);
               command(viewer.mainWindow, IDM_DECODE_TO_SCREEN);
-              expectStates({{IDM_CLEAN_BACKGROUND, true, false}, {IDM_DECODE_TO_SCREEN, false, false},
-                            {IDM_RESIZE_X2, false, false},       {IDM_MONO_DITHER, false, false},
-                            {IDM_FLIP, false, false},            {IDM_SAVE, false, false},
+              expectStates({{IDM_CLEAN_BACKGROUND, true, false},
+                            {IDM_DECODE_TO_SCREEN, false, false},
+                            {IDM_RESIZE_X2, false, false},
+                            {IDM_MONO_DITHER, false, false},
+                            {IDM_FLIP, false, false},
+                            {IDM_SAVE, false, false},
                             {IDM_TRIM, false, true}});
               EXPECT_FALSE(viewer.useUpdateColors);
               viewer.selection = {2, 2, 10, 10};
@@ -77,8 +87,11 @@ TEST_F(Commands, ImageDrawnFromItsFileCannotBeChanged) {
               viewer.optMemoryImage = false;
               ASSERT_TRUE(openImage(viewer.mainWindow));
               ASSERT_EQ(viewer.imageDib, nullptr);
-              expectStates({{IDM_RESIZE_X2, false, true}, {IDM_MIRROR, false, true}, {IDM_VGA_DITHER, false, true},
-                            {IDM_SAVE, false, false}, {IDM_MEMORY_IMAGE, false, false}});
+              expectStates({{IDM_RESIZE_X2, false, true},
+                            {IDM_MIRROR, false, true},
+                            {IDM_VGA_DITHER, false, true},
+                            {IDM_SAVE, false, false},
+                            {IDM_MEMORY_IMAGE, false, false}});
               for (UINT id : {IDM_RESIZE_X2, IDM_RESIZE_VGA, IDM_MIRROR, IDM_FLIP, IDM_MONO_DITHER, IDM_TRIM}) {
                 command(viewer.mainWindow, id);
               }
@@ -245,8 +258,7 @@ TEST_F(Commands, ControlKeysGiveTheCommonCommands) {
                                       afterPaste = headless::title(viewer.mainWindow);
                                       pressControl('O');
                                     },
-                                    [&] { pressControl('S'); },
-                                    [&] { pressControl('Q'); }});
+                                    [&] { pressControl('S'); }, [&] { pressControl('Q'); }});
   EXPECT_TRUE(copied) << "Ctrl+C";
   EXPECT_EQ(afterPaste, "Glimra (<Clipboard> 30x20x8 RGB)") << "Ctrl+V";
   ASSERT_EQ(headless::shownModals().size(), 2u) << "Ctrl+O and Ctrl+S";

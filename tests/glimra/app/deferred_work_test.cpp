@@ -6,10 +6,10 @@
 #include <string>
 
 #include "glimra/app/command_ids.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
-#include "glimra/image/dib_model.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/dib_model.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -84,14 +84,14 @@ class DeferredWork : public ViewerSession {
 TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
   Rows decodedAtOpen;
   runViewer("", {[&] {
-              viewer.optDecodeToScreen = false;
-              setFileName(kSampleGif.c_str());
-              ASSERT_TRUE(openImage(viewer.mainWindow));
-            },
-            [&] {
-              decodedAtOpen = clientRows(kSampleWidth, kSampleHeight);
-              headless::closeWindow(viewer.mainWindow);
-            }});
+                   viewer.optDecodeToScreen = false;
+                   setFileName(kSampleGif.c_str());
+                   ASSERT_TRUE(openImage(viewer.mainWindow));
+                 },
+                 [&] {
+                   decodedAtOpen = clientRows(kSampleWidth, kSampleHeight);
+                   headless::closeWindow(viewer.mainWindow);
+                 }});
 
   std::string finalTitle;
   Rows finished;
@@ -149,26 +149,26 @@ TEST_F(DeferredWork, DitherRunsAtNextPaintDrawingRowsFromTheBottomUpOverTheOldPi
   const std::string file = bmpFile("dither.bmp", picture);
   Rows before, finished;
   runViewer(file, {[&] {
-    before = clientRows(40, 30);
-    recordProgress(40, 30);
-    command(viewer.mainWindow, IDM_MONO_DITHER);
-    BITMAPINFOHEADER info{};
-    readDibInfo(viewer.imageDib, &info);
-    EXPECT_EQ(viewer.pendingDither.colourCount, 2);
-    EXPECT_EQ(info.biBitCount, 24);
-    UpdateWindow(viewer.mainWindow);  // runs the dither
-    UpdateWindow(viewer.mainWindow);  // the normal paint that follows
-    readDibInfo(viewer.imageDib, &info);
-    EXPECT_EQ(info.biBitCount, 1);
-    EXPECT_EQ(viewer.pendingDither.colourCount, 0);
-    finished = clientRows(40, 30);
-    EXPECT_FALSE(viewer.busy);
-    EXPECT_NE(GetMenu(viewer.mainWindow), viewer.busyMenu);
-    char first[16] = "";
-    GetMenuString(GetMenu(viewer.mainWindow), 0, first, sizeof first, MF_BYPOSITION);
-    EXPECT_STREQ(first, "&File");
-    headless::closeWindow(viewer.mainWindow);
-  }});
+              before = clientRows(40, 30);
+              recordProgress(40, 30);
+              command(viewer.mainWindow, IDM_MONO_DITHER);
+              BITMAPINFOHEADER info{};
+              readDibInfo(viewer.imageDib, &info);
+              EXPECT_EQ(viewer.pendingDither.colourCount, 2);
+              EXPECT_EQ(info.biBitCount, 24);
+              UpdateWindow(viewer.mainWindow);  // runs the dither
+              UpdateWindow(viewer.mainWindow);  // the normal paint that follows
+              readDibInfo(viewer.imageDib, &info);
+              EXPECT_EQ(info.biBitCount, 1);
+              EXPECT_EQ(viewer.pendingDither.colourCount, 0);
+              finished = clientRows(40, 30);
+              EXPECT_FALSE(viewer.busy);
+              EXPECT_NE(GetMenu(viewer.mainWindow), viewer.busyMenu);
+              char first[16] = "";
+              GetMenuString(GetMenu(viewer.mainWindow), 0, first, sizeof first, MF_BYPOSITION);
+              EXPECT_STREQ(first, "&File");
+              headless::closeWindow(viewer.mainWindow);
+            }});
   EXPECT_TRUE(busyMenuShown);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back().percent, 100);
@@ -194,13 +194,13 @@ TEST_F(DeferredWork, ClosingDuringDeferredDitherReleasesImageAndEndsWithZero) {
   bool windowLeft = true;
   bool imageLeft = true;
   const int code = runViewer(file, {[&] {
-    recordProgress(100, 60);
-    command(viewer.mainWindow, IDM_MONO_DITHER);
-    headless::closeWindow(viewer.mainWindow);
-    UpdateWindow(viewer.mainWindow);
-    imageLeft = viewer.imageDib != nullptr || viewer.imageLoaded;
-    windowLeft = IsWindow(viewer.mainWindow);
-  }});
+                               recordProgress(100, 60);
+                               command(viewer.mainWindow, IDM_MONO_DITHER);
+                               headless::closeWindow(viewer.mainWindow);
+                               UpdateWindow(viewer.mainWindow);
+                               imageLeft = viewer.imageDib != nullptr || viewer.imageLoaded;
+                               windowLeft = IsWindow(viewer.mainWindow);
+                             }});
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(imageLeft);
   EXPECT_FALSE(windowLeft);
@@ -213,12 +213,12 @@ TEST_F(DeferredWork, ClosingDuringResizeReleasesImageAndDestroysWindowAtNextPain
   bool imageLeft = true;
   bool windowAfterResize = false;
   const int code = runViewer(file, {[&] {
-    command(viewer.mainWindow, IDM_DECODE_TO_SCREEN);
-    headless::closeWindow(viewer.mainWindow);
-    command(viewer.mainWindow, IDM_VGA_DITHER);
-    imageLeft = viewer.imageDib != nullptr || viewer.imageLoaded;
-    windowAfterResize = IsWindow(viewer.mainWindow);
-  }});
+                               command(viewer.mainWindow, IDM_DECODE_TO_SCREEN);
+                               headless::closeWindow(viewer.mainWindow);
+                               command(viewer.mainWindow, IDM_VGA_DITHER);
+                               imageLeft = viewer.imageDib != nullptr || viewer.imageLoaded;
+                               windowAfterResize = IsWindow(viewer.mainWindow);
+                             }});
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(imageLeft);
   EXPECT_TRUE(windowAfterResize);

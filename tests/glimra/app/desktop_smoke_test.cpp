@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -166,9 +166,10 @@ class DesktopSmoke : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>("-displayfd"), const_cast<char *>("3"),
-                    const_cast<char *>("-screen"), const_cast<char *>("0"), const_cast<char *>("1280x1024x24"),
-                    const_cast<char *>("-nolisten"), const_cast<char *>("tcp"), nullptr};
+    char *argv[] = {
+        const_cast<char *>("Xvfb"),      const_cast<char *>("-displayfd"), const_cast<char *>("3"),
+        const_cast<char *>("-screen"),   const_cast<char *>("0"),          const_cast<char *>("1280x1024x24"),
+        const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),        nullptr};
     ASSERT_EQ(posix_spawnp(&display_.pid, "Xvfb", &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -288,7 +289,6 @@ class DesktopSmoke : public ::testing::Test {
   TempFolder temp_{"glimra-smoke"};
   std::string folder_;
 };
-
 
 TEST_F(DesktopSmoke, ShowsImageGoesFullScreenAndExitsWithZero) {
   ASSERT_TRUE(run("convert " + kSample + " -depth 8 " + folder_ + "/sample.ppm"));
@@ -467,8 +467,10 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
   ASSERT_TRUE(clipboardAs("image/bmp", "second.bmp"));
   EXPECT_TRUE(fileBytes("second.bmp") == firstBmp) << "the second glimra changed the indices or the palette";
   run("xdotool windowfocus --sync " + second + " key alt+F4");
-  EXPECT_TRUE(waitFor([&] { return run("xdotool search --onlyvisible --name '^Glimra \\(<Clipboard>'") ? std::nullopt : std::optional<std::string>("gone"); }))
-      << "the second glimra did not close";
+  EXPECT_TRUE(waitFor([&] {
+    return run("xdotool search --onlyvisible --name '^Glimra \\(<Clipboard>'") ? std::nullopt
+                                                                               : std::optional<std::string>("gone");
+  })) << "the second glimra did not close";
 
   // A picture another program offers pastes with its pixels: 8 bits with its
   // colours when it has at most 256 of them, else 24 bits.
@@ -688,9 +690,8 @@ TEST_F(DesktopSmoke, WheelAndKeysScrollAlsoAfterTheMenusWereUsed) {
     std::string wheel;  // what xdotool does to turn the wheel
     std::string back;   // the key that scrolls back
   };
-  const std::string overBar =
-      "mousemove " + std::to_string(place.x + place.width - 5) + " " + std::to_string(cy) + " click 5 mousemove " +
-      std::to_string(cx) + " " + std::to_string(cy);
+  const std::string overBar = "mousemove " + std::to_string(place.x + place.width - 5) + " " + std::to_string(cy) +
+                              " click 5 mousemove " + std::to_string(cx) + " " + std::to_string(cy);
   const Case cases[] = {
       {"wheel down", "Down", "click 5", "Up"},
       {"shift and wheel", "Right", "keydown shift click 5 keyup shift", "Left"},

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -29,7 +29,8 @@ TEST_F(DrawFromFile, CutFileShowsTheRowsItHoldsBothWays) {
   }
   for (int x = 0; x < 7; ++x) {
     const int y = picture.height - rowsKept - 1;
-    expected.pixels[static_cast<size_t>(y) * picture.width + x] = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+    expected.pixels[static_cast<size_t>(y) * picture.width + x] =
+        picture.pixels[static_cast<size_t>(y) * picture.width + x];
   }
   for (bool inMemory : {false, true}) {
     SCOPED_TRACE(inMemory ? "in memory" : "from the file");

@@ -1,9 +1,9 @@
 // The drawing routines that painting and printing share.
 #include <gtest/gtest.h>
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/drawing.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -19,8 +19,8 @@ TEST_F(Drawing, StretchDibScalesTheSourceRectangleCountedFromTheBottom) {
   const std::string file = bmpFile("stretch.bmp", picture);
   struct Case {
     const char *name;
-    int sy, sh;     // source rows, counted from the bottom
-    int topRow;     // the picture row the source rectangle starts at
+    int sy, sh;  // source rows, counted from the bottom
+    int topRow;  // the picture row the source rectangle starts at
   };
   const Case cases[] = {{"whole picture", 0, 20, 0}, {"top half", 10, 10, 0}, {"bottom half", 0, 10, 10}};
   for (const Case &c : cases) {

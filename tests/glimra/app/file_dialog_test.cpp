@@ -48,8 +48,8 @@ void typeAndEnter(const std::string &text) {
 
 // Double-clicks the list's entry that begins with prefix.
 void doubleClickEntry(HWND dialog, int list, const char *prefix) {
-  auto index = SendDlgItemMessage(dialog, list, LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                  reinterpret_cast<LPARAM>(prefix));
+  auto index =
+      SendDlgItemMessage(dialog, list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix));
   ASSERT_GE(index, 0) << prefix;
   auto row = index - SendDlgItemMessage(dialog, list, LB_GETTOPINDEX, 0, 0);
   int height = HIWORD(static_cast<uintptr_t>(GetDialogBaseUnits()));
@@ -98,9 +98,9 @@ class FileDialog : public ViewerSession {
     std::snprintf(name, sizeof name, "%s", start);
     for (auto &step : steps) headless::answerModal(step);
     runViewer("", {[&] {
-      result = fileDialog(viewer.mainWindow, "Title", mode, "*.BMP; *.RLE; *.GIF", name, sizeof name, format);
-      headless::closeWindow(viewer.mainWindow);
-    }});
+                result = fileDialog(viewer.mainWindow, "Title", mode, "*.BMP; *.RLE; *.GIF", name, sizeof name, format);
+                headless::closeWindow(viewer.mainWindow);
+              }});
     return result;
   }
 
@@ -280,13 +280,13 @@ TEST_F(FileDialog, MissingNameBeepsWhenItMustExistAndEmptyNameDisablesOk) {
 
 TEST_F(FileDialog, SavingOverAnExistingFileAsksAndCancelKeepsTheDialog) {
   std::vector<headless::ShownModal> boxes;
-  int16_t result = runDialog(kSaveMode, {[&](HWND) { typeAndEnter("a.bmp"); },
-                                         [&](HWND box) { headless::clickButton(box, IDCANCEL); },
-                                         [&](HWND d) {
-                                           EXPECT_EQ(textOf(d, IDC_FILE_NAME), "a.bmp");
-                                           headless::clickButton(d, IDOK);
-                                         },
-                                         [&](HWND box) { headless::clickButton(box, IDOK); }});
+  int16_t result = runDialog(
+      kSaveMode, {[&](HWND) { typeAndEnter("a.bmp"); }, [&](HWND box) { headless::clickButton(box, IDCANCEL); },
+                  [&](HWND d) {
+                    EXPECT_EQ(textOf(d, IDC_FILE_NAME), "a.bmp");
+                    headless::clickButton(d, IDOK);
+                  },
+                  [&](HWND box) { headless::clickButton(box, IDOK); }});
   for (const auto &shown : headless::shownModals()) {
     if (shown.messageBox) boxes.push_back(shown);
   }
@@ -333,7 +333,7 @@ TEST_F(FileDialog, ChosenNameLongerThanTheFieldIsRefusedWithAWarning) {
                                          },
                                          [](HWND box) { headless::clickButton(box, IDOK); },
                                          [](HWND d) { headless::clickButton(d, IDCANCEL); }});
-  EXPECT_EQ(shown, longName);  // a.bmp, b.GIF, then the long name
+  EXPECT_EQ(shown, longName);                     // a.bmp, b.GIF, then the long name
   ASSERT_EQ(headless::shownModals().size(), 2u);  // the dialog, then the warning
   EXPECT_EQ(headless::shownModals()[1].text, "Names are limited to 127 characters");
   EXPECT_EQ(result, 0);

@@ -14,8 +14,8 @@
 
 #include "glimra/app/command_ids.h"
 #include "glimra/app/file_dialog.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -141,10 +141,10 @@ TEST_F(FileSave, WritesWhatThePanelSays) {
     int16_t answer = -1;
     std::string title;
     runViewer(source, {[&] {
-      answer = static_cast<int16_t>(SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0));
-      title = headless::title(viewer.mainWindow);
-      headless::closeWindow(viewer.mainWindow);
-    }});
+                answer = static_cast<int16_t>(SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0));
+                title = headless::title(viewer.mainWindow);
+                headless::closeWindow(viewer.mainWindow);
+              }});
     EXPECT_TRUE(warnings().empty()) << (warnings().empty() ? "" : warnings()[0]);
     EXPECT_STREQ(viewer.fileName, path(c.name).c_str());
     Written w = describe(bytesOf(path(c.name)));
@@ -164,13 +164,13 @@ TEST_F(FileSave, SelectionAloneIsWrittenOnlyWhenTheImageIsDrawnFromItsFile) {
     std::string name = path(inMemory ? "whole.bmp" : "part.bmp");
     answerSave(kFormatRgb, 0, false, name);
     runViewer("", {[&] {
-      viewer.optMemoryImage = inMemory;
-      std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", source.c_str());
-      ASSERT_TRUE(openImage(viewer.mainWindow));
-      viewer.selection = {2, 3, 6, 5};
-      SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
-      headless::closeWindow(viewer.mainWindow);
-    }});
+                viewer.optMemoryImage = inMemory;
+                std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", source.c_str());
+                ASSERT_TRUE(openImage(viewer.mainWindow));
+                viewer.selection = {2, 3, 6, 5};
+                SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
+                headless::closeWindow(viewer.mainWindow);
+              }});
     std::vector<uint32_t> expected =
         inMemory ? expectedPixels(picture, 0, 0, 12, 9) : expectedPixels(picture, 2, 3, 4, 2);
     EXPECT_TRUE(warnings().empty()) << (warnings().empty() ? "" : warnings()[0]);
@@ -193,13 +193,13 @@ TEST_F(FileSave, FailedWriteKeepsTheOldFileAndWarns) {
     getrlimit(RLIMIT_FSIZE, &before);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     runViewer(source, {[&] {
-      rlimit small = before;
-      small.rlim_cur = 600;  // the disk is full after the first few hundred bytes
-      setrlimit(RLIMIT_FSIZE, &small);
-      SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
-      setrlimit(RLIMIT_FSIZE, &before);
-      headless::closeWindow(viewer.mainWindow);
-    }});
+                rlimit small = before;
+                small.rlim_cur = 600;  // the disk is full after the first few hundred bytes
+                setrlimit(RLIMIT_FSIZE, &small);
+                SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
+                setrlimit(RLIMIT_FSIZE, &before);
+                headless::closeWindow(viewer.mainWindow);
+              }});
     std::signal(SIGXFSZ, previous);
     std::vector<std::string> shown = warnings();
     ASSERT_FALSE(shown.empty());

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "glimra/app/command_ids.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -22,11 +22,16 @@ enum class Way { deviceBitmap, directDib, memoryDibsOnly, fromFile, directFromFi
 
 const char *wayName(Way way) {
   switch (way) {
-    case Way::deviceBitmap: return "device bitmap";
-    case Way::directDib: return "direct DIB";
-    case Way::memoryDibsOnly: return "memory DIBs only";
-    case Way::fromFile: return "from file through band bitmaps";
-    default: return "from file straight to the window";
+    case Way::deviceBitmap:
+      return "device bitmap";
+    case Way::directDib:
+      return "direct DIB";
+    case Way::memoryDibsOnly:
+      return "memory DIBs only";
+    case Way::fromFile:
+      return "from file through band bitmaps";
+    default:
+      return "from file straight to the window";
   }
 }
 
@@ -43,13 +48,19 @@ void chooseWay(Way way) {
 
 void expectWayHolds(Way way) {
   switch (way) {
-    case Way::deviceBitmap: EXPECT_NE(viewer.imageBitmap, nullptr); break;
-    case Way::directDib: EXPECT_TRUE(viewer.optDirectDib); break;
+    case Way::deviceBitmap:
+      EXPECT_NE(viewer.imageBitmap, nullptr);
+      break;
+    case Way::directDib:
+      EXPECT_TRUE(viewer.optDirectDib);
+      break;
     case Way::memoryDibsOnly:
       EXPECT_EQ(viewer.imageBitmap, nullptr);
       EXPECT_NE(viewer.imageDib, nullptr);
       break;
-    case Way::fromFile: EXPECT_EQ(viewer.imageDib, nullptr); break;
+    case Way::fromFile:
+      EXPECT_EQ(viewer.imageDib, nullptr);
+      break;
     case Way::directFromFile:
       EXPECT_EQ(viewer.imageDib, nullptr);
       EXPECT_TRUE(viewer.optDirectDib);

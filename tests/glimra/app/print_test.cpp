@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "glimra/app/command_ids.h"
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/print_job.h"
 #include "glimra/app/printer_entry.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/current_image.h"
-#include "glimra/app/open_image.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
@@ -213,11 +213,11 @@ TEST_F(Printing, NoCancelBoxMeansNoJob) {
   HDC dc = CreateDC("pdf", "Office", "out.pdf", nullptr);
   ASSERT_NE(dc, nullptr);
   runViewer("", {[&] {
-               // An instance without the box's template.
-               EXPECT_EQ(startPrintJob(dc, viewer.mainWindow, createProgramInstance(), "doc"), 0);
-               EXPECT_TRUE(IsWindowEnabled(viewer.mainWindow));
-               headless::closeWindow(viewer.mainWindow);
-             }});
+              // An instance without the box's template.
+              EXPECT_EQ(startPrintJob(dc, viewer.mainWindow, createProgramInstance(), "doc"), 0);
+              EXPECT_TRUE(IsWindowEnabled(viewer.mainWindow));
+              headless::closeWindow(viewer.mainWindow);
+            }});
   DeleteDC(dc);
   EXPECT_TRUE(escapesSent().empty());
 }
@@ -263,17 +263,17 @@ TEST_F(Printing, TheFileMenuOffersPrintWithAnImageAndCtrlPPrints) {
   useDevice("Office,pdf,out.pdf");
   UINT without = 0, with = 0;
   runViewer("", {[&] {
-               headless::chooseMenuItem(viewer.mainWindow, 0);
-               without = headless::menuState(viewer.mainWindow, IDM_PRINT);
-               setFileName(bmpFile("a.bmp", patternPicture(40, 30, 8)).c_str());
-               openImage(viewer.mainWindow);
-               headless::chooseMenuItem(viewer.mainWindow, 0);
-               with = headless::menuState(viewer.mainWindow, IDM_PRINT);
-               headless::keyDown(VK_CONTROL);
-               headless::pressKey('P');
-               headless::keyUp(VK_CONTROL);
-             },
-             [&] { headless::closeWindow(viewer.mainWindow); }});
+                   headless::chooseMenuItem(viewer.mainWindow, 0);
+                   without = headless::menuState(viewer.mainWindow, IDM_PRINT);
+                   setFileName(bmpFile("a.bmp", patternPicture(40, 30, 8)).c_str());
+                   openImage(viewer.mainWindow);
+                   headless::chooseMenuItem(viewer.mainWindow, 0);
+                   with = headless::menuState(viewer.mainWindow, IDM_PRINT);
+                   headless::keyDown(VK_CONTROL);
+                   headless::pressKey('P');
+                   headless::keyUp(VK_CONTROL);
+                 },
+                 [&] { headless::closeWindow(viewer.mainWindow); }});
   ASSERT_NE(without, static_cast<UINT>(-1));
   EXPECT_TRUE(without & MF_GRAYED);
   EXPECT_FALSE(with & MF_GRAYED);

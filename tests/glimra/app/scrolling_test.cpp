@@ -19,8 +19,8 @@ TEST(ScrollStep, LinesArePartsOfTheExtentAndThumbsMoveToTheThumb) {
     int extent, thumb, position, step;
   };
   const Case cases[] = {
-      {SB_LINEDOWN, 20, 0, 5, 2},   {SB_LINEUP, 20, 0, 5, -2},      {SB_PAGEDOWN, 20, 0, 5, 11},
-      {SB_PAGEUP, 20, 0, 5, -11},   {SB_LINEDOWN, 15, 0, 0, 1},     {SB_PAGEDOWN, 333, 0, 0, 167},
+      {SB_LINEDOWN, 20, 0, 5, 2},     {SB_LINEUP, 20, 0, 5, -2},        {SB_PAGEDOWN, 20, 0, 5, 11},
+      {SB_PAGEUP, 20, 0, 5, -11},     {SB_LINEDOWN, 15, 0, 0, 1},       {SB_PAGEDOWN, 333, 0, 0, 167},
       {SB_THUMBTRACK, 20, 40, 5, 35}, {SB_THUMBPOSITION, 20, 0, 5, -5}, {SB_ENDSCROLL, 20, 0, 5, 0},
       {SB_TOP, 20, 0, 5, 0},
   };
@@ -37,7 +37,7 @@ TEST_F(Scrolling, ClientTwentyPixelsHighMovesByTwoPerLineAndElevenPerPage) {
     int from, to;
   };
   const Case cases[] = {
-      {SB_LINEDOWN, 50, 52}, {SB_LINEUP, 50, 48}, {SB_PAGEDOWN, 50, 61}, {SB_PAGEUP, 50, 39},
+      {SB_LINEDOWN, 50, 52}, {SB_LINEUP, 50, 48}, {SB_PAGEDOWN, 50, 61},    {SB_PAGEUP, 50, 39},
       {SB_LINEUP, 1, 0},     {SB_PAGEUP, 0, 0},   {SB_THUMBTRACK, 50, 120}, {SB_PAGEDOWN, 275, 280},
   };
   std::vector<int> reached;
@@ -70,9 +70,8 @@ TEST_F(Scrolling, KeysScrollAlongTheirAxis) {
     int dx, dy;  // sign of the move
   };
   const Case cases[] = {
-      {VK_NEXT, 0, 1}, {VK_PRIOR, 0, -1}, {VK_END, 1, 0},  {VK_HOME, -1, 0},
-      {VK_DOWN, 0, 1}, {VK_UP, 0, -1},    {VK_RIGHT, 1, 0}, {VK_LEFT, -1, 0},
-      {'A', 0, 0},
+      {VK_NEXT, 0, 1}, {VK_PRIOR, 0, -1}, {VK_END, 1, 0},   {VK_HOME, -1, 0}, {VK_DOWN, 0, 1},
+      {VK_UP, 0, -1},  {VK_RIGHT, 1, 0},  {VK_LEFT, -1, 0}, {'A', 0, 0},
   };
   std::vector<std::pair<int, int>> moves;
   std::vector<std::function<void()>> steps;

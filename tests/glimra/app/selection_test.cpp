@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "glimra/app/command_ids.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -64,9 +64,9 @@ TEST_F(Selection, RightToLeftDragIsNormalisedAndLabelledOnce) {
     bool invertedThere;
   };
   const Point points[] = {
-      {60, 30, true},   {60, 89, true},  {40, 50, true},  {119, 50, true},  // the four edges
-      {40, 30, false},  {119, 89, false},                                   // corners, inverted twice
-      {45, 35, false},  {30, 20, false}, {60, 90, false}, {120, 50, false}, // inside and outside
+      {60, 30, true},  {60, 89, true},   {40, 50, true},  {119, 50, true},   // the four edges
+      {40, 30, false}, {119, 89, false},                                     // corners, inverted twice
+      {45, 35, false}, {30, 20, false},  {60, 90, false}, {120, 50, false},  // inside and outside
   };
   for (const Point &p : points) {
     SCOPED_TRACE(testing::Message() << "(" << p.x << "," << p.y << ")");
@@ -166,7 +166,8 @@ TEST_F(Selection, DragPastAnEdgeScrollsAndEndsAtTheVisibleEdge) {
                        const int toX = c.dx ? client.right + 30 : 50;
                        const int toY = c.dy ? client.bottom + 30 : 50;
                        headless::mouse(viewer.mainWindow, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
-                       for (int i = 0; i < 3; ++i) headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, toX, toY, MK_LBUTTON);
+                       for (int i = 0; i < 3; ++i)
+                         headless::mouse(viewer.mainWindow, WM_MOUSEMOVE, toX, toY, MK_LBUTTON);
                        headless::mouse(viewer.mainWindow, WM_LBUTTONUP, toX, toY, 0);
                      },
                      [&] {

@@ -125,8 +125,8 @@ TEST_F(TitleAndSize, EditThatKeepsTheWindowSizeStillSetsTheScrollRanges) {
     int newWidth, newHeight;
   };
   const Case cases[] = {
-      {"enlarged", 1200, 900, 1030, 2400, 1800},   // Resize x 2
-      {"shrunk", 2400, 1800, 1035, 1200, 900},     // Resize x 1/2
+      {"enlarged", 1200, 900, 1030, 2400, 1800},  // Resize x 2
+      {"shrunk", 2400, 1800, 1035, 1200, 900},    // Resize x 1/2
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,16 +5,16 @@
 
 #include <cstring>
 
+#include "glimra/app/current_image.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/app/current_image.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/app/open_image.h"
-#include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 
@@ -193,16 +193,27 @@ TEST_F(BmpReaderTest, UnusableHeadersAreRefusedWithTheirWarning) {
   } cases[] = {
       {"width 0", bmpFile(0, 2, 8, BI_RGB, two, Bytes(8, 0)), "Unable to read image description"},
       {"top-down rows", bmpFile(4, -2, 8, BI_RGB, two, Bytes(8, 0)), "Unable to read image description"},
-      {"header size 64", [&] { Bytes f = bmpFile(4, 2, 8, BI_RGB, two, Bytes(8, 0)); put32(f, 14, 64); return f; }(),
+      {"header size 64",
+       [&] {
+         Bytes f = bmpFile(4, 2, 8, BI_RGB, two, Bytes(8, 0));
+         put32(f, 14, 64);
+         return f;
+       }(),
        "Unable to read image description"},
       {"more colours than 1 bit holds", bmpFile(8, 1, 1, BI_RGB, {two[0], two[1], two[0]}, Bytes(4, 0)),
        "Unable to read image description"},
       {"RLE4 at 8 bits", bmpFile(4, 2, 8, BI_RLE4, two, Bytes(8, 0)), "Unable to read image description"},
       {"rows beyond the size limit", bmpFile(60000, 60000, 24, BI_RGB, {}, Bytes(8, 0)),
        "Unable to read image description"},
-      {"two planes", [&] { Bytes f = bmpFile(4, 2, 8, BI_RGB, two, Bytes(8, 0)); put16(f, 26, 2); return f; }(),
+      {"two planes",
+       [&] {
+         Bytes f = bmpFile(4, 2, 8, BI_RGB, two, Bytes(8, 0));
+         put16(f, 26, 2);
+         return f;
+       }(),
        "Unable to read image description"},
-      {"cut in the header", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0}, "Unable to read image description"},
+      {"cut in the header", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0},
+       "Unable to read image description"},
       {"16 bits per pixel", bmpFile(4, 2, 16, BI_RGB, {}, Bytes(16, 0)), "CreatePalette() Failed"},
       {"16 bits with a colour table", bmpFile(4, 2, 16, BI_RGB, two, Bytes(16, 0)), "CreatePalette() Failed"},
   };

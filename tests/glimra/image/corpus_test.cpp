@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "glimra/app/image_release.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/app/current_image.h"
-#include "glimra/image/device_bitmap.h"
+#include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
-#include "glimra/platform/headless/headless.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/image/device_bitmap.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 

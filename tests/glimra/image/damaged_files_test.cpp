@@ -7,26 +7,26 @@
 #include <set>
 #include <string>
 
-#include "glimra/app/image_release.h"
-#include "glimra/image/bmp_writer.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/image_release.h"
+#include "glimra/app/open_image.h"
+#include "glimra/image/bmp_writer.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/app/open_image.h"
-#include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 
 namespace {
 
-const std::set<std::string> kOpenWarnings = {"Unable to read image description", "CreatePalette() Failed", "No Memory Available!",
-                                             "Could not load RLE!", "Could not create bitmap!"};
+const std::set<std::string> kOpenWarnings = {"Unable to read image description", "CreatePalette() Failed",
+                                             "No Memory Available!", "Could not load RLE!", "Could not create bitmap!"};
 
 class DamagedFilesTest : public ::testing::Test {
  protected:

@@ -6,19 +6,19 @@
 #include <cstring>
 #include <vector>
 
-#include "glimra/app/image_release.h"
-#include "glimra/app/viewer_work.h"
-#include "glimra/app/viewer_state.h"
-#include "glimra/image/bmp_reader.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/image_release.h"
+#include "glimra/app/viewer_state.h"
+#include "glimra/app/viewer_work.h"
+#include "glimra/image/bmp_reader.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/image/row_writer.h"
-#include "glimra/platform/core/host.h"
-#include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/platform/core/host.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 
@@ -161,7 +161,8 @@ class DrawingTest : public ::testing::Test {
     windowClass.lpfnWndProc = DefWindowProc;
     windowClass.lpszClassName = "Canvas";
     RegisterClass(&windowClass);
-    viewer.mainWindow = CreateWindow("Canvas", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    viewer.mainWindow =
+        CreateWindow("Canvas", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
   }
   void TearDown() override {
@@ -190,8 +191,8 @@ class DrawingTest : public ::testing::Test {
     HPALETTE previous = SelectPalette(dc, viewer.imagePalette, FALSE);
     RealizePalette(dc);
     auto *target = static_cast<BITMAPINFO *>(GlobalLock(image));
-    decodeGif(file, dibPixels(&target->bmiHeader), false, dc, static_cast<const BITMAPINFO *>(GlobalLock(viewer.imageHeader)),
-              viewerWork());
+    decodeGif(file, dibPixels(&target->bmiHeader), false, dc,
+              static_cast<const BITMAPINFO *>(GlobalLock(viewer.imageHeader)), viewerWork());
     GlobalUnlock(viewer.imageHeader);
     GlobalUnlock(image);
     SelectPalette(dc, previous, FALSE);
@@ -208,7 +209,8 @@ TEST_F(DrawingTest, FinishedRowsAreDrawnInThePalettesColours) {
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) {
       const int i = (y * 6 + x) * 5;
-      const uint32_t expected = (static_cast<uint32_t>(i) << 16) | ((255u - i) << 8) | static_cast<uint32_t>(3 * i % 256);
+      const uint32_t expected =
+          (static_cast<uint32_t>(i) << 16) | ((255u - i) << 8) | static_cast<uint32_t>(3 * i % 256);
       EXPECT_EQ(glimra::headless::pixel(viewer.mainWindow, x, y), expected) << x << "," << y;
     }
   }

@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "glimra/app/image_release.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/image_release.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/huge_io.h"
-#include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 
@@ -46,8 +46,8 @@ TEST(RowStride, PadsRowsToWholeWords) {
     int width;
     int bits;
     uint32_t stride;
-  } cases[] = {{1, 1, 4}, {33, 1, 8}, {32, 1, 4}, {3, 24, 12}, {10, 4, 8}, {9, 4, 8}, {4, 8, 4}, {5, 8, 8},
-               {65535, 24, 196608}};
+  } cases[] = {{1, 1, 4}, {33, 1, 8}, {32, 1, 4}, {3, 24, 12},        {10, 4, 8},
+               {9, 4, 8}, {4, 8, 4},  {5, 8, 8},  {65535, 24, 196608}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.bits);
     EXPECT_EQ(rowStride(c.width, c.bits), c.stride);
@@ -63,9 +63,9 @@ TEST(ColourCount, FollowsColoursUsedOrTheBitCount) {
     uint16_t count;
     uint32_t tableSize;
   } cases[] = {
-      {"24 bits", infoHeader(24, 0), 0, 0},   {"2 bits", infoHeader(2, 0), 0, 0},
-      {"16 bits", infoHeader(16, 0), 0, 0},   {"1 bit", infoHeader(1, 0), 2, 8},
-      {"4 bits", infoHeader(4, 0), 16, 64},   {"8 bits", infoHeader(8, 0), 256, 1024},
+      {"24 bits", infoHeader(24, 0), 0, 0},     {"2 bits", infoHeader(2, 0), 0, 0},
+      {"16 bits", infoHeader(16, 0), 0, 0},     {"1 bit", infoHeader(1, 0), 2, 8},
+      {"4 bits", infoHeader(4, 0), 16, 64},     {"8 bits", infoHeader(8, 0), 256, 1024},
       {"5 of 8 bits", infoHeader(8, 5), 5, 20}, {"24 bits with 7", infoHeader(24, 7), 7, 28},
   };
   for (const Case &c : cases) {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "glimra/app/current_image.h"
+#include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"
-#include "glimra/app/current_image.h"
-#include "glimra/app/open_image.h"
+#include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/gif_bytes.h"
+#include "glimra/image/support/image_blocks_fixture.h"
+#include "glimra/image/support/reference_lzw.h"
 #include "glimra/platform/headless/headless.h"
 #include "glimra/platform/platform.h"
-#include "glimra/image/support/decoded_image.h"
-#include "glimra/image/support/image_blocks_fixture.h"
-#include "glimra/image/support/gif_bytes.h"
-#include "glimra/image/support/reference_lzw.h"
 
 using namespace imagetest;
 
@@ -53,7 +53,8 @@ std::vector<uint8_t> placed(int screenWidth, int screenHeight, int background, c
   std::vector<uint8_t> screen(static_cast<size_t>(screenWidth) * screenHeight, static_cast<uint8_t>(background));
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      screen[static_cast<size_t>(image.top + y) * screenWidth + image.left + x] = pixels[static_cast<size_t>(y) * image.width + x];
+      screen[static_cast<size_t>(image.top + y) * screenWidth + image.left + x] =
+          pixels[static_cast<size_t>(y) * image.width + x];
     }
   }
   return screen;
@@ -86,7 +87,8 @@ TEST_F(GifDecoderTest, LocalColourTableReplacesTheGlobalOne) {
   ImageSpec image{0, 0, 4, 2};
   image.localColourBits = 3;
   const std::vector<uint8_t> pixels = ramp(8, 8);
-  const Bytes file = concat({gifScreen({4, 2, 1}), gifDescriptor(image), gifRaster(3, rootRaster(3, pixels)), Bytes{0x3B}});
+  const Bytes file =
+      concat({gifScreen({4, 2, 1}), gifDescriptor(image), gifRaster(3, rootRaster(3, pixels)), Bytes{0x3B}});
   HGLOBAL block = load(file);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(headerOf(block).biBitCount, 4);
@@ -103,8 +105,9 @@ TEST_F(GifDecoderTest, ExtensionsBeforeTheImageAreSkipped) {
   const Bytes control = {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x02, 0x00};
   const Bytes comment = concat({Bytes{0x21, 0xFE}, subBlocks(Bytes(300, 'c'))});
   const Bytes emptyFirst = {0x21, 0x01, 0x00};
-  const Bytes application = concat({Bytes{0x21, 0xFF, 0x0B}, Bytes{'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'},
-                                    Bytes{0x03, 0x01, 0x00, 0x00, 0x00}});
+  const Bytes application =
+      concat({Bytes{0x21, 0xFF, 0x0B}, Bytes{'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'},
+              Bytes{0x03, 0x01, 0x00, 0x00, 0x00}});
   const IndexedImage reference = decode(plain);
   const Bytes extended = concat({gifScreen({5, 3, 2}), application, comment, emptyFirst, control,
                                  gifDescriptor({0, 0, 5, 3}), raster, Bytes{0x3B}});
@@ -120,7 +123,8 @@ TEST_F(GifDecoderTest, FilesWithoutAnImageAreRefused) {
     Bytes file;
   } cases[] = {
       {"only the trailer", concat({gifScreen({4, 4, 2}), Bytes{0x3B}})},
-      {"no colour table", concat({gifScreen({4, 4, 0}), gifDescriptor({0, 0, 4, 4}), gifRaster(2, rootRaster(2, ramp(16, 4)))})},
+      {"no colour table",
+       concat({gifScreen({4, 4, 0}), gifDescriptor({0, 0, 4, 4}), gifRaster(2, rootRaster(2, ramp(16, 4)))})},
       {"screen of width 0", simpleGif({0, 4, 2}, {0, 0, 0, 4}, 2, {})},
       {"screen beyond the size limit", simpleGif({65535, 65535, 8}, {0, 0, 1, 1}, 8, {0})},
       {"cut in the screen descriptor", Bytes{'G', 'I', 'F', '8', '9', 'a', 4, 0}},
@@ -201,7 +205,8 @@ TEST_F(GifDecoderTest, CodeEqualToTheNextFreeCodeRepeatsThePreviousString) {
   codes.code(2);
   codes.code(codes.nextFree());  // "2" + "2"
   codes.end();
-  const Bytes file = concat({gifScreen({6, 1, 2}), gifDescriptor({0, 0, 6, 1}), gifRaster(2, codes.packed()), Bytes{0x3B}});
+  const Bytes file =
+      concat({gifScreen({6, 1, 2}), gifDescriptor({0, 0, 6, 1}), gifRaster(2, codes.packed()), Bytes{0x3B}});
   EXPECT_EQ(decode(file).indices, (std::vector<uint8_t>{1, 1, 1, 2, 2, 2}));
 }
 
@@ -237,7 +242,8 @@ TEST_F(GifDecoderTest, CodesAfterAFullTableLeaveTheTableAlone) {
   expected.insert(expected.end(), {2, 2, 2});
   codes.end();
   const int width = static_cast<int>(expected.size());
-  const Bytes file = concat({gifScreen({width, 1, 2}), gifDescriptor({0, 0, width, 1}), gifRaster(2, codes.packed()), Bytes{0x3B}});
+  const Bytes file =
+      concat({gifScreen({width, 1, 2}), gifDescriptor({0, 0, width, 1}), gifRaster(2, codes.packed()), Bytes{0x3B}});
   EXPECT_EQ(decode(file).indices, expected);
 }
 
@@ -259,7 +265,8 @@ TEST_F(GifDecoderTest, LongStringsAcrossRowsDecodeWhereverTheImageLies) {
   // start in one row and end in the next.
   const int width = 37, height = 23;
   std::vector<uint8_t> rows;
-  for (int i = 0; i < width * height; ++i) rows.push_back(static_cast<uint8_t>((i + i / 50) / 45 % 3 * 70 + (i % 97 == 0)));
+  for (int i = 0; i < width * height; ++i)
+    rows.push_back(static_cast<uint8_t>((i + i / 50) / 45 % 3 * 70 + (i % 97 == 0)));
   struct Case {
     ScreenSpec screen;
     ImageSpec image;
@@ -347,7 +354,8 @@ TEST_F(GifDecoderTest, ZeroLengthSubBlockEndsTheDataWithoutAMessage) {
   CodeWriter codes(2);
   codes.clear();
   for (int i = 0; i < 8; ++i) codes.code(i % 4);
-  const Bytes file = concat({gifScreen({4, 4, 2, 1}), gifDescriptor({0, 0, 4, 2}), gifRaster(2, codes.packed()), Bytes{0x3B}});
+  const Bytes file =
+      concat({gifScreen({4, 4, 2, 1}), gifDescriptor({0, 0, 4, 2}), gifRaster(2, codes.packed()), Bytes{0x3B}});
   const IndexedImage decoded = decode(file);
   const std::vector<uint8_t> expected = {0, 1, 2, 3, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(decoded.indices, expected);
@@ -406,7 +414,8 @@ TEST_F(GifDecoderTest, TitleShowsEachWholePercentageOnceWhileDecoding) {
   windowClass.lpfnWndProc = recordTitles;
   windowClass.lpszClassName = "TitleRecorder";
   ASSERT_NE(RegisterClass(&windowClass), 0);
-  viewer.mainWindow = CreateWindow("TitleRecorder", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  viewer.mainWindow =
+      CreateWindow("TitleRecorder", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(viewer.mainWindow, nullptr);
   titlesSet.clear();
   decode(simpleGif({3, 200, 2}, {0, 0, 3, 200}, 2, ramp(600, 4)));

@@ -2,12 +2,12 @@
 // that giflib finds in them.
 #include <gtest/gtest.h>
 
-#include "glimra/image/bmp_reader.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/platform/headless/headless.h"
+#include "glimra/image/bmp_reader.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 

@@ -6,13 +6,13 @@
 #include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/platform/headless/headless.h"
 #include "glimra/image/support/decoded_image.h"
-#include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/gif_codes.h"
+#include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
 #include "glimra/image/support/reference_lzw.h"
+#include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
 
@@ -49,7 +49,8 @@ TEST_F(GifWriterTest, HeaderTableAndCodeSizeFollowTheBitCount) {
     const int entries = 1 << c.bits;
     for (int i = 0; i < entries; ++i) {
       const Bytes entry(file.begin() + 13 + 3 * i, file.begin() + 16 + 3 * i);
-      const Bytes expected = i < c.colours ? Bytes{colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue} : Bytes{0, 0, 0};
+      const Bytes expected =
+          i < c.colours ? Bytes{colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue} : Bytes{0, 0, 0};
       EXPECT_EQ(entry, expected) << "entry " << i;
     }
     GifRaster raster;
@@ -132,15 +133,15 @@ TEST_F(GifWriterTest, RasterDataIsWhatThePlainAlgorithmWrites) {
     int bits;
     int colours;
     bool interlaced;
-  } cases[] = {{1, 1, 1, 2, false}, {40, 30, 1, 2, true},  {77, 41, 4, 16, false},
+  } cases[] = {{1, 1, 1, 2, false},       {40, 30, 1, 2, true},     {77, 41, 4, 16, false},
                {300, 200, 8, 256, false}, {187, 37, 8, 256, false}, {250, 250, 8, 7, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits);
     std::vector<uint8_t> pixels = noise(c.width, c.height, c.colours, 12);
     // Runs make long strings as well as short ones.
     for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = pixels[i / 3 % 97];
-    const Bytes file = write(keep(makePackedDib(c.width, c.height, c.bits, distinctColours(c.colours), pixels)),
-                             c.interlaced);
+    const Bytes file =
+        write(keep(makePackedDib(c.width, c.height, c.bits, distinctColours(c.colours), pixels)), c.interlaced);
     GifRaster raster;
     ASSERT_TRUE(parseGifRaster(file, &raster));
     std::vector<uint8_t> fileOrder;
@@ -192,15 +193,22 @@ std::vector<uint8_t> pixelsFor(const RoundTrip &c) {
 TEST_F(GifWriterTest, WrittenFilesReadBackIdenticallyHereInGiflibAndInPillow) {
   const bool pillow = havePillow();
   const RoundTrip cases[] = {
-      {1, 1, 1, 2, 1, false},      {33, 9, 1, 2, 2, false},     {17, 11, 4, 10, 3, false},
-      {64, 64, 4, 16, 4, true},    {255, 3, 8, 256, 5, false},  {300, 200, 8, 256, 6, false},
-      {640, 480, 8, 200, 7, true}, {1000, 40, 1, 2, 8, false},  {123, 321, 4, 16, 9, false},
+      {1, 1, 1, 2, 1, false},
+      {33, 9, 1, 2, 2, false},
+      {17, 11, 4, 10, 3, false},
+      {64, 64, 4, 16, 4, true},
+      {255, 3, 8, 256, 5, false},
+      {300, 200, 8, 256, 6, false},
+      {640, 480, 8, 200, 7, true},
+      {1000, 40, 1, 2, 8, false},
+      {123, 321, 4, 16, 9, false},
       // Its last codes leave 256 bytes to write after the end code.
       {187, 37, 8, 256, 11, false},
   };
   for (const RoundTrip &c : cases) {
     for (bool interlaced : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits << (interlaced ? " interlaced" : ""));
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits
+                                      << (interlaced ? " interlaced" : ""));
       const std::vector<uint8_t> pixels = pixelsFor(c);
       const std::vector<RGBQUAD> colours = distinctColours(c.colours);
       const Bytes file = write(keep(makePackedDib(c.width, c.height, c.bits, colours, pixels)), interlaced);

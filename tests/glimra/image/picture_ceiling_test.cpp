@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "glimra/app/image_release.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
 #include "glimra/image/picture_ceiling.h"
 #include "glimra/image/support/decoded_image.h"
@@ -59,8 +59,8 @@ Bytes gifFile(int width, int height) {
   codes.clear();
   codes.code(7);
   codes.end();
-  return concat({gifScreen({width, height, 8}), gifDescriptor({0, 0, width, height}), gifRaster(8, codes.packed()),
-                 Bytes{0x3B}});
+  return concat(
+      {gifScreen({width, height, 8}), gifDescriptor({0, 0, width, height}), gifRaster(8, codes.packed()), Bytes{0x3B}});
 }
 
 class PictureCeilingTest : public ::testing::Test {
@@ -109,8 +109,7 @@ TEST_F(PictureCeilingTest, TinyFilesClaimingHugePicturesAreRefusedBeforeTheirBlo
       {"24-bit 9000x9000 at the default", bmpFile(9000, 9000, 24, BI_RGB, Bytes(12, 0)), nullptr, nullptr, false},
       {"GIF 3000x3000 under 8 MiB from the environment", gifFile(3000, 3000), "8", nullptr, false},
       {"GIF 3000x3000 under 9 MiB from the environment", gifFile(3000, 3000), "9", nullptr, true},
-      {"GIF 3000x3000 under 8 MiB from the ini file", gifFile(3000, 3000), nullptr, "[glimra]\nMaxImageMB=8\n",
-       false},
+      {"GIF 3000x3000 under 8 MiB from the ini file", gifFile(3000, 3000), nullptr, "[glimra]\nMaxImageMB=8\n", false},
       {"the environment before the ini file", gifFile(3000, 3000), "9", "[glimra]\nMaxImageMB=8\n", true},
       {"a value that is no size is passed over", gifFile(3000, 3000), "lots", "[glimra]\nMaxImageMB=8\n", false},
       {"RLE4 4000x3000 under 6 MiB from the ini file", bmpFile(4000, 3000, 4, BI_RLE4, rleEnd), nullptr,

@@ -1,5 +1,5 @@
-#include "glimra/ops/resample.h"
 #include "glimra/app/viewer_work.h"
+#include "glimra/ops/resample.h"
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/ops/dither_palettes.h"
@@ -17,8 +17,7 @@ struct Mean {
 };
 
 // Mean colour of the w x h block at (left, top) of a 24-bit picture.
-Mean meanOf(const std::vector<uint32_t> &pixels, int32_t width, int32_t left, int32_t top, int32_t w,
-            int32_t h) {
+Mean meanOf(const std::vector<uint32_t> &pixels, int32_t width, int32_t left, int32_t top, int32_t w, int32_t h) {
   Mean m;
   for (int32_t y = top; y < top + h; ++y)
     for (int32_t x = left; x < left + w; ++x) {
@@ -38,7 +37,8 @@ double largestDifference(const Mean &a, const Mean &b) {
 // The dithered picture with each index replaced by its palette colour.
 std::vector<uint32_t> ditheredColours(HGLOBAL source, int32_t width, int32_t height, const RGBQUAD *palette,
                                       int count) {
-  HGLOBAL out = resampleDib(source, width, height, palette, count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+  HGLOBAL out =
+      resampleDib(source, width, height, palette, count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
   std::vector<uint32_t> colours;
   if (!out) return colours;
   for (uint32_t index : testDibPixels(out)) {
@@ -78,8 +78,8 @@ class DitherQualityTest : public testing::Test {
 
 TEST_F(DitherQualityTest, FlatColourAreasKeepTheirAverageColour) {
   const int32_t side = 96;
-  const uint32_t flats[] = {rgb(100, 150, 200), rgb(30, 30, 30), rgb(200, 50, 50), rgb(128, 128, 128),
-                            rgb(240, 230, 10), rgb(90, 0, 160)};
+  const uint32_t flats[] = {rgb(100, 150, 200), rgb(30, 30, 30),   rgb(200, 50, 50),
+                            rgb(128, 128, 128), rgb(240, 230, 10), rgb(90, 0, 160)};
   for (uint32_t flat : flats) {
     SCOPED_TRACE(testing::Message() << std::hex << flat);
     HGLOBAL dib = makeTestDib(side, side, 24, {}, std::vector<uint32_t>(side * side, flat));

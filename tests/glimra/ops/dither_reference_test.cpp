@@ -1,7 +1,7 @@
 // resampleDib's dithering compared byte for byte with a plain, pixel by
 // pixel rendering of the dithering rules over varied pictures.
-#include "glimra/ops/resample.h"
 #include "glimra/app/viewer_work.h"
+#include "glimra/ops/resample.h"
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
@@ -41,8 +41,8 @@ Picture randomPixels(int32_t width, int32_t height) {
   uint32_t seed = 7;
   for (int32_t i = 0; i < width * height; ++i) {
     const uint32_t v = nextRandom(seed);
-    p.colours.push_back({static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                         static_cast<int>((v >> 16) & 0xFF)});
+    p.colours.push_back(
+        {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF)});
   }
   return p;
 }
@@ -53,8 +53,7 @@ Picture gradient(int32_t width, int32_t height) {
   Picture p{"gradient", width, height, {}, {}, {}};
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)
-      p.colours.push_back({x * 255 / (width - 1), y * 255 / (height - 1),
-                           (x + y) * 255 / (width + height - 2)});
+      p.colours.push_back({x * 255 / (width - 1), y * 255 / (height - 1), (x + y) * 255 / (width + height - 2)});
   return p;
 }
 
@@ -206,9 +205,7 @@ TEST(DitherReferenceTest, ResampledDithersEqualThePlainRulesByteForByte) {
     int count;
   } palettes[] = {{"VGA", vgaDitherPalette, 16}, {"alternative", altDitherPalette, 16}, {"mono", monoDitherPalette, 2}};
   // Same size, enlarged unevenly, shrunk.
-  const struct {
-    int numerator, denominator;
-  } scales[] = {{1, 1}, {5, 2}, {1, 3}};
+  const struct { int numerator, denominator; } scales[] = {{1, 1}, {5, 2}, {1, 3}};
   resetViewerState();
   for (const Picture &picture : pictures) {
     HGLOBAL source = makeSource(picture);
@@ -220,7 +217,8 @@ TEST(DitherReferenceTest, ResampledDithersEqualThePlainRulesByteForByte) {
           SCOPED_TRACE(testing::Message() << picture.name << " to " << newWidth << "x" << newHeight << ", "
                                           << palette.name << ", shadow " << shadow);
           viewer.optShadowDither = shadow;
-          HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+          HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr,
+                                    viewer.optShadowDither, viewerWork());
           ASSERT_NE(out, nullptr);
           EXPECT_EQ(testDibBytes(out),
                     referenceDither(picture, newWidth, newHeight, palette.palette, palette.count, shadow));

@@ -2,11 +2,11 @@
 #include "glimra/app/viewer_work.h"
 
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/row_writer.h"
 #include "glimra/image/dib_model.h"
+#include "glimra/image/row_writer.h"
 #include "glimra/ops/dither_palettes.h"
-#include "glimra/ops/resample.h"
 #include "glimra/ops/packed_pixels.h"
+#include "glimra/ops/resample.h"
 #include "glimra/ops/shadow_dither.h"
 #include "support/test_dib.h"
 
@@ -93,8 +93,7 @@ TEST_F(DitherRowTest, IndexedSourcesTakeTheirColoursFromTheTable) {
   std::vector<int16_t> errors(12, 0);
   RowWriter writer;
   startRowWriter(writer, row.data(), 4, 1, 4, true, nullptr, nullptr, viewerWork());
-  ditherRow(writer, values.data(), row.data(), 4, table, vgaDitherPalette, 16, viewer.optShadowDither,
-            errors.data());
+  ditherRow(writer, values.data(), row.data(), 4, table, vgaDitherPalette, 16, viewer.optShadowDither, errors.data());
   // Pure red is VGA entry 9, white 1, black 0.
   EXPECT_EQ(row[0], 0x91);
   EXPECT_EQ(row[1], 0x09);
@@ -144,16 +143,27 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
         // The source block: its rows are the noisy rows, bottom row first.
         const uint32_t sourceStride = rowStride(picture.width, picture.bitCount);
         const uint32_t tableSize = bytesPerPixel == 1 ? 1024 : 0;
-        HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + sourceStride * picture.height);
+        HGLOBAL dib =
+            GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + sourceStride * picture.height);
         auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
-        *header = {sizeof(BITMAPINFOHEADER), picture.width, picture.height, 1, static_cast<WORD>(picture.bitCount),
-                   BI_RGB, sourceStride * picture.height, 0, 0, tableSize / 4, 0};
+        *header = {sizeof(BITMAPINFOHEADER),
+                   picture.width,
+                   picture.height,
+                   1,
+                   static_cast<WORD>(picture.bitCount),
+                   BI_RGB,
+                   sourceStride * picture.height,
+                   0,
+                   0,
+                   tableSize / 4,
+                   0};
         std::memcpy(header + 1, table.data(), tableSize);
         const size_t rowBytes = static_cast<size_t>(picture.width) * bytesPerPixel;
         for (int32_t y = 0; y < picture.height; ++y)
           std::memcpy(dibPixels(header) + y * sourceStride, rows.data() + y * rowBytes, rowBytes);
         GlobalUnlock(dib);
-        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr, nullptr,
+                                  viewer.optShadowDither, viewerWork());
         ASSERT_NE(out, nullptr);
 
         // The same rows dithered one after the other.
@@ -181,14 +191,12 @@ TEST(ShadowDitherTest, DimColoursArePushedTowardsBlack) {
     BYTE r, g, b;
     BYTE expectedR, expectedG, expectedB;
   } cases[] = {
-      {20, 40, 60, 0, 20, 40},      // d = min(55, 20, 36)
-      {10, 12, 14, 0, 0, 0},        // brightest channel below 16
-      {100, 100, 100, 100, 100, 100},
-      {15, 0, 15, 0, 0, 0},
-      {16, 16, 16, 0, 0, 0},        // d = min(59, 16, 80)
-      {70, 80, 90, 65, 75, 85},     // d = min(5, 70, 6)
-      {75, 80, 90, 75, 80, 90},     // lo not below 75
-      {0, 50, 96, 0, 50, 96},       // hi not below 96
+      {20, 40, 60, 0, 20, 40},                                                      // d = min(55, 20, 36)
+      {10, 12, 14, 0, 0, 0},                                                        // brightest channel below 16
+      {100, 100, 100, 100, 100, 100}, {15, 0, 15, 0, 0, 0}, {16, 16, 16, 0, 0, 0},  // d = min(59, 16, 80)
+      {70, 80, 90, 65, 75, 85},                                                     // d = min(5, 70, 6)
+      {75, 80, 90, 75, 80, 90},                                                     // lo not below 75
+      {0, 50, 96, 0, 50, 96},                                                       // hi not below 96
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b));
@@ -216,9 +224,9 @@ TEST(ShadowDitherTest, ManyLanesAtOnceMatchOneColourAtATime) {
           BYTE b = static_cast<BYTE>(firstBlue + k), g = static_cast<BYTE>(green), r = static_cast<BYTE>(red);
           applyShadow(b, g, r);
           if (b != blues[k] || g != greens[k] || r != reds[k])
-            FAIL() << "colour " << red << "," << green << "," << firstBlue + k << ": lanes give " << int(reds[k])
-                   << "," << int(greens[k]) << "," << int(blues[k]) << ", one at a time " << int(r) << ","
-                   << int(g) << "," << int(b);
+            FAIL() << "colour " << red << "," << green << "," << firstBlue + k << ": lanes give " << int(reds[k]) << ","
+                   << int(greens[k]) << "," << int(blues[k]) << ", one at a time " << int(r) << "," << int(g) << ","
+                   << int(b);
         }
       }
     }

@@ -17,7 +17,7 @@ struct PaletteCase {
 // A palette with close, repeated and extreme entries, so cubes hold several
 // candidates and ties between equal entries occur.
 const RGBQUAD crowdedPalette[7] = {
-    {10, 10, 10, 0}, {12, 10, 10, 0}, {10, 10, 10, 0}, {255, 0, 0, 0},
+    {10, 10, 10, 0}, {12, 10, 10, 0},    {10, 10, 10, 0},    {255, 0, 0, 0},
     {0, 0, 255, 0},  {128, 128, 128, 0}, {129, 127, 128, 0},
 };
 
@@ -43,8 +43,7 @@ TEST(NearestEntryTest, TableAgreesWithScanOverTheWholeClampedRange) {
       const int found = nearestEntryInCube(*table, blue, green, red);
       if (found != expected) {
         ++mismatches;
-        ADD_FAILURE() << "colour " << blue << "," << green << "," << red << ": " << found
-                      << " instead of " << expected;
+        ADD_FAILURE() << "colour " << blue << "," << green << "," << red << ": " << found << " instead of " << expected;
       }
     }
   }

@@ -1,6 +1,6 @@
-#include "glimra/ops/flip.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
+#include "glimra/ops/flip.h"
 #include "glimra/ops/mirror.h"
 #include "glimra/ops/resample.h"
 #include "glimra/ops/trim.h"
@@ -21,8 +21,17 @@ HGLOBAL makeRunLengthDib(int32_t width, int32_t height, int bitCount, const std:
   const uint32_t tableSize = 4 * static_cast<uint32_t>(colours.size());
   HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER) + data.size()) + tableSize);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
-  *header = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bitCount),
-             bitCount == 4 ? BI_RLE4 : BI_RLE8, static_cast<DWORD>(data.size()), 0, 0, 0, 0};
+  *header = {sizeof(BITMAPINFOHEADER),
+             width,
+             height,
+             1,
+             static_cast<WORD>(bitCount),
+             bitCount == 4 ? BI_RLE4 : BI_RLE8,
+             static_cast<DWORD>(data.size()),
+             0,
+             0,
+             0,
+             0};
   std::memcpy(header + 1, colours.data(), tableSize);
   std::memcpy(dibPixels(header), data.data(), data.size());
   GlobalUnlock(dib);

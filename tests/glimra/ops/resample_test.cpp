@@ -1,9 +1,9 @@
 #include "glimra/ops/resample.h"
 #include "glimra/app/viewer_work.h"
 
+#include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/dither_palettes.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/test_dib.h"
 
@@ -68,11 +68,12 @@ TEST(ResampleDibTest, EveryDepthKeepsItsBitCountColoursAndZeroPadding) {
   } sizes[] = {{5, 3, 10, 6}, {5, 3, 15, 9}, {6, 4, 3, 2}, {7, 5, 2, 1}, {4, 4, 9, 7}};
   for (int bitCount : {1, 4, 8, 24}) {
     for (const auto &s : sizes) {
-      SCOPED_TRACE(testing::Message() << bitCount << " bits, " << s.width << "x" << s.height << " to "
-                                      << s.newWidth << "x" << s.newHeight);
+      SCOPED_TRACE(testing::Message() << bitCount << " bits, " << s.width << "x" << s.height << " to " << s.newWidth
+                                      << "x" << s.newHeight);
       const std::vector<uint32_t> pixels = distinctPixels(s.width, s.height, bitCount);
       HGLOBAL dib = makeTestDib(s.width, s.height, bitCount, coloursFor(bitCount), pixels);
-      HGLOBAL out = resampleDib(dib, s.newWidth, s.newHeight, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+      HGLOBAL out =
+          resampleDib(dib, s.newWidth, s.newHeight, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
       ASSERT_NE(out, nullptr);
       const BITMAPINFOHEADER info = testDibHeader(out);
       EXPECT_EQ(info.biBitCount, bitCount);
@@ -145,7 +146,8 @@ TEST(ResampleDibTest, DitheringGivesThePaletteAndItsBitCount) {
 TEST(ResampleDibTest, SizesBelowOneAndBlocksThatAreNoImageGiveNone) {
   HGLOBAL dib = makeTestDib(4, 4, 8, greyColours(256), distinctPixels(4, 4, 8));
   EXPECT_EQ(resampleDib(dib, 0, 4, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
-  EXPECT_EQ(resampleDib(dib, 4, 0, vgaDitherPalette, 16, nullptr, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
+  EXPECT_EQ(resampleDib(dib, 4, 0, vgaDitherPalette, 16, nullptr, nullptr, viewer.optShadowDither, viewerWork()),
+            nullptr);
   EXPECT_EQ(resampleDib(nullptr, 4, 4, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
   header->biHeight = 4000;
@@ -157,8 +159,8 @@ TEST(ResampleDibTest, SizesBelowOneAndBlocksThatAreNoImageGiveNone) {
 
 TEST(ResampleDibTest, PixelValuesPastTheColourTableDitherAsBlack) {
   // Five colours, pixels up to 255: every value outside the table is black.
-  std::vector<RGBQUAD> colours = {{255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0},
-                                  {255, 255, 255, 0}, {255, 255, 255, 0}};
+  std::vector<RGBQUAD> colours = {
+      {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}};
   HGLOBAL dib = makeTestDib(4, 1, 8, colours, {200, 201, 250, 255});
   HGLOBAL out = resampleDib(dib, 4, 1, monoDitherPalette, 2, nullptr, nullptr, viewer.optShadowDither, viewerWork());
   ASSERT_NE(out, nullptr);

@@ -26,7 +26,15 @@ constexpr DialogItemTemplate kItems[] = {
 };
 
 constexpr DialogTemplate kDialog{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
-                                 30, 35, 247, 127, "Controls", "Helv", 8, kItems, std::size(kItems)};
+                                 30,
+                                 35,
+                                 247,
+                                 127,
+                                 "Controls",
+                                 "Helv",
+                                 8,
+                                 kItems,
+                                 std::size(kItems)};
 
 std::vector<std::pair<int, UINT>> *notices = nullptr;
 
@@ -123,14 +131,16 @@ TEST_F(DialogControlsTest, TypingEditsAtTheCaretAndReportsEachChange) {
          typeText("abc");
          pressKey(VK_BACK);
        },
-       "ab", {2, 2}},
+       "ab",
+       {2, 2}},
       {"Home then typing inserts at the start",
        [] {
          typeText("bc");
          pressKey(VK_HOME);
          typeText("a");
        },
-       "abc", {1, 1}},
+       "abc",
+       {1, 1}},
       {"a selection made with Shift is replaced by what is typed",
        [] {
          typeText("photo.bmp");
@@ -139,14 +149,16 @@ TEST_F(DialogControlsTest, TypingEditsAtTheCaretAndReportsEachChange) {
          glimra::headless::keyUp(VK_SHIFT);
          typeText("gif");
        },
-       "photo.gif", {9, 9}},
+       "photo.gif",
+       {9, 9}},
       {"Delete removes the one after the caret",
        [] {
          typeText("xab");
          pressKey(VK_HOME);
          pressKey(VK_DELETE);
        },
-       "ab", {0, 0}},
+       "ab",
+       {0, 0}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,7 +265,7 @@ TEST_F(DialogControlsTest, ScrollBarArrowsAndTrackMoveTheTopEntry) {
   glimra::headless::advanceClock(1000);
   glimra::headless::clickControl(dialog, kList, x, r.bottom - GetSystemMetrics(SM_CXVSCROLL) - 2);
   run();
-  EXPECT_GT(top(), 1);  // a page down
+  EXPECT_GT(top(), 1);            // a page down
   EXPECT_EQ(selected(), LB_ERR);  // scrolling selects nothing
 }
 

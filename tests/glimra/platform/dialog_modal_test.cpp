@@ -11,7 +11,15 @@ constexpr DialogItemTemplate kAboutItems[] = {
 };
 
 constexpr DialogTemplate kAbout{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-                                31, 49, 297, 149, "Glimra", "Helv", 8, kAboutItems, std::size(kAboutItems)};
+                                31,
+                                49,
+                                297,
+                                149,
+                                "Glimra",
+                                "Helv",
+                                8,
+                                kAboutItems,
+                                std::size(kAboutItems)};
 
 struct DialogRecord {
   int inits = 0;
@@ -74,7 +82,8 @@ TEST_F(DialogModalTest, KeysAndClicksReachTheProcedureAsCommands) {
           pressKey(VK_TAB);
           pressKey(VK_SPACE);
         },
-        [](HWND) { pressKey(VK_RETURN); }, [](HWND) {
+        [](HWND) { pressKey(VK_RETURN); },
+        [](HWND) {
           pressKey(VK_TAB);
           pressKey(VK_RETURN);
         }},

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/file_contents.h"
-#include "tests/support/temp_folder.h"
 #include "gdi_test_helpers.h"
 #include "glimra/platform/core/kernel.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ std::vector<CorpusFile> corpusFiles() {
     std::stringstream fields(line);
     for (std::string field; std::getline(fields, field, '\t');) column.push_back(field);
     if (column.size() < 18 || column[2] != "bmp") continue;
-    bool rle = column[4].find("rle4") != std::string::npos ||
-               column[4].find("rle8") != std::string::npos;
+    bool rle = column[4].find("rle4") != std::string::npos || column[4].find("rle8") != std::string::npos;
     if (!rle && column[5] != "decode") continue;
     files.push_back(CorpusFile{column[0], column[5], column[15]});
   }
@@ -53,15 +52,13 @@ uint32_t le32(const std::vector<uint8_t> &b, size_t at) {
 std::vector<std::vector<uint8_t>> referencePixels(const std::vector<CorpusFile> &files) {
   std::vector<std::vector<uint8_t>> pixels(files.size());
   const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-  if (std::system((std::string(python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) != 0)
-    return pixels;
+  if (std::system((std::string(python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) != 0) return pixels;
   const TempFolder folder("glimra-corpus");
   std::string command = std::string(python) + " " + kScripts + "pillow_rgb.py " + folder.path.string();
   for (const CorpusFile &f : files)
     command += " '" + (f.ref == "-" ? std::string("-") : (kCorpus / f.ref).string()) + "'";
   if (std::system((command + " 2>/dev/null").c_str()) == 0) {
-    for (size_t i = 0; i < files.size(); ++i)
-      pixels[i] = readFileBytes(folder.file(std::to_string(i) + ".rgb"));
+    for (size_t i = 0; i < files.size(); ++i) pixels[i] = readFileBytes(folder.file(std::to_string(i) + ".rgb"));
   }
   return pixels;
 }
@@ -99,14 +96,13 @@ TEST(DibCorpus, FilesDrawAsTheirReferenceDecodes) {
                                            : 4 * (h.biClrUsed ? h.biClrUsed : 1u << bitCount);
     // Pixel data overlapping the colour table is the file reader's matter.
     const bool dataAfterTable = offset >= 14 + h.biSize + tableBytes;
-    const bool inScope = f.expect == "decode" && (h.biSize == 40 || coreHeader) && height > 0 &&
-                         dataAfterTable && !references[i].empty();
+    const bool inScope = f.expect == "decode" && (h.biSize == 40 || coreHeader) && height > 0 && dataAfterTable &&
+                         !references[i].empty();
     const int w = inScope ? width : 64, rows = inScope ? height : 64;
     const uint8_t *table = dib + h.biSize;
     const uint32_t colourZero = table[2] << 16 | table[1] << 8 | table[0];
     gdi_test::SurfaceContext s(w, rows, colourZero);
-    int drawn = SetDIBitsToDevice(s.dc, 0, 0, width, height, 0, 0, 0, height, bits, info,
-                                  DIB_RGB_COLORS);
+    int drawn = SetDIBitsToDevice(s.dc, 0, 0, width, height, 0, 0, 0, height, bits, info, DIB_RGB_COLORS);
     if (inScope) {
       ++compared;
       EXPECT_EQ(drawn, height);

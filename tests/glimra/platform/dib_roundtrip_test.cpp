@@ -47,8 +47,7 @@ TEST(DibRoundTrip, DeviceBitmapGivesBackThePixelsAtEveryDepth) {
     HPALETTE palette = bits <= 8 ? makePalette(table) : nullptr;
     HPALETTE old = palette ? SelectPalette(screen.dc, palette, FALSE) : nullptr;
     RealizePalette(screen.dc);
-    HBITMAP bitmap = CreateDIBitmap(screen.dc, &dib.header(), CBM_INIT, dib.bits(), dib.info(),
-                                    DIB_RGB_COLORS);
+    HBITMAP bitmap = CreateDIBitmap(screen.dc, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
 
     // First the header and table alone, then the pixels, as a viewer does.
@@ -142,8 +141,7 @@ TEST(DibRoundTrip, ConversionNeverWritesPastTheBlock) {
   info->bmiHeader.biBitCount = 24;
   EXPECT_EQ(GetDIBits(screen.dc, bitmap, 0, 64, bytes + headerBytes, info, DIB_RGB_COLORS), 0);
   info->bmiHeader.biBitCount = 8;
-  EXPECT_EQ(GetDIBits(screen.dc, bitmap, 0, 64, nullptr, info, DIB_RGB_COLORS), 0)
-      << "no room for a 256-entry table";
+  EXPECT_EQ(GetDIBits(screen.dc, bitmap, 0, 64, nullptr, info, DIB_RGB_COLORS), 0) << "no room for a 256-entry table";
   GlobalUnlock(block);
   GlobalFree(block);
   DeleteObject(bitmap);
@@ -169,12 +167,8 @@ TEST(DibRoundTrip, BadHeadersAreRefused) {
     SCOPED_TRACE(c.what);
     Dib bad = good;
     c.spoil(bad.header());
-    EXPECT_EQ(CreateDIBitmap(screen.dc, &bad.header(), CBM_INIT, bad.bits(), bad.info(),
-                             DIB_RGB_COLORS),
-              nullptr);
-    EXPECT_EQ(SetDIBitsToDevice(screen.dc, 0, 0, 4, 4, 0, 0, 0, 4, bad.bits(), bad.info(),
-                                DIB_RGB_COLORS),
-              0);
+    EXPECT_EQ(CreateDIBitmap(screen.dc, &bad.header(), CBM_INIT, bad.bits(), bad.info(), DIB_RGB_COLORS), nullptr);
+    EXPECT_EQ(SetDIBitsToDevice(screen.dc, 0, 0, 4, 4, 0, 0, 0, 4, bad.bits(), bad.info(), DIB_RGB_COLORS), 0);
   }
 }
 

@@ -26,13 +26,11 @@ TEST(DibTransfer, BandsFromTheBottomUpBuildTheWholePicture) {
   while (remaining > 0) {
     int n = remaining < 4 ? remaining : 4;
     const uint8_t *band = whole.bits() + stride * (h - remaining);
-    EXPECT_EQ(SetDIBitsToDevice(s.dc, 1, 2, w, h, 0, 0, h - remaining, n, band, whole.info(),
-                                DIB_RGB_COLORS),
-              n);
+    EXPECT_EQ(SetDIBitsToDevice(s.dc, 1, 2, w, h, 0, 0, h - remaining, n, band, whole.info(), DIB_RGB_COLORS), n);
     remaining -= n;
   }
-  gdi_test::expectOnlyInside(s, RECT{1, 2, 1 + w, 2 + h}, [](int x, int y) { return coordinate(x - 1, y - 2); },
-                             0xFFFFFFu);
+  gdi_test::expectOnlyInside(
+      s, RECT{1, 2, 1 + w, 2 + h}, [](int x, int y) { return coordinate(x - 1, y - 2); }, 0xFFFFFFu);
 }
 
 TEST(DibTransfer, OneDecodedRowLandsOnItsRow) {
@@ -42,9 +40,7 @@ TEST(DibTransfer, OneDecodedRowLandsOnItsRow) {
   Dib row = coordinatePicture(w, 1);
   for (int y : {0, 3, 5}) {
     SCOPED_TRACE(y);
-    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, w, h, 0, 0, h - y - 1, 1, row.bits(), header.info(),
-                                DIB_RGB_COLORS),
-              1);
+    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, w, h, 0, 0, h - y - 1, 1, row.bits(), header.info(), DIB_RGB_COLORS), 1);
     EXPECT_EQ(s.at(2, y), coordinate(2, 0));
   }
   EXPECT_EQ(s.at(2, 1), 0xFFFFFFu);
@@ -54,9 +50,7 @@ TEST(DibTransfer, SourceRectangleAndClipping) {
   Dib dib = coordinatePicture(8, 8);
   SurfaceContext s(6, 6, 0xFFFFFF, POINT{0, 0}, gdi_test::Region::fromRect(RECT{0, 0, 4, 6}));
   // A 3 x 2 part whose bottom edge is 1 row above the picture's bottom.
-  EXPECT_EQ(SetDIBitsToDevice(s.dc, 2, 1, 3, 2, 4, 1, 0, 8, dib.bits(), dib.info(),
-                              DIB_RGB_COLORS),
-            8);
+  EXPECT_EQ(SetDIBitsToDevice(s.dc, 2, 1, 3, 2, 4, 1, 0, 8, dib.bits(), dib.info(), DIB_RGB_COLORS), 8);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
@@ -103,8 +97,8 @@ TEST(DibTransfer, StretchGeometry) {
     SCOPED_TRACE(c.what);
     int surfaceH = static_cast<int>(c.expected.size()) / c.surfaceW;
     SurfaceContext s(c.surfaceW, surfaceH, 0xFFFFFF);
-    EXPECT_GT(StretchDIBits(s.dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.sw, c.sh, dib.bits(),
-                            dib.info(), DIB_RGB_COLORS, SRCCOPY),
+    EXPECT_GT(StretchDIBits(s.dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.sw, c.sh, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                            SRCCOPY),
               0);
     EXPECT_EQ(s.surface.pixels, c.expected);
   }
@@ -143,11 +137,9 @@ TEST(DibTransfer, ScaledMappingEnlargesRowsDrawnToTheDevice) {
   SetWindowExt(s.dc, 1, 1);
   SetViewportExt(s.dc, 2, 2);
   SetViewportOrg(s.dc, 1, 1);
-  EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits(), dib.info(),
-                              DIB_RGB_COLORS),
-            2);
-  gdi_test::expectOnlyInside(s, RECT{1, 1, 7, 5},
-                             [](int x, int y) { return coordinate((x - 1) / 2, (y - 1) / 2); }, 0xFFFFFFu);
+  EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits(), dib.info(), DIB_RGB_COLORS), 2);
+  gdi_test::expectOnlyInside(
+      s, RECT{1, 1, 7, 5}, [](int x, int y) { return coordinate((x - 1) / 2, (y - 1) / 2); }, 0xFFFFFFu);
 }
 
 TEST(DibTransfer, SixteenAndThirtyTwoBitPixels) {
@@ -167,8 +159,7 @@ TEST(DibTransfer, SixteenAndThirtyTwoBitPixels) {
     BITMAPINFO info{};
     info.bmiHeader = BITMAPINFOHEADER{40, 3, 1, 1, static_cast<WORD>(c.bits), BI_RGB, 0, 0, 0, 0, 0};
     SurfaceContext s(3, 1);
-    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 1, 0, 0, 0, 1, c.row.data(), &info, DIB_RGB_COLORS),
-              1);
+    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 1, 0, 0, 0, 1, c.row.data(), &info, DIB_RGB_COLORS), 1);
     EXPECT_EQ(s.surface.pixels, c.expected);
   }
 }

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "glimra/platform/core/kernel.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"
-#include "glimra/platform/core/kernel.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ class OpenFileTest : public ::testing::Test {
     previous_ = fs::current_path();
     fs::current_path(folder_);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-  }
+  void TearDown() override { fs::current_path(previous_); }
   void write(const std::string &name, const std::string &text) { writeFile(folder_ / name, text); }
   std::string read(const std::string &name) { return readFileText(folder_ / name); }
   TempFolder temp_{"glimra-file"};
@@ -54,9 +52,14 @@ TEST_F(OpenFileTest, MissingFilesFoldersAndPipesAreErrors) {
     UINT style;
   };
   const Case cases[] = {
-      {"absent.bmp", OF_READ}, {"absent.bmp", OF_EXIST}, {"absent.bmp", OF_READWRITE},
-      {"folder", OF_READ},     {"folder", OF_EXIST},     {"", OF_READ},
-      {"nofolder/new.bmp", OF_CREATE | OF_READWRITE}, {"pipe", OF_READ},
+      {"absent.bmp", OF_READ},
+      {"absent.bmp", OF_EXIST},
+      {"absent.bmp", OF_READWRITE},
+      {"folder", OF_READ},
+      {"folder", OF_EXIST},
+      {"", OF_READ},
+      {"nofolder/new.bmp", OF_CREATE | OF_READWRITE},
+      {"pipe", OF_READ},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.style));

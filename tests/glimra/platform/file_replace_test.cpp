@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "glimra/platform/platform.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"
-#include "glimra/platform/platform.h"
 
 namespace {
 

@@ -38,7 +38,8 @@ TEST(Drawing, WindowOriginAndSurfaceOriginShiftDrawing) {
   SetWindowOrg(s.dc, 5, 3);
   RECT r{5, 3, 8, 5};
   FillRect(s.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  gdi_test::expectOnlyInside(s, RECT{2, 1, 5, 3}, [](int, int) { return kBlack; }, kWhite);
+  gdi_test::expectOnlyInside(
+      s, RECT{2, 1, 5, 3}, [](int, int) { return kBlack; }, kWhite);
   EXPECT_EQ(SetWindowOrg(s.dc, 0, 0), MAKELONG(5, 3));
 }
 
@@ -50,13 +51,12 @@ TEST(Drawing, RectVisibleFollowsClipAndOrigin) {
     BOOL visible;
   };
   const Case cases[] = {
-      {{15, 15, 16, 16}, TRUE},  {{0, 0, 15, 15}, FALSE}, {{0, 0, 16, 16}, TRUE},
-      {{24, 24, 30, 30}, TRUE},  {{25, 25, 30, 30}, FALSE}, {{16, 0, 20, 14}, FALSE},
-      {{20, 20, 10, 10}, TRUE},  {{15, 15, 15, 30}, FALSE},
+      {{15, 15, 16, 16}, TRUE},  {{0, 0, 15, 15}, FALSE},  {{0, 0, 16, 16}, TRUE},   {{24, 24, 30, 30}, TRUE},
+      {{25, 25, 30, 30}, FALSE}, {{16, 0, 20, 14}, FALSE}, {{20, 20, 10, 10}, TRUE}, {{15, 15, 15, 30}, FALSE},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::to_string(c.r.left) + "," + std::to_string(c.r.top) + "," +
-                 std::to_string(c.r.right) + "," + std::to_string(c.r.bottom));
+    SCOPED_TRACE(std::to_string(c.r.left) + "," + std::to_string(c.r.top) + "," + std::to_string(c.r.right) + "," +
+                 std::to_string(c.r.bottom));
     EXPECT_EQ(RectVisible(s.dc, &c.r), c.visible);
   }
   RECT box;
@@ -199,15 +199,15 @@ TEST(Drawing, AnisotropicMappingScalesTheRectangle) {
   SetViewportOrg(s.dc, 1, 2);
   RECT r{0, 0, 5, 5};
   FillRect(s.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  gdi_test::expectOnlyInside(s, RECT{1, 2, 11, 17}, [](int, int) { return kBlack; }, kWhite);
+  gdi_test::expectOnlyInside(
+      s, RECT{1, 2, 11, 17}, [](int, int) { return kBlack; }, kWhite);
 }
 
 TEST(Drawing, RasterOperationsCombinePatternSourceAndDestination) {
   // With pattern bits 0xF0, source 0xCC and destination 0xAA in every byte,
   // each operation gives its own code (bits 16 to 23 of the value) back.
-  const DWORD operations[] = {SRCCOPY,    SRCPAINT,   SRCAND,     SRCINVERT, SRCERASE,
-                              NOTSRCCOPY, NOTSRCERASE, MERGECOPY, MERGEPAINT, PATCOPY,
-                              PATPAINT,   PATINVERT,  DSTINVERT,  BLACKNESS, WHITENESS};
+  const DWORD operations[] = {SRCCOPY,    SRCPAINT, SRCAND,   SRCINVERT, SRCERASE,  NOTSRCCOPY, NOTSRCERASE, MERGECOPY,
+                              MERGEPAINT, PATCOPY,  PATPAINT, PATINVERT, DSTINVERT, BLACKNESS,  WHITENESS};
   SurfaceContext source(1, 1, 0xCCCCCC);
   HBRUSH pattern = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
   for (DWORD rop : operations) {

@@ -17,13 +17,11 @@ TEST(Palette, PaletteRelativeColoursDrawThroughTheSelectedPalette) {
   HPALETTE palette = makePalette(colours);
   ASSERT_NE(palette, nullptr);
   // Table entry i holds palette index 3 - i.
-  Dib dib = makeDib(4, 1, 8, {3, 2, 1, 0}, [](int x, int) { return static_cast<uint32_t>(x); },
-                    true);
+  Dib dib = makeDib(
+      4, 1, 8, {3, 2, 1, 0}, [](int x, int) { return static_cast<uint32_t>(x); }, true);
   SurfaceContext s(4, 1);
   HPALETTE old = SelectPalette(s.dc, palette, FALSE);
-  EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 4, 1, 0, 0, 0, 1, dib.bits(), dib.info(),
-                              DIB_PAL_COLORS),
-            1);
+  EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 4, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_PAL_COLORS), 1);
   EXPECT_EQ(s.surface.pixels, (std::vector<uint32_t>{0x00FF7F, 0xFF8000, 0xA0B0C0, 0x112233}));
   EXPECT_EQ(old, GetStockObject(DEFAULT_PALETTE));
   EXPECT_FALSE(DeleteObject(palette)) << "still selected";
@@ -32,7 +30,8 @@ TEST(Palette, PaletteRelativeColoursDrawThroughTheSelectedPalette) {
 }
 
 TEST(Palette, DefaultPaletteDrawsIndicesAsTheSystemColours) {
-  Dib dib = makeDib(2, 1, 8, {0, 19}, [](int x, int) { return static_cast<uint32_t>(x); }, true);
+  Dib dib = makeDib(
+      2, 1, 8, {0, 19}, [](int x, int) { return static_cast<uint32_t>(x); }, true);
   SurfaceContext s(2, 1, 0x123456);
   SetDIBitsToDevice(s.dc, 0, 0, 2, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_PAL_COLORS);
   EXPECT_EQ(s.surface.pixels, (std::vector<uint32_t>{0x000000, 0xFFFFFF}));
@@ -92,8 +91,8 @@ TEST_F(PaletteDeviceTest, RealizingNewColoursChangesTheSystemPaletteOnce) {
   HWND window = reinterpret_cast<HWND>(0x1234);
   gdi_test::Surface surface;
   surface.reset(2, 1);
-  HDC dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0},
-                                            gdi_test::Region::fromRect(RECT{0, 0, 2, 1}), window);
+  HDC dc =
+      glimra::platform::createSurfaceDC(&surface, POINT{0, 0}, gdi_test::Region::fromRect(RECT{0, 0, 2, 1}), window);
   std::vector<HWND> told;
   glimra::platform::setSystemPaletteChangedHandler([&](HWND w) { told.push_back(w); });
   EXPECT_NE(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, 0);
@@ -112,8 +111,7 @@ TEST_F(PaletteDeviceTest, RealizingNewColoursChangesTheSystemPaletteOnce) {
 TEST_F(PaletteDeviceTest, BackgroundPaletteAndUpdateColours) {
   gdi_test::Surface surface;
   surface.reset(2, 1);
-  HDC dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0},
-                                            gdi_test::Region::fromRect(RECT{0, 0, 2, 1}));
+  HDC dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0}, gdi_test::Region::fromRect(RECT{0, 0, 2, 1}));
   HPALETTE palette = makePalette({0x208040});
   HPALETTE old = SelectPalette(dc, palette, TRUE);
   EXPECT_EQ(RealizePalette(dc), 0u) << "a background palette takes no entries";

@@ -11,9 +11,7 @@ using glimra::platform::rectIntersection;
 using glimra::platform::rectIsEmpty;
 using glimra::platform::Region;
 
-bool inRect(const RECT &r, int x, int y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+bool inRect(const RECT &r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // Every pixel of a 16 x 16 grid is in the region exactly when the model says
 // so, and no pixel is covered by two of its rectangles.

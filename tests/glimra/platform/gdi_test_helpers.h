@@ -25,8 +25,7 @@ class SurfaceContext {
  public:
   SurfaceContext(int w, int h, uint32_t fill = 0xFFFFFF) {
     surface.reset(w, h, fill);
-    dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0},
-                                           Region::fromRect(RECT{0, 0, w, h}));
+    dc = glimra::platform::createSurfaceDC(&surface, POINT{0, 0}, Region::fromRect(RECT{0, 0, w, h}));
   }
   SurfaceContext(int w, int h, uint32_t fill, POINT origin, const Region &clip) {
     surface.reset(w, h, fill);
@@ -44,8 +43,8 @@ class SurfaceContext {
 
 // Checks every pixel of the surface: inside the rectangle the colour
 // expected(x, y) gives (surface coordinates), elsewhere outside.
-inline void expectOnlyInside(const SurfaceContext &s, RECT inside,
-                             const std::function<uint32_t(int, int)> &expected, uint32_t outside) {
+inline void expectOnlyInside(const SurfaceContext &s, RECT inside, const std::function<uint32_t(int, int)> &expected,
+                             uint32_t outside) {
   for (int y = 0; y < s.surface.height; ++y)
     for (int x = 0; x < s.surface.width; ++x) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
@@ -100,9 +99,15 @@ inline Dib makeDib(int w, int h, int bits, const std::vector<uint32_t> &table,
     for (int x = 0; x < w; ++x) {
       uint32_t v = value(x, y);
       switch (bits) {
-        case 1: row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
-        case 4: row[x / 2] |= static_cast<uint8_t>((x % 2) ? (v & 15) : (v & 15) << 4); break;
-        case 8: row[x] = static_cast<uint8_t>(v); break;
+        case 1:
+          row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8));
+          break;
+        case 4:
+          row[x / 2] |= static_cast<uint8_t>((x % 2) ? (v & 15) : (v & 15) << 4);
+          break;
+        case 8:
+          row[x] = static_cast<uint8_t>(v);
+          break;
         case 24:
           row[3 * x] = static_cast<uint8_t>(v);
           row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
@@ -121,8 +126,7 @@ inline HPALETTE makePalette(const std::vector<uint32_t> &colours) {
   lp->palVersion = 0x300;
   lp->palNumEntries = static_cast<WORD>(colours.size());
   for (size_t i = 0; i < colours.size(); ++i)
-    lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(colours[i] >> 16),
-                                      static_cast<BYTE>(colours[i] >> 8),
+    lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(colours[i] >> 16), static_cast<BYTE>(colours[i] >> 8),
                                       static_cast<BYTE>(colours[i]), 0};
   return CreatePalette(lp);
 }

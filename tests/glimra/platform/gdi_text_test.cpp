@@ -56,8 +56,10 @@ TEST(TextDrawing, TransparentModeLeavesTheBackground) {
   std::vector<uint32_t> opaque = render("Ab", OPAQUE), transparent = render("Ab", TRANSPARENT);
   ASSERT_EQ(opaque.size(), transparent.size());
   for (size_t i = 0; i < opaque.size(); ++i) {
-    if (opaque[i] == kInk) EXPECT_EQ(transparent[i], kInk) << i;
-    else EXPECT_EQ(transparent[i], kUntouched) << i;
+    if (opaque[i] == kInk)
+      EXPECT_EQ(transparent[i], kInk) << i;
+    else
+      EXPECT_EQ(transparent[i], kUntouched) << i;
   }
   EXPECT_NE(std::count(opaque.begin(), opaque.end(), kPaper), 0);
 }
@@ -71,8 +73,10 @@ TEST(TextDrawing, OpaqueAndClippedRectangles) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 30; ++x) {
       uint32_t p = s.at(x, y);
-      if (x < 4) EXPECT_NE(p, kUntouched) << x << "," << y;
-      else EXPECT_EQ(p, kUntouched) << x << "," << y;
+      if (x < 4)
+        EXPECT_NE(p, kUntouched) << x << "," << y;
+      else
+        EXPECT_EQ(p, kUntouched) << x << "," << y;
     }
 }
 

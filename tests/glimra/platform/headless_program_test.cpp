@@ -41,9 +41,9 @@ int programMain(HINSTANCE instance, const char *cmdLine) {
   wc.lpszClassName = "Program";
   if (!RegisterClass(&wc) || !registerAcceleratorResource(instance, "KEYS", kKeys, 1)) return 100;
   HACCEL keys = LoadAccelerators(instance, "KEYS");
-  programWindow = CreateWindow("Program", "Program", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, nullptr,
-                               nullptr, instance, nullptr);
+  programWindow =
+      CreateWindow("Program", "Program", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, GetSystemMetrics(SM_CXSCREEN) / 2,
+                   GetSystemMetrics(SM_CYSCREEN) / 2, nullptr, nullptr, instance, nullptr);
   ShowWindow(programWindow, SW_SHOWNORMAL);
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
@@ -98,8 +98,8 @@ TEST_F(HeadlessProgramTest, ButtonsStillHeldWhenTheScriptEndsAreReleased) {
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "Drag";
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND w = CreateWindow("Drag", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr,
-                        nullptr);
+  HWND w =
+      CreateWindow("Drag", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
   glimra::headless::runUntilIdle();
   glimra::headless::mouse(w, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
   glimra::headless::later([w] { glimra::headless::mouse(w, WM_MOUSEMOVE, 30, 40, MK_LBUTTON); });
@@ -114,9 +114,9 @@ TEST_F(HeadlessProgramTest, ButtonsStillHeldWhenTheScriptEndsAreReleased) {
     }
   }
   ReleaseCapture();
-  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(WM_LBUTTONDOWN) + "@10",
-                                            std::to_string(WM_MOUSEMOVE) + "@30",
-                                            std::to_string(WM_LBUTTONUP) + "@30"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{std::to_string(WM_LBUTTONDOWN) + "@10", std::to_string(WM_MOUSEMOVE) + "@30",
+                                      std::to_string(WM_LBUTTONUP) + "@30"}));
 }
 
 TEST_F(HeadlessProgramTest, QuitIsReportedAfterThePostedMessages) {

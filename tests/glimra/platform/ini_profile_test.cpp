@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "glimra/platform/core/kernel.h"
+#include "glimra/platform/core/profile.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
-#include "glimra/platform/core/kernel.h"
-#include "glimra/platform/core/profile.h"
 
 namespace {
 
@@ -25,9 +25,7 @@ class ProfileTest : public ::testing::Test {
     path_ = (folder_ / "conf" / "win.ini").string();
     env_.emplace("GLIMRA_INI", path_);
   }
-  void TearDown() override {
-    env_.reset();
-  }
+  void TearDown() override { env_.reset(); }
   void writeIni(const std::string &text) { writeFile(path_, text); }
   std::string fileText() { return readFileText(path_); }
   std::string get(const char *section, const char *key, const char *def = "", int size = 80) {
@@ -71,9 +69,8 @@ TEST_F(ProfileTest, LookupRules) {
     std::string expected;
   };
   const Case cases[] = {
-      {"extensions", "gif", "viewer ^.gif"}, {"EXTENSIONS", "Gif", "viewer ^.gif"},
-      {"extensions", "bmp", ""},             {"extensions", "jpg", "default"},
-      {"windows", "device", "a,b,c"},        {"missing", "device", "default"},
+      {"extensions", "gif", "viewer ^.gif"}, {"EXTENSIONS", "Gif", "viewer ^.gif"}, {"extensions", "bmp", ""},
+      {"extensions", "jpg", "default"},      {"windows", "device", "a,b,c"},        {"missing", "device", "default"},
       {"windows", "gif", "default"},
   };
   for (const Case &c : cases) {
@@ -102,9 +99,8 @@ TEST_F(ProfileTest, EntriesThatWouldBreakTheFileAreRefused) {
     const char *section, *key, *value;
   };
   const Case cases[] = {
-      {"a", "x", "1\n[b]"}, {"a", "x", "1\r"},  {"a]", "x", "1"}, {"a\nb", "x", "1"},
-      {"a", "x=y", "1"},    {"a", "[b]", "1"},   {"a", ";x", "1"}, {"a", "", "1"},
-      {"", "x", "1"},
+      {"a", "x", "1\n[b]"}, {"a", "x", "1\r"}, {"a]", "x", "1"}, {"a\nb", "x", "1"}, {"a", "x=y", "1"},
+      {"a", "[b]", "1"},    {"a", ";x", "1"},  {"a", "", "1"},   {"", "x", "1"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.section) + "|" + c.key + "|" + c.value);

@@ -181,8 +181,7 @@ TEST_F(MenuTest, GreyedSystemCloseIgnoresTheCloseRequest) {
   glimra::headless::closeWindow(w);
   glimra::headless::runUntilIdle();
   EXPECT_FALSE(IsWindow(w));
-  EXPECT_EQ(sequence({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
-            (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(sequence({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(PaintUpdateTest, PaintRectangleIsTheBoundingBoxAndDrawingIsClippedToTheRe
     int x, y;
     uint32_t expected;
   };
-  const Probe probes[] = {{0, 0, kWhite}, {9, 9, kWhite}, {10, 10, kBlack}, {15, 15, kBlack},
+  const Probe probes[] = {{0, 0, kWhite},   {9, 9, kWhite},   {10, 10, kBlack}, {15, 15, kBlack},
                           {20, 30, kWhite}, {39, 49, kWhite}, {40, 50, kBlack}, {5, 40, kBlack}};
   for (const Probe &p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);

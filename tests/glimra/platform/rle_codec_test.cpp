@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/file_contents.h"
-#include "tests/support/temp_folder.h"
 #include "gdi_test_helpers.h"
 #include "glimra/platform/core/kernel.h"
 #include "glimra/platform/core/rle.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -64,15 +64,13 @@ TEST(Rle, FilesFromImageMagickDecodeAsPillowDecodesThem) {
 
     // Drawn through the public call, each pixel shows its table colour.
     gdi_test::SurfaceContext s(h.biWidth, h.biHeight, 0x123456);
-    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, h.biHeight, bits,
-                                info, DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, h.biHeight, bits, info, DIB_RGB_COLORS),
               h.biHeight);
     const uint8_t *table = dib.data() + h.biSize;
     for (int y = 0; y < h.biHeight; ++y)
       for (int x = 0; x < h.biWidth; ++x) {
         const uint8_t *e = table + 4 * expected.indices[static_cast<size_t>(y) * h.biWidth + x];
-        ASSERT_EQ(s.at(x, y), static_cast<uint32_t>(e[2] << 16 | e[1] << 8 | e[0]))
-            << x << "," << y;
+        ASSERT_EQ(s.at(x, y), static_cast<uint32_t>(e[2] << 16 | e[1] << 8 | e[0])) << x << "," << y;
       }
   }
 }
@@ -106,8 +104,7 @@ void expectDecoded(const Worked (&cases)[N]) {
 
 TEST(Rle, WorkedExamples) {
   const Worked cases[] = {
-      {"runs and absolute run", 8, 5, 2, {3, 7, 2, 9, 0, 0, 0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, 2,
-       "7779912344"},
+      {"runs and absolute run", 8, 5, 2, {3, 7, 2, 9, 0, 0, 0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, 2, "7779912344"},
       {"delta skips pixels", 8, 4, 3, {1, 5, 0, 2, 2, 1, 1, 6, 0, 1}, 3, "5......6...."},
       {"early end of line", 8, 3, 2, {1, 1, 0, 0, 3, 2, 0, 1}, 2, "1..222"},
       {"RLE4 alternating run", 4, 5, 1, {5, 0x12, 0, 1}, 1, "12121"},
@@ -177,9 +174,17 @@ std::vector<uint8_t> bmpFile(const std::vector<uint8_t> &data, int bits, int wid
   std::vector<uint8_t> file(offset, 0);
   BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(offset + data.size()), 0, 0, offset};
   std::memcpy(file.data(), &fh, sizeof fh);
-  BITMAPINFOHEADER h{40, width, height, 1, static_cast<WORD>(bits),
-                     bits == 8 ? BI_RLE8 : BI_RLE4, static_cast<DWORD>(data.size()), 0, 0,
-                     static_cast<DWORD>(entries), 0};
+  BITMAPINFOHEADER h{40,
+                     width,
+                     height,
+                     1,
+                     static_cast<WORD>(bits),
+                     bits == 8 ? BI_RLE8 : BI_RLE4,
+                     static_cast<DWORD>(data.size()),
+                     0,
+                     0,
+                     static_cast<DWORD>(entries),
+                     0};
   std::memcpy(file.data() + 14, &h, sizeof h);
   for (size_t i = 0; i < entries; ++i) {
     uint8_t *entry = file.data() + 54 + 4 * i;
@@ -213,14 +218,12 @@ TEST(Rle, EncodedDataDecodesToTheSamePixelsHereAndInPillow) {
   bool pillowChecked = false;
   for (int bits : {8, 4}) {
     for (Size size : {Size{1, 3}, Size{13, 7}, Size{300, 4}, Size{2, 2}}) {
-      SCOPED_TRACE(std::to_string(bits) + " bits " + std::to_string(size.width) + "x" +
-                   std::to_string(size.height));
+      SCOPED_TRACE(std::to_string(bits) + " bits " + std::to_string(size.width) + "x" + std::to_string(size.height));
       std::vector<uint8_t> values = testValues(size.width, size.height, bits);
       std::vector<uint8_t> data = encodeRle(values.data(), bits, size.width, size.height);
       ASSERT_EQ(data.size() % 2, 0u);
       RleImage image;
-      EXPECT_EQ(decodeRle(data.data(), data.size(), bits, size.width, size.height, image),
-                size.height);
+      EXPECT_EQ(decodeRle(data.data(), data.size(), bits, size.width, size.height, image), size.height);
       EXPECT_EQ(image.indices, values);
       EXPECT_EQ(image.defined, std::vector<uint8_t>(values.size(), 1));
 
@@ -250,8 +253,7 @@ TEST(Rle, ConversionOfADeviceBitmapToRunLengthData) {
     gdi_test::SurfaceContext screen(1, 1);
     HPALETTE palette = gdi_test::makePalette(colours);
     HPALETTE old = SelectPalette(screen.dc, palette, FALSE);
-    HBITMAP bitmap = CreateDIBitmap(screen.dc, &plain.header(), CBM_INIT, plain.bits(),
-                                    plain.info(), DIB_RGB_COLORS);
+    HBITMAP bitmap = CreateDIBitmap(screen.dc, &plain.header(), CBM_INIT, plain.bits(), plain.info(), DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
 
     HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(40 + 4 * colours.size()));
@@ -279,8 +281,7 @@ TEST(Rle, ConversionOfADeviceBitmapToRunLengthData) {
     // Drawn back, the run-length data shows the original picture.
     gdi_test::SurfaceContext fromRle(w, h), fromPlain(w, h);
     SetDIBitsToDevice(fromRle.dc, 0, 0, w, h, 0, 0, 0, h, pixels, info, DIB_RGB_COLORS);
-    SetDIBitsToDevice(fromPlain.dc, 0, 0, w, h, 0, 0, 0, h, plain.bits(), plain.info(),
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(fromPlain.dc, 0, 0, w, h, 0, 0, 0, h, plain.bits(), plain.info(), DIB_RGB_COLORS);
     EXPECT_EQ(fromRle.surface.pixels, fromPlain.surface.pixels);
     GlobalUnlock(block);
     GlobalFree(block);

@@ -153,8 +153,8 @@ TEST_F(WindowGeometryTest, DoubleClicksNeedTheClassStyleAndCloseTiming) {
   ASSERT_NE(RegisterClass(&plain), 0);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    HWND w = CreateWindow(c.classWantsThem ? "TestWindow" : "Plain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                          200, 200, nullptr, nullptr, instance, nullptr);
+    HWND w = CreateWindow(c.classWantsThem ? "TestWindow" : "Plain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                          200, nullptr, nullptr, instance, nullptr);
     glimra::headless::runUntilIdle();
     glimra::headless::click(w, 20, 20);
     glimra::headless::advanceClock(c.pause);

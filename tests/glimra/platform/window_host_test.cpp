@@ -14,8 +14,19 @@ std::vector<HWND> destroyed;
 const glimra::platform::HostHooks kRecorder{
     [](HWND w) { created.push_back(w); },
     [](HWND w) { destroyed.push_back(w); },
-    [](HWND w, unsigned c) { changes.push_back({w, c}); },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](HWND w, unsigned c) {
+      changes.push_back({w, c});
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 class WindowHostTest : public WindowTest {
@@ -42,8 +53,8 @@ class WindowHostTest : public WindowTest {
 TEST_F(WindowHostTest, EachChangeReachesTheHostOfItsTopLevelWindow) {
   using namespace glimra::platform;
   HWND top = makeWindow();
-  HWND button = CreateWindow(BUTTON_CLASS, "Ok", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, top,
-                             reinterpret_cast<HMENU>(1), instance, nullptr);
+  HWND button = CreateWindow(BUTTON_CLASS, "Ok", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, top, reinterpret_cast<HMENU>(1),
+                             instance, nullptr);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(created, (std::vector<HWND>{top}));
   toldAbout(top);

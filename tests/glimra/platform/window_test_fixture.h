@@ -44,10 +44,9 @@ class WindowTest : public ::testing::Test {
     current = nullptr;
   }
 
-  HWND makeWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT r = {10, 10, 310, 210},
-                  HMENU menu = nullptr) {
-    return CreateWindow("TestWindow", "Test", style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                        menu, instance, nullptr);
+  HWND makeWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT r = {10, 10, 310, 210}, HMENU menu = nullptr) {
+    return CreateWindow("TestWindow", "Test", style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, menu,
+                        instance, nullptr);
   }
 
   // Messages of one kind that reached the procedure, in order.

@@ -2,7 +2,6 @@
 // output and end with 0, without a window.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <string>
 

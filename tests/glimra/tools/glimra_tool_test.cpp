@@ -2,19 +2,17 @@
 // ImageMagick read back, the warnings on stderr and the exit codes.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/tool_files.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
-#include "support/tool_files.h"
 
 namespace {
-
 
 constexpr const char *kPython = "/usr/bin/python3";
 
@@ -35,8 +33,10 @@ class GlimraToolTest : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = new TempFolder("tool-test");
     dir_ = folder_->path.string();
-    pillow_ = shell(std::string(kPython) + " " + PROJECT_SOURCE_DIR + "/tests/glimra/tools/support/make_tool_inputs.py " + dir_,
-                    dir_ + "/make.err").code == 0;
+    pillow_ = shell(std::string(kPython) + " " + PROJECT_SOURCE_DIR +
+                        "/tests/glimra/tools/support/make_tool_inputs.py " + dir_,
+                    dir_ + "/make.err")
+                  .code == 0;
     magick_ = shell("convert -version", dir_ + "/magick.err").code == 0;
   }
   static void TearDownTestSuite() {
@@ -49,15 +49,15 @@ class GlimraToolTest : public ::testing::Test {
 
   static std::string path(const std::string &name) { return dir_ + "/" + name; }
 
-  static ToolRun tool(const std::string &args) {
-    return shell(tool_test::toolPath() + " " + args, dir_ + "/tool.err");
-  }
+  static ToolRun tool(const std::string &args) { return shell(tool_test::toolPath() + " " + args, dir_ + "/tool.err"); }
 
   // Pixels as red, green, blue bytes, as Pillow (or ImageMagick) reads them.
   static std::string pillowRgb(const std::string &file) {
     const std::string raw = path("pixels.rgb");
     std::remove(raw.c_str());
-    shell(std::string(kPython) + " -c 'import sys; from PIL import Image; open(sys.argv[2], \"wb\").write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
+    shell(std::string(kPython) +
+              " -c 'import sys; from PIL import Image; open(sys.argv[2], "
+              "\"wb\").write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
               file + "' " + raw,
           dir_ + "/py.err");
     return readFileText(raw);
@@ -86,9 +86,9 @@ TEST_F(GlimraToolTest, InfoPrintsKindSizeCompressionAndColours) {
     const char *file;
     const char *line;
   } cases[] = {
-      {"eight.gif", "GIF 30x20x4 RGB 8\n"},       {"full.gif", "GIF 64x48x8 RGB 256\n"},
-      {"two.gif", "GIF 10x5x4 RGB 4\n"},          {"true.bmp", "BMP 33x7x24 RGB 0\n"},
-      {"paletted.bmp", "BMP 33x7x8 RGB 256\n"},   {"headerless.dib", "DIB 33x7x8 RGB 256\n"},
+      {"eight.gif", "GIF 30x20x4 RGB 8\n"},     {"full.gif", "GIF 64x48x8 RGB 256\n"},
+      {"two.gif", "GIF 10x5x4 RGB 4\n"},        {"true.bmp", "BMP 33x7x24 RGB 0\n"},
+      {"paletted.bmp", "BMP 33x7x8 RGB 256\n"}, {"headerless.dib", "DIB 33x7x8 RGB 256\n"},
       {"rle8.bmp", "BMP 64x48x8 RLE8 256\n"},
   };
   for (const Case &c : cases) {

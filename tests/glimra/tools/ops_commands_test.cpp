@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/tool_files.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
-#include "support/tool_files.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ class OpsCommandsTest : public testing::Test {
     for (uint32_t v : p.pixels) raw += {static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
     std::ofstream(file("raw.rgb"), std::ios::binary) << raw;
     const std::string command = "convert -size " + std::to_string(p.width) + "x" + std::to_string(p.height) +
-                                " -depth 8 rgb:" + shellQuoted(file("raw.rgb")) + " " + extra + " BMP3:" +
-                                shellQuoted(file(name));
+                                " -depth 8 rgb:" + shellQuoted(file("raw.rgb")) + " " + extra +
+                                " BMP3:" + shellQuoted(file(name));
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
@@ -100,8 +100,7 @@ void expectSamePicture(const Picture &got, const Picture &expected) {
   ASSERT_EQ(got.width, expected.width);
   ASSERT_EQ(got.height, expected.height);
   for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x)
-      ASSERT_EQ(got.at(x, y), expected.at(x, y)) << "pixel " << x << "," << y;
+    for (int x = 0; x < expected.width; ++x) ASSERT_EQ(got.at(x, y), expected.at(x, y)) << "pixel " << x << "," << y;
 }
 
 TEST_F(OpsCommandsTest, GeometryCommandsOnTrueColourAndRunLengthFiles) {
@@ -138,8 +137,8 @@ TEST_F(OpsCommandsTest, GeometryCommandsOnTrueColourAndRunLengthFiles) {
       const auto &c = cases[i];
       SCOPED_TRACE(c.name);
       std::string errors;
-      ASSERT_EQ(tool(std::string(c.arguments) + " " + shellQuoted(file("in.bmp")) + " " +
-                         shellQuoted(file("out.bmp")) + " " + options[i],
+      ASSERT_EQ(tool(std::string(c.arguments) + " " + shellQuoted(file("in.bmp")) + " " + shellQuoted(file("out.bmp")) +
+                         " " + options[i],
                      &errors),
                 0)
           << errors;
@@ -222,9 +221,9 @@ TEST_F(OpsCommandsTest, DitherWritesOnlyPaletteColours) {
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.options << " to " << c.output);
     std::string errors;
-    ASSERT_EQ(tool("dither " + shellQuoted(file("photo.bmp")) + " " + shellQuoted(file(c.output)) + " " + c.options,
-                   &errors),
-              0)
+    ASSERT_EQ(
+        tool("dither " + shellQuoted(file("photo.bmp")) + " " + shellQuoted(file(c.output)) + " " + c.options, &errors),
+        0)
         << errors;
     if (c.depth) {
       EXPECT_EQ(identify(c.output, "%z"), c.depth);
@@ -240,7 +239,8 @@ TEST_F(OpsCommandsTest, DitherWritesOnlyPaletteColours) {
 TEST_F(OpsCommandsTest, ShadowAdjustmentDarkensDimAreasUnlessTurnedOff) {
   writePicture(Picture{16, 16, std::vector<uint32_t>(256, 0x14283C)}, "dim.bmp", "-type TrueColor");
   auto whitePixels = [&](const std::string &options) {
-    EXPECT_EQ(tool("dither " + shellQuoted(file("dim.bmp")) + " " + shellQuoted(file("out.bmp")) + " --mono " + options), 0);
+    EXPECT_EQ(
+        tool("dither " + shellQuoted(file("dim.bmp")) + " " + shellQuoted(file("out.bmp")) + " --mono " + options), 0);
     const Picture out = readPicture("out.bmp");
     int white = 0;
     for (uint32_t v : out.pixels) white += v == 0xFFFFFF;

@@ -56,8 +56,8 @@ TEST(SearchAPDU, TitleSearchBytes) {
   NameList databases({"db"});
   QUORSearch *query = catSearch();
   SearchAPDU *search = makeSearchAPDU(30, 5000, 30, 1, nullptr, databases.get(), "3", nullptr, nullptr, query);
-  Bytes fixed = {0x00, 0x12, 0x16, 0x00, 0x00, 0x1E, 0x00, 0x13, 0x88, 0x00, 0x00,
-                 0x1E, 0x01, 0x12, 0x02, 0x64, 0x62, 0x14, 0x01, 0x33};
+  Bytes fixed = {0x00, 0x12, 0x16, 0x00, 0x00, 0x1E, 0x00, 0x13, 0x88, 0x00,
+                 0x00, 0x1E, 0x01, 0x12, 0x02, 0x64, 0x62, 0x14, 0x01, 0x33};
   Bytes out = encoded(search);
   EXPECT_EQ(hex(out), hex(fixed + kCatSearchInfo));
 
@@ -112,9 +112,30 @@ TEST(SearchAPDU, NameListsJoinAndSplit) {
     std::string joinedElements;
     std::vector<std::string> databasesRead;
   } cases[] = {
-      {"one element set", {"a"}, {"Document Text"}, "a", "\x1F" "Document Text", {"a"}},
-      {"a pair", {"a", "b"}, {"db", "es"}, "a\x1F" "b", "db\x1F" "es", {"a", "b"}},
-      {"two pairs", {"a", "", "b"}, {"d1", "e1", "d2", "e2"}, "a\x1F\x1F" "b", "d1\x1F" "e1\x1E" "d2\x1F" "e2",
+      {"one element set",
+       {"a"},
+       {"Document Text"},
+       "a",
+       "\x1F"
+       "Document Text",
+       {"a"}},
+      {"a pair",
+       {"a", "b"},
+       {"db", "es"},
+       "a\x1F"
+       "b",
+       "db\x1F"
+       "es",
+       {"a", "b"}},
+      {"two pairs",
+       {"a", "", "b"},
+       {"d1", "e1", "d2", "e2"},
+       "a\x1F\x1F"
+       "b",
+       "d1\x1F"
+       "e1\x1E"
+       "d2\x1F"
+       "e2",
        {"a", "b"}},
   };
   for (const auto &c : cases) {
@@ -125,10 +146,8 @@ TEST(SearchAPDU, NameListsJoinAndSplit) {
     SearchAPDU *search = makeSearchAPDU(1, 2, 3, 0, nullptr, databases.get(), "1", elements.get(), nullptr, query);
     Bytes out = encoded(search);
     std::string wire(out.begin(), out.end());
-    EXPECT_NE(wire.find(std::string(1, 0x12) + char(c.joinedDatabases.size()) + c.joinedDatabases),
-              std::string::npos);
-    EXPECT_NE(wire.find(std::string(1, 0x13) + char(c.joinedElements.size()) + c.joinedElements),
-              std::string::npos);
+    EXPECT_NE(wire.find(std::string(1, 0x12) + char(c.joinedDatabases.size()) + c.joinedDatabases), std::string::npos);
+    EXPECT_NE(wire.find(std::string(1, 0x13) + char(c.joinedElements.size()) + c.joinedElements), std::string::npos);
     EXPECT_LT(wire.find(std::string("\x14\x01") + "1"), wire.find(std::string(1, 0x13)));
     SearchAPDU *read = readBack(out);
     ASSERT_NE(read, nullptr);
@@ -190,8 +209,8 @@ TEST(SearchAPDU, EveryTruncationOfATitleSearchFails) {
   NameList elements({"db1", "F", "db2", "B"});
   DocObj **docs = appendToList(static_cast<DocObj **>(nullptr),
                                makeDocObjUsingLines(stringToAny("DOC1"), s_strdup("TEXT"), 10, 20));
-  QUORSearch *query = makeQUORSearch(s_strdup("cat dog"), docs, nullptr, 1, s_strdup("19900101"),
-                                     s_strdup("19931231"), 40);
+  QUORSearch *query =
+      makeQUORSearch(s_strdup("cat dog"), docs, nullptr, 1, s_strdup("19900101"), s_strdup("19931231"), 40);
   any *ref = stringToAny("7");
   SearchAPDU *search = makeSearchAPDU(30, 5000, 30, 1, "set", databases.get(), "3", elements.get(), ref, query);
   expectEveryPrefixFailsToRead<SearchAPDU>(encoded(search), readSearchAPDU, freeRead);

@@ -15,8 +15,8 @@ namespace {
 const std::string kSharedLibrary = PROJECT_BINARY_DIR "/quor/libquor.so";
 const std::string kStaticLibrary = PROJECT_BINARY_DIR "/quor/libquor_static.a";
 
-const std::set<std::string> kEntryPoints = {"LIBMAIN",      "REFERENCE_TITLES", "QUERY_TITLES", "GET_TITLES",
-                                            "GET_DOCUMENT", "WEP",              "SET_MAXDOCS",  "READSRC"};
+const std::set<std::string> kEntryPoints = {"LIBMAIN", "REFERENCE_TITLES", "QUERY_TITLES", "GET_TITLES", "GET_DOCUMENT",
+                                            "WEP",     "SET_MAXDOCS",      "READSRC"};
 const std::set<std::string> kAlwaysPresent = {"LIBMAIN", "WEP", "SET_MAXDOCS", "READSRC"};
 
 struct Symbol {
@@ -82,8 +82,8 @@ TEST(Exports, AFrontEndCanLoadTheLibraryAndCallIt) {
 }
 
 TEST(Exports, TheHeaderServesCFrontEnds) {
-  std::string command = "cc -std=c99 -Wall -Wextra -Werror -fsyntax-only -x c " PROJECT_SOURCE_DIR
-                        "/quor/include/quor.h 2>&1";
+  std::string command =
+      "cc -std=c99 -Wall -Wextra -Werror -fsyntax-only -x c " PROJECT_SOURCE_DIR "/quor/include/quor.h 2>&1";
   const ShellResult result = runShell(command);
   EXPECT_EQ(result.code, 0) << result.out;
 }

@@ -13,8 +13,8 @@
 
 #include "quor.h"
 #include "quor/transport/support/protocol_peer.h"
-#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -69,7 +69,9 @@ std::string documentText(int32_t start, int32_t end) {
   return text;
 }
 
-std::string fullChunk(size_t, int32_t start, int32_t end) { return framed(protocol::textResponse(documentText(start, end))); }
+std::string fullChunk(size_t, int32_t start, int32_t end) {
+  return framed(protocol::textResponse(documentText(start, end)));
+}
 
 class Retrieval : public ::testing::Test {
  protected:
@@ -133,7 +135,9 @@ TEST_F(Retrieval, ANullTypeAsksForText) {
 
 TEST_F(Retrieval, AShortAnswerEndsTheRetrieval) {
   RetrievalPeer peer;
-  peer.serve(60000, [](size_t, int32_t start, int32_t) { return framed(protocol::textResponse(documentText(start, start + 100))); });
+  peer.serve(60000, [](size_t, int32_t start, int32_t) {
+    return framed(protocol::textResponse(documentText(start, start + 100)));
+  });
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();

@@ -129,8 +129,12 @@ TEST_F(TitleSearch, GetTitlesCodes) {
     int16_t docno;
     int16_t expected;
   };
-  const Case cases[] = {{0, QUOR_OK}, {1, QUOR_OK}, {2, QUOR_LAST_TITLE}, {3, QUOR_NO_SUCH_TITLE},
-                        {-1, QUOR_NO_SUCH_TITLE}, {600, QUOR_NO_SUCH_TITLE}};
+  const Case cases[] = {{0, QUOR_OK},
+                        {1, QUOR_OK},
+                        {2, QUOR_LAST_TITLE},
+                        {3, QUOR_NO_SUCH_TITLE},
+                        {-1, QUOR_NO_SUCH_TITLE},
+                        {600, QUOR_NO_SUCH_TITLE}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.docno);
     EXPECT_EQ(GET_TITLES(c.docno, &doc), c.expected);
@@ -144,7 +148,13 @@ TEST_F(TitleSearch, ListedFieldsStayWithinTheCallersRecord) {
       {"untyped", 40, 10, {}, "no types"},
       {"longtype", 30, 10, {"ABCDEFGHIJKLMNOP", "TEXT"}, "long type"},
       {longId, 20, 10, {"TEXT"}, "long identifier"},
-      {"bare", 10, 10, {"TEXT"}, "\x1b(" "coded\x1b" "ABCD headline of more than sixty-four characters, which is cut there"},
+      {"bare",
+       10,
+       10,
+       {"TEXT"},
+       "\x1b("
+       "coded\x1b"
+       "ABCD headline of more than sixty-four characters, which is cut there"},
   }))}});
   ASSERT_EQ(step(2, "127.0.0.1", peer.port()), QUOR_OK);
   struct Case {
@@ -157,7 +167,8 @@ TEST_F(TitleSearch, ListedFieldsStayWithinTheCallersRecord) {
       {0, "TEXT", 7, "no types"},
       {1, "ABCDEFGHIJ", 8, "long type"},
       {2, "TEXT", 0, "long identifier"},
-      {3, "TEXT", 4, std::string("coded headline of more than sixty-four characters, which is cut there").substr(0, 64)},
+      {3, "TEXT", 4,
+       std::string("coded headline of more than sixty-four characters, which is cut there").substr(0, 64)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.docno);

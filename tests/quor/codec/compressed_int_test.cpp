@@ -58,7 +58,9 @@ TEST(CompressedInteger, PaddingBelowTheValuesOwnSizeFails) {
 
 TEST(CompressedInteger, ReaderRefusesUnfinishedOverlongAndWrappingInput) {
   const Bytes refused[] = {
-      {}, {0x81}, {0x80, 0x80, 0x80, 0x80},
+      {},
+      {0x81},
+      {0x80, 0x80, 0x80, 0x80},
       {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},  // six bytes: more than 32 bits need
       {0x90, 0x80, 0x80, 0x80, 0x00},        // 2^32: would wrap to 0
   };

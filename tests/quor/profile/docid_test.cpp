@@ -220,8 +220,7 @@ TEST(WriteDocID, WritesTheTextForm) {
     }
   }
   EXPECT_EQ(text.front(), '\n');
-  EXPECT_EQ(squeezed,
-            "(:doc-id :original-local-id (:any :size 3 :bytes #( 97 98 99 ) ) :copyright-disposition -1 ) ");
+  EXPECT_EQ(squeezed, "(:doc-id :original-local-id (:any :size 3 :bytes #( 97 98 99 ) ) :copyright-disposition -1 ) ");
   std::fclose(file);
 }
 

@@ -25,7 +25,9 @@ query_term *identifierTerm() {
   return qt;
 }
 
-const Bytes kIdentifierTerm = bytesOf("\x2C\x11un re ig ig ig ig\x2D\x02" "AB");
+const Bytes kIdentifierTerm = bytesOf(
+    "\x2C\x11un re ig ig ig ig\x2D\x02"
+    "AB");
 
 TEST(QueryTerm, EncodingsOfEachKind) {
   any *set = stringToAny("FOO");
@@ -36,7 +38,9 @@ TEST(QueryTerm, EncodingsOfEachKind) {
   } cases[] = {
       {"attribute", identifierTerm(), kIdentifierTerm},
       {"operator", makeOperatorTerm("o"), {0x2E, 0x01, 0x6F}},
-      {"result set", makeResultSetTerm(set), bytesOf("\x1F\x03" "FOO")},
+      {"result set", makeResultSetTerm(set),
+       bytesOf("\x1F\x03"
+               "FOO")},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,9 +86,18 @@ TEST(QueryTerm, ReaderRefusals) {
     Bytes bytes;
     bool refusedTag;
   } cases[] = {
-      {"starts with a value", bytesOf("\x2D\x02" "AB"), true},
-      {"five codes", bytesOf("\x2C\x0Eun re ig ig ig\x2D\x01" "A"), false},
-      {"seven codes", bytesOf("\x2C\x14un re ig ig ig ig ig\x2D\x01" "A"), false},
+      {"starts with a value",
+       bytesOf("\x2D\x02"
+               "AB"),
+       true},
+      {"five codes",
+       bytesOf("\x2C\x0Eun re ig ig ig\x2D\x01"
+               "A"),
+       false},
+      {"seven codes",
+       bytesOf("\x2C\x14un re ig ig ig ig ig\x2D\x01"
+               "A"),
+       false},
       {"attribute list without a value", bytesOf("\x2C\x11un re ig ig ig ig"), false},
   };
   for (const auto &c : cases) {

@@ -62,5 +62,4 @@ TEST(QUORInitResponse, RefusedTagReleasesWhatWasRead) {
   EXPECT_EQ(readErrorPosition, in.begin() + 5);
 }
 
-
 }  // namespace

@@ -31,8 +31,8 @@ TEST(ReadLong, ReadsSignedNumbersUpToTheirDelimiter) {
       {"123456789012", 0, 0, "2"},
       {"2147483647 ", 1, 2147483647, " "},
       {"-2147483648 ", 1, -2147483647 - 1, " "},
-      {"2147483648 ", 0, 0, " "},     // 10 digits beyond 32 bits: refused
-      {"-99999999999 ", 0, 0, " "},   // 11 digits beyond 32 bits: refused
+      {"2147483648 ", 0, 0, " "},    // 10 digits beyond 32 bits: refused
+      {"-99999999999 ", 0, 0, " "},  // 11 digits beyond 32 bits: refused
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);

@@ -30,8 +30,8 @@ TEST_F(StructuredTextWriter, WritesEachTokenBetweenBlanks) {
       {"symbol", [](std::FILE *f) { return WriteSymbol(":size", f); }, " :size ", 7},
       {"long", [](std::FILE *f) { return WriteLong(-2147483647 - 1, f); }, " -2147483648 ", 13},
       {"double", [](std::FILE *f) { return WriteDouble(-2.5, f); }, " -2.500000 ", 11},
-      {"string with quotes and backslashes",
-       [](std::FILE *f) { return WriteString(R"(say "hi" to C:\dos)", f); }, R"("say \"hi\" to C:\\dos")", 1},
+      {"string with quotes and backslashes", [](std::FILE *f) { return WriteString(R"(say "hi" to C:\dos)", f); },
+       R"("say \"hi\" to C:\\dos")", 1},
       {"byte array", [&](std::FILE *f) { return Write8BitArray(3, bytes, f); }, " #(  1  -56  0  ) ", 3},
       {"empty byte array", [&](std::FILE *f) { return Write8BitArray(0, bytes, f); }, " #(  ) ", 3},
   };
@@ -105,8 +105,7 @@ TEST_F(StructuredTextWriter, WritesTimes) {
 
   TextFile absolute;
   writeAbsoluteTime(&time, absolute.get());
-  EXPECT_EQ(squeezed(absolute.written()),
-            "(:absolute-time :year 93 :month 1 :mday 2 :hour 3 :minute 4 :second 5 )");
+  EXPECT_EQ(squeezed(absolute.written()), "(:absolute-time :year 93 :month 1 :mday 2 :hour 3 :minute 4 :second 5 )");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include "quor/tools/support/processes.h"
 #include "quor/transport/connection.h"
 #include "quor/transport/support/protocol_peer.h"
-#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ class IndexedServer : public ::testing::Test {
       REFERENCE_TITLES(static_cast<int16_t>(i), static_cast<int16_t>(examples.size()), &examples[i]);
     std::string host = "127.0.0.1", database = "docs", words = keywords;
     std::vector<std::string> found;
-    int16_t status = QUERY_TITLES(2, static_cast<int16_t>(examples.size()), host.data(), database.data(),
-                                  words.data(), port);
+    int16_t status =
+        QUERY_TITLES(2, static_cast<int16_t>(examples.size()), host.data(), database.data(), words.data(), port);
     EXPECT_EQ(status, QUOR_OK) << keywords;
     DOC doc;
     for (int16_t i = 0; status == QUOR_OK && GET_TITLES(i, &doc) <= QUOR_LAST_TITLE; i++) found.push_back(doc.headline);
@@ -97,8 +97,9 @@ class IndexedServer : public ::testing::Test {
 
 TEST_F(IndexedServer, RanksTheDocumentHoldingTheWordsMostSpecificallyFirst) {
   // The headline is the first line holding more than white space.
-  writeFile(root_.path / "risotto.txt",
-            "\n \t\nSaffron Risotto\nA risotto coloured with saffron: warm the saffron threads, then stir the risotto.\n");
+  writeFile(
+      root_.path / "risotto.txt",
+      "\n \t\nSaffron Risotto\nA risotto coloured with saffron: warm the saffron threads, then stir the risotto.\n");
   std::string pantry = "Pantry Notes\n";
   for (int i = 0; i < 40; i++) pantry += "Flour, sugar, dried beans, lentils, oats and salt in jars.\n";
   writeFile(root_.path / "pantry.txt", pantry + "A little saffron in a tin.\n");
@@ -217,8 +218,11 @@ TEST_F(IndexedServer, IndexingReportsEveryFileItSkipsAndWhy) {
     const char *name;
     const char *reason;
   };
-  const Case cases[] = {{"image.bin", "binary"}, {"latin1.txt", "not UTF-8 text"}, {".hidden.txt", "hidden file"},
-                        {".git", "hidden folder"}, {"link.txt", "symbolic link"}};
+  const Case cases[] = {{"image.bin", "binary"},
+                        {"latin1.txt", "not UTF-8 text"},
+                        {".hidden.txt", "hidden file"},
+                        {".git", "hidden folder"},
+                        {"link.txt", "symbolic link"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(again.err.find(std::string("skipped ") + c.name + ": " + c.reason), std::string::npos) << again.err;
@@ -260,17 +264,19 @@ class ShardServer {
   explicit ShardServer(const std::string &database) {
     port_ = freePort();
     int out = -1, err = -1;
-    pid_ = processes::spawnWithPipes({"/usr/bin/xapian-tcpsrv", "--quiet", "--interface", "127.0.0.1", "--port",
-                                      std::to_string(port_), database},
-                                     "", out, err, true);
+    pid_ = processes::spawnWithPipes(
+        {"/usr/bin/xapian-tcpsrv", "--quiet", "--interface", "127.0.0.1", "--port", std::to_string(port_), database},
+        "", out, err, true);
     close(out);
     close(err);
     // Listening within a bounded wait.
     for (int attempt = 0; attempt < 200 && !listening_; attempt++) {
       int fd = connect_to_server("127.0.0.1", port_);
       listening_ = fd >= 0;
-      if (listening_) close_connection_to_server(fd);
-      else usleep(20000);
+      if (listening_)
+        close_connection_to_server(fd);
+      else
+        usleep(20000);
     }
   }
   ~ShardServer() {
@@ -308,8 +314,11 @@ class ShardServer {
 
 TEST_F(IndexedServer, TwoRemoteShardsRankAsOneDatabaseHoldingBoth) {
   const std::pair<const char *, const char *> files[] = {
-      {"first/bees.txt", kBees}, {"first/boats.txt", kBoats}, {"second/hives.txt", kHives},
-      {"second/bread.txt", kBread}, {"second/more-bees.txt", "More Bees\nA swarm, a queen, a hive; honey.\n"}};
+      {"first/bees.txt", kBees},
+      {"first/boats.txt", kBoats},
+      {"second/hives.txt", kHives},
+      {"second/bread.txt", kBread},
+      {"second/more-bees.txt", "More Bees\nA swarm, a queen, a hive; honey.\n"}};
   for (const auto &[name, text] : files) writeFile(root_.path / name, text);
   std::string whole = (store_.path / "whole").string();
   ASSERT_EQ(processes::indexFolder(root_.path, whole).status, 0);
@@ -319,8 +328,8 @@ TEST_F(IndexedServer, TwoRemoteShardsRankAsOneDatabaseHoldingBoth) {
   ShardServer second((store_.path / "second").string());
   ASSERT_TRUE(first.listening() && second.listening());
   std::string stub = (store_.path / "shards.stub").string();
-  writeFile(stub, "remote 127.0.0.1:" + std::to_string(first.port()) + "\nremote 127.0.0.1:" +
-                      std::to_string(second.port()) + "\n");
+  writeFile(stub, "remote 127.0.0.1:" + std::to_string(first.port()) +
+                      "\nremote 127.0.0.1:" + std::to_string(second.port()) + "\n");
   std::unique_ptr<processes::Server> sharded = serve(stub);
   std::unique_ptr<processes::Server> single = serve(whole);
   const char *queries[] = {"hive queen", "swarm honey keel", "bread"};

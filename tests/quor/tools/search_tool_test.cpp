@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "quor/tools/support/processes.h"
+#include "quor/util/support/temp_folder.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scoped_env.h"
-#include "quor/util/support/temp_folder.h"
 
 namespace {
 
@@ -144,7 +144,9 @@ TEST_F(SearchTool, EveryFailureIsAMessageAndANonZeroExit) {
       {{"-s", "missing.src", "tide"}, 1, "cannot read source file missing.src"},
       {{"tide"}, 2, "give at least one source description file"},
       {{"-s", good, "--like", "1:5-2"}, 2, "--like takes a printed rank"},
-      {{"-s", good, "--library", "/no/such/libquor.so", "tide"}, 1, "cannot read /no/such/libquor.so (named by --library)"},
+      {{"-s", good, "--library", "/no/such/libquor.so", "tide"},
+       1,
+       "cannot read /no/such/libquor.so (named by --library)"},
   };
   for (const Case &c : cases) {
     processes::Result result = search(c.args);
@@ -159,7 +161,8 @@ TEST_F(SearchTool, AnUnreadableLibraryNamedByTheEnvironmentIsNamedInTheError) {
   ScopedEnv library("QUOR_LIBRARY", "/no/such/libquor.so.1");
   processes::Result result = search({"-s", source("good.src", server.port(), "samples"), "tide"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot read /no/such/libquor.so.1 (named by QUOR_LIBRARY)"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("cannot read /no/such/libquor.so.1 (named by QUOR_LIBRARY)"), std::string::npos)
+      << result.err;
 }
 
 }  // namespace

@@ -26,8 +26,8 @@
 #include "quor/tools/support/processes.h"
 #include "quor/tools/support/raw_client.h"
 #include "quor/transport/support/time_limits.h"
-#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ struct Socket {
   }
   // True when the server closed the connection within seconds.
   bool closedWithin(double seconds) const {
-    timeval limit = {static_cast<time_t>(seconds), static_cast<suseconds_t>((seconds - static_cast<int>(seconds)) * 1e6)};
+    timeval limit = {static_cast<time_t>(seconds),
+                     static_cast<suseconds_t>((seconds - static_cast<int>(seconds)) * 1e6)};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     char byte;
     ssize_t got = recv(fd, &byte, 1, 0);
@@ -139,8 +140,7 @@ TEST_P(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
   const Case cases[] = {
       {"silent from the start", [](int) {}},
       {"part of a header", [](int fd) { send(fd, "00000", 5, MSG_NOSIGNAL); }},
-      {"a header and part of its request",
-       [](int fd) { send(fd, "0000000100z2quor        0abc", 28, MSG_NOSIGNAL); }},
+      {"a header and part of its request", [](int fd) { send(fd, "0000000100z2quor        0abc", 28, MSG_NOSIGNAL); }},
       {"a byte at a time, never idle",
        [](int fd) {
          std::string header = "0000000100z2quor        0" + std::string(100, 'x');
@@ -193,9 +193,11 @@ TEST_P(ServerHardening, ClientsReconnectingAtOnceAtSixtyFourAreAllServed) {
 }
 
 TEST_P(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed) {
-  for (int i = 0; i < 2000; i++) writeFile(root_.path / "many" / (std::to_string(i) + ".txt"), "word " + std::to_string(i));
+  for (int i = 0; i < 2000; i++)
+    writeFile(root_.path / "many" / (std::to_string(i) + ".txt"), "word " + std::to_string(i));
   std::string big;
-  while (big.size() < (size_t{4} << 20)) big += "example words in a large document number " + std::to_string(big.size()) + "\n";
+  while (big.size() < (size_t{4} << 20))
+    big += "example words in a large document number " + std::to_string(big.size()) + "\n";
   writeFile(root_.path / "big.txt", big);
   writeFile(root_.path / "a.txt", "Alpha\n");
   std::unique_ptr<processes::Server> server = serve();

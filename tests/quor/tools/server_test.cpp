@@ -25,8 +25,8 @@
 #include "quor/transport/init_exchange.h"
 #include "quor/transport/requests.h"
 #include "quor/transport/support/protocol_peer.h"
-#include "tests/support/file_contents.h"
 #include "quor/util/support/temp_folder.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 

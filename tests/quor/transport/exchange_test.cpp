@@ -38,8 +38,7 @@ struct Client {
   // One exchange of apdu; the response APDU lands in response from offset 25.
   int32_t exchange(const std::string &apdu) {
     std::vector<char> request = requestHolding(apdu);
-    return interpret_message(request.data(), static_cast<int32_t>(apdu.size()), response.data(), kLimit,
-                             fd, 0);
+    return interpret_message(request.data(), static_cast<int32_t>(apdu.size()), response.data(), kLimit, fd, 0);
   }
   std::string responseApdu(int32_t length) const { return std::string(response.data() + 25, length); }
   int32_t fd;

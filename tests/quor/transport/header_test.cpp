@@ -50,7 +50,7 @@ TEST(PacketHeader, LengthStopsAtTheFirstNonDigit) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"0000000042", 42},  {"0000012 45", 12},         {"x000000042", 0},
+      {"0000000042", 42},        {"0000012 45", 12},        {"x000000042", 0},
       {"9999999999", INT32_MAX}, {"2147483648", INT32_MAX}, {"0000029974", 29974},
   };
   for (const Case &c : cases) {

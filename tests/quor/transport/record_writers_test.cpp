@@ -49,8 +49,14 @@ TEST(RecordWriters, TextRenderingMapsLineEndsQuotesAndCodes) {
       {"quote kept without the flag", "say \"hi\"", 0, "say \"hi\""},
       {"quote escaped with the flag", "say \"hi\"", 1, "say \\\"hi\\\""},
       {"tab kept, other controls dropped", std::string("a\tb\x01\x7f\xc3\0c", 8), 0, "a\tbc"},
-      {"seeker codes skipped whole", "x\x1b(y\x1b" "ABCDz", 0, "xyz"},
-      {"a code cut short by the end", "xy\x1b" "AB", 0, "xy"},
+      {"seeker codes skipped whole",
+       "x\x1b(y\x1b"
+       "ABCDz",
+       0, "xyz"},
+      {"a code cut short by the end",
+       "xy\x1b"
+       "AB",
+       0, "xy"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -17,7 +17,10 @@ TEST(TrimJunk, CleansHeadlines) {
       {"trailing CR LF goes, leading blanks stay", "  word\r\n", "  word"},
       {"2-byte code ahead of the text", "\x1b(text", "text"},
       {"2-byte closing code", "te\x1b)xt", "text"},
-      {"5-byte code ahead of the text", "\x1b" "ABCDtext", "text"},
+      {"5-byte code ahead of the text",
+       "\x1b"
+       "ABCDtext",
+       "text"},
       {"only control characters", "\x01\x02\r\n\t", ""},
       {"leading control and high bytes", "\x7f\xff\x05Title", "Title"},
       {"trailing blanks stay", "Title  ", "Title  "},

@@ -15,8 +15,8 @@ TEST(NextArg, WalksTheVectorAndAlwaysCounts) {
     int count_after;
     char **cursor_after;
   };
-  const Step steps[] = {{first, 1, vector + 1}, {second, 0, vector + 2}, {nullptr, -1, vector + 2},
-                        {nullptr, -2, vector + 2}};
+  const Step steps[] = {
+      {first, 1, vector + 1}, {second, 0, vector + 2}, {nullptr, -1, vector + 2}, {nullptr, -2, vector + 2}};
   for (const Step &step : steps) {
     SCOPED_TRACE(step.count_after);
     EXPECT_EQ(next_arg(&argc, &cursor), step.expected);

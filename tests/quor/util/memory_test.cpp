@@ -79,13 +79,11 @@ TEST(SStrdup, CopiesWithItsZero) {
 using MemoryDeathTest = testing::Test;
 
 TEST(MemoryDeathTest, NullPointerIsFatal) {
-  EXPECT_EXIT(fs_checkPtr(nullptr), testing::KilledBySignal(SIGABRT),
-              "Fatal Error:  checkPtr found a NULL pointer\n");
+  EXPECT_EXIT(fs_checkPtr(nullptr), testing::KilledBySignal(SIGABRT), "Fatal Error:  checkPtr found a NULL pointer\n");
 }
 
 TEST(MemoryDeathTest, FailedAllocationIsFatal) {
-  EXPECT_EXIT(fs_malloc(SIZE_MAX), testing::KilledBySignal(SIGABRT),
-              "Fatal Error:  checkPtr found a NULL pointer\n");
+  EXPECT_EXIT(fs_malloc(SIZE_MAX), testing::KilledBySignal(SIGABRT), "Fatal Error:  checkPtr found a NULL pointer\n");
 }
 
 TEST(MemoryDeathTest, FailedResizeIsFatal) {

@@ -58,8 +58,6 @@ TEST(ReportDeathTest, PanicWritesItsMessageAndAborts) {
               "^Fatal Error:  Implementation error: Unknown term type 7\n$");
 }
 
-TEST(ReportDeathTest, ExitActionAborts) {
-  EXPECT_EXIT(exitAction(3), testing::KilledBySignal(SIGABRT), "");
-}
+TEST(ReportDeathTest, ExitActionAborts) { EXPECT_EXIT(exitAction(3), testing::KilledBySignal(SIGABRT), ""); }
 
 }  // namespace

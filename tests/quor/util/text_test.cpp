@@ -19,19 +19,18 @@ TEST(FsStrncat, NeverGrowsPastTheTotal) {
     const char *expected;
   };
   const Case cases[] = {
-      {"abc", "defgh", 10, 6, "abcde"},    // cut to the total
-      {"abc", "de", 1, 100, "abcd"},       // cut to maxToAdd
-      {"abcde", "xyz", 10, 6, "abcde"},    // already full
-      {"abcdefg", "xyz", 10, 6, "abcdefg"},// already past the total
-      {"abc", "de", 10, 6, "abcde"},       // fits exactly
+      {"abc", "defgh", 10, 6, "abcde"},      // cut to the total
+      {"abc", "de", 1, 100, "abcd"},         // cut to maxToAdd
+      {"abcde", "xyz", 10, 6, "abcde"},      // already full
+      {"abcdefg", "xyz", 10, 6, "abcdefg"},  // already past the total
+      {"abc", "de", 10, 6, "abcde"},         // fits exactly
       {"", "hello", 10, 6, "hello"},
       {"abc", "", 10, 4, "abc"},
-      {"abc", "defgh", 1, 6, "abcd"},      // both limits, maxToAdd smaller
-      {"", "abc", 10, 0, ""},              // no room at all
+      {"abc", "defgh", 1, 6, "abcd"},  // both limits, maxToAdd smaller
+      {"", "abc", 10, 0, ""},          // no room at all
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.dst << "\" + \"" << c.src << "\" " << c.maxToAdd << '/'
-                                    << c.maxTotal);
+    SCOPED_TRACE(testing::Message() << '"' << c.dst << "\" + \"" << c.src << "\" " << c.maxToAdd << '/' << c.maxTotal);
     // The buffer is exactly maxTotal bytes (or holds dst), guarded behind.
     size_t size = std::max(c.maxTotal, std::strlen(c.dst) + 1);
     std::vector<char> buffer(size + 8, '#');
@@ -51,8 +50,17 @@ TEST(CharDowncase, FoldsOnlyAsciiCapitals) {
     int32_t in;
     unsigned char out;
   };
-  const Case cases[] = {{'Z', 'z'}, {'A', 'a'}, {'M', 'm'}, {'[', '['}, {'@', '@'}, {'z', 'z'},
-                        {'5', '5'}, {0xC4, 0xC4}, {-1, 0xFF}, {0x100 + 'Q', 'q'}, {0x12345600 + 'B', 'b'}};
+  const Case cases[] = {{'Z', 'z'},
+                        {'A', 'a'},
+                        {'M', 'm'},
+                        {'[', '['},
+                        {'@', '@'},
+                        {'z', 'z'},
+                        {'5', '5'},
+                        {0xC4, 0xC4},
+                        {-1, 0xFF},
+                        {0x100 + 'Q', 'q'},
+                        {0x12345600 + 'B', 'b'}};
   for (Case c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(static_cast<unsigned char>(char_downcase(c.in)), c.out);
@@ -71,9 +79,8 @@ TEST(Substrcmp, ComparesOverTheShorterLength) {
     const char *b;
     int32_t expected;
   };
-  const Case cases[] = {{"data", "database", 1}, {"database", "data", 1}, {"same", "same", 1},
-                        {"", "anything", 1},     {"anything", "", 1},     {"abcd", "abXd", 0},
-                        {"x", "y", 0},           {"Data", "data", 0}};
+  const Case cases[] = {{"data", "database", 1}, {"database", "data", 1}, {"same", "same", 1}, {"", "anything", 1},
+                        {"anything", "", 1},     {"abcd", "abXd", 0},     {"x", "y", 0},       {"Data", "data", 0}};
   for (Case c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);
     EXPECT_EQ(substrcmp(c.a, c.b), c.expected);
@@ -94,9 +101,7 @@ int32_t record_and_end_at_blank(int32_t ch) {
 class Strtokf : public testing::Test {
  protected:
   // The tokenizer's memory starts empty, as at load.
-  void SetUp() override {
-    quor::textState() = {};
-  }
+  void SetUp() override { quor::textState() = {}; }
 };
 
 std::vector<std::string> tokens_of(char *text, delimiter_predicate predicate) {

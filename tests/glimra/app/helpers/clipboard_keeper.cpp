@@ -50,8 +50,8 @@ bool fetch(Keeper &k, Atom target, Kept &out) {
   int format;
   unsigned long items, after;
   unsigned char *data = nullptr;
-  if (XGetWindowProperty(k.display, k.window, k.property, 0, 0x4000000, True, AnyPropertyType, &type, &format,
-                         &items, &after, &data) != Success)
+  if (XGetWindowProperty(k.display, k.window, k.property, 0, 0x4000000, True, AnyPropertyType, &type, &format, &items,
+                         &after, &data) != Success)
     return false;
   const size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
   out = {target, type, format, std::vector<unsigned char>(data, data + items * unit), items};

@@ -32,9 +32,15 @@ std::vector<uint8_t> plainRows(const TestPicture &p) {
           row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
           row[3 * x + 2] = static_cast<uint8_t>(v >> 16);
           break;
-        case 8: row[x] = static_cast<uint8_t>(v); break;
-        case 4: row[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? v << 4 : v); break;
-        default: row[x / 8] |= static_cast<uint8_t>(v << (7 - x % 8)); break;
+        case 8:
+          row[x] = static_cast<uint8_t>(v);
+          break;
+        case 4:
+          row[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? v << 4 : v);
+          break;
+        default:
+          row[x / 8] |= static_cast<uint8_t>(v << (7 - x % 8));
+          break;
       }
     }
   }

@@ -14,9 +14,9 @@ namespace viewer_test {
 struct TestPicture {
   int width = 0;
   int height = 0;
-  int bitCount = 8;                 // 1, 4, 8 or 24
-  std::vector<uint32_t> palette;    // 0x00RRGGBB
-  std::vector<uint32_t> pixels;     // indices, or colours at 24 bits
+  int bitCount = 8;               // 1, 4, 8 or 24
+  std::vector<uint32_t> palette;  // 0x00RRGGBB
+  std::vector<uint32_t> pixels;   // indices, or colours at 24 bits
 
   // The colour the pixel at (x, y) must be shown in.
   uint32_t colourAt(int x, int y) const;
@@ -29,8 +29,7 @@ TestPicture patternPicture(int width, int height, int bitCount);
 enum class BmpCompression { none, rle8, rle4 };
 
 // Writes the picture as a BMP file; RLE8 needs 8 bits and RLE4 4 bits.
-void writeBmp(const std::string &path, const TestPicture &picture,
-              BmpCompression compression = BmpCompression::none);
+void writeBmp(const std::string &path, const TestPicture &picture, BmpCompression compression = BmpCompression::none);
 
 }  // namespace viewer_test
 

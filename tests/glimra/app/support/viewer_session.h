@@ -3,16 +3,16 @@
 #ifndef TESTS_GLIMRA_APP_SUPPORT_VIEWER_SESSION_H
 #define TESTS_GLIMRA_APP_SUPPORT_VIEWER_SESSION_H
 
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
 #include "glimra/platform/platform.h"
 #include "test_bitmaps.h"
+#include "tests/support/temp_folder.h"
 
 namespace viewer_test {
 

@@ -26,7 +26,8 @@ std::vector<Rgb> colourTable(HGLOBAL dib) {
   std::vector<Rgb> colours;
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   const auto *table = reinterpret_cast<const RGBQUAD *>(reinterpret_cast<const uint8_t *>(header) + header->biSize);
-  for (int i = 0; i < dibColorCount(header); ++i) colours.push_back({table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue});
+  for (int i = 0; i < dibColorCount(header); ++i)
+    colours.push_back({table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue});
   GlobalUnlock(dib);
   return colours;
 }
@@ -41,7 +42,8 @@ IndexedImage indexedPixels(HGLOBAL dib) {
   const uint32_t stride = rowStride(header->biWidth, header->biBitCount);
   for (int y = 0; y < image.height; ++y) {
     const uint8_t *row = pixels + static_cast<size_t>(image.height - 1 - y) * stride;
-    for (int x = 0; x < image.width; ++x) image.indices.push_back(static_cast<uint8_t>(packedIndex(row, x, header->biBitCount)));
+    for (int x = 0; x < image.width; ++x)
+      image.indices.push_back(static_cast<uint8_t>(packedIndex(row, x, header->biBitCount)));
   }
   GlobalUnlock(dib);
   return image;
@@ -52,7 +54,8 @@ std::vector<Rgb> rgbPixels(HGLOBAL dib) {
   const BITMAPINFOHEADER header = headerOf(dib);
   if (header.biBitCount != 24) {
     const IndexedImage image = indexedPixels(dib);
-    for (uint8_t index : image.indices) out.push_back(index < image.colours.size() ? image.colours[index] : Rgb{0, 0, 0});
+    for (uint8_t index : image.indices)
+      out.push_back(index < image.colours.size() ? image.colours[index] : Rgb{0, 0, 0});
     return out;
   }
   const auto *locked = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
@@ -86,13 +89,15 @@ bool giflibCanvas(const std::string &path, IndexedImage *out) {
       const int sx = desc.Left + x;
       const int sy = desc.Top + y;
       if (sx >= out->width || sy >= out->height) continue;
-      out->indices[static_cast<size_t>(sy) * out->width + sx] = first.RasterBits[static_cast<size_t>(y) * desc.Width + x];
+      out->indices[static_cast<size_t>(sy) * out->width + sx] =
+          first.RasterBits[static_cast<size_t>(y) * desc.Width + x];
     }
   }
   const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   out->colours.clear();
   if (map) {
-    for (int i = 0; i < map->ColorCount; ++i) out->colours.push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+    for (int i = 0; i < map->ColorCount; ++i)
+      out->colours.push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
   }
   DGifCloseFile(gif, &error);
   return true;
@@ -120,7 +125,8 @@ bool pillowDecode(const std::string &path, IndexedImage *out) {
   out->indices = readFileBytes(dir.file("idx"));
   const Bytes palette = readFileBytes(dir.file("pal"));
   out->colours.clear();
-  for (size_t i = 0; i + 2 < palette.size(); i += 3) out->colours.push_back({palette[i], palette[i + 1], palette[i + 2]});
+  for (size_t i = 0; i + 2 < palette.size(); i += 3)
+    out->colours.push_back({palette[i], palette[i + 1], palette[i + 2]});
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "glimra/platform/platform.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/platform/platform.h"
 
 namespace imagetest {
 

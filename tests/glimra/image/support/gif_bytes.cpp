@@ -113,10 +113,9 @@ Bytes gifRaster(int minCodeSize, const Bytes &codeBytes, bool terminate) {
   return out;
 }
 
-Bytes simpleGif(const ScreenSpec &screen, const ImageSpec &image, int minCodeSize,
-                const std::vector<uint8_t> &pixels) {
-  return concat({gifScreen(screen), gifDescriptor(image), gifRaster(minCodeSize, rootRaster(minCodeSize, pixels)),
-                 Bytes{0x3B}});
+Bytes simpleGif(const ScreenSpec &screen, const ImageSpec &image, int minCodeSize, const std::vector<uint8_t> &pixels) {
+  return concat(
+      {gifScreen(screen), gifDescriptor(image), gifRaster(minCodeSize, rootRaster(minCodeSize, pixels)), Bytes{0x3B}});
 }
 
 Bytes concat(std::initializer_list<Bytes> parts) {

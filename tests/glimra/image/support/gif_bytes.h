@@ -75,8 +75,7 @@ Bytes gifDescriptor(const ImageSpec &image);
 Bytes gifRaster(int minCodeSize, const Bytes &codeBytes, bool terminate = true);
 
 // A whole file: screen, descriptor, raster data of root codes, trailer.
-Bytes simpleGif(const ScreenSpec &screen, const ImageSpec &image, int minCodeSize,
-                const std::vector<uint8_t> &pixels);
+Bytes simpleGif(const ScreenSpec &screen, const ImageSpec &image, int minCodeSize, const std::vector<uint8_t> &pixels);
 
 Bytes concat(std::initializer_list<Bytes> parts);
 

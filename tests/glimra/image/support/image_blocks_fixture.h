@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "glimra/platform/headless/headless.h"
-#include "glimra/platform/platform.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/platform/headless/headless.h"
+#include "glimra/platform/platform.h"
 
 namespace imagetest {
 

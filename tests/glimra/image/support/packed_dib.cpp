@@ -54,8 +54,8 @@ HGLOBAL makeTrueColourDib(int width, int height, const std::vector<uint8_t> &bgr
   header.biSizeImage = stride * height;
   std::memcpy(bytes, &header, sizeof header);
   for (int y = 0; y < height; ++y) {
-    std::memcpy(bytes + 40 + static_cast<size_t>(height - 1 - y) * stride, bgr.data() + static_cast<size_t>(y) * width * 3,
-                static_cast<size_t>(width) * 3);
+    std::memcpy(bytes + 40 + static_cast<size_t>(height - 1 - y) * stride,
+                bgr.data() + static_cast<size_t>(y) * width * 3, static_cast<size_t>(width) * 3);
   }
   GlobalUnlock(block);
   return block;

@@ -11,8 +11,16 @@ HGLOBAL makeTestDib(int32_t width, int32_t height, int bitCount, const std::vect
   const uint32_t tableSize = 4 * static_cast<uint32_t>(colours.size());
   HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + tableSize + stride * height);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
-  *header = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bitCount), BI_RGB,
-             stride * static_cast<uint32_t>(height), 0, 0, static_cast<DWORD>(colours.size()),
+  *header = {sizeof(BITMAPINFOHEADER),
+             width,
+             height,
+             1,
+             static_cast<WORD>(bitCount),
+             BI_RGB,
+             stride * static_cast<uint32_t>(height),
+             0,
+             0,
+             static_cast<DWORD>(colours.size()),
              static_cast<DWORD>(colours.size())};
   if (tableSize) std::memcpy(header + 1, colours.data(), tableSize);
   BYTE *rows = dibPixels(header);

@@ -68,7 +68,8 @@ std::optional<std::string> run(const std::string &command) {
 
 std::optional<Raster> rasterise(const std::string &pdf) {
   const std::string prefix = pdf + ".raster";
-  if (!run("pdftoppm -r 300 -aa no -aaVector no -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'")) return std::nullopt;
+  if (!run("pdftoppm -r 300 -aa no -aaVector no -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'"))
+    return std::nullopt;
   std::ifstream in(prefix + ".ppm", std::ios::binary);
   std::string magic;
   int maxval = 0;

@@ -97,8 +97,7 @@ inline Result run(const std::vector<std::string> &argv, const std::string &folde
   close(err);
   int status = 0;
   pid_t ended = 0;
-  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    usleep(10000);
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) usleep(10000);
   if (ended != pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

@@ -42,8 +42,8 @@ inline std::string bytesOf(const any *a) { return a == nullptr ? std::string() :
 // An InitResponse APDU with the given result and record size.
 inline std::string initResponse(int32_t result, int32_t maximumRecordSize) {
   QUORInitResponse *settings = makeQUORInitResponse(1, -1, nullptr, nullptr, nullptr, nullptr);
-  InitResponseAPDU *reply = makeInitResponseAPDU(result, 1, 0, 0, 0, 0, maximumRecordSize, maximumRecordSize,
-                                                 nullptr, "peer", "scripted peer", "1", nullptr, settings);
+  InitResponseAPDU *reply = makeInitResponseAPDU(result, 1, 0, 0, 0, 0, maximumRecordSize, maximumRecordSize, nullptr,
+                                                 "peer", "scripted peer", "1", nullptr, settings);
   std::vector<char> buffer(1024);
   int32_t space = static_cast<int32_t>(buffer.size());
   char *end = writeInitResponseAPDU(reply, buffer.data(), &space);
@@ -64,8 +64,7 @@ struct Title {
 
 // A SearchResponse APDU carrying records (released here).
 inline std::string responseWith(QUORSearchResponse *records, int32_t returned) {
-  SearchResponseAPDU *response = makeSearchResponseAPDU(1, returned, returned, returned + 1, -1, -1, nullptr,
-                                                        records);
+  SearchResponseAPDU *response = makeSearchResponseAPDU(1, returned, returned, returned + 1, -1, -1, nullptr, records);
   std::vector<char> buffer(70000);
   int32_t space = static_cast<int32_t>(buffer.size());
   char *end = writeSearchResponseAPDU(response, buffer.data(), &space);
@@ -81,23 +80,20 @@ inline std::string titlesResponse(const std::vector<Title> &titles) {
     char **types = nullptr;
     for (const std::string &type : title.types) types = appendToList(types, s_strdup(type.c_str()));
     headers = appendToList(headers, makeQUORDocumentHeader(anyOf(title.id), -1, title.score, -1, title.length, -1,
-                                                           types, nullptr, nullptr, s_strdup(title.headline),
-                                                           nullptr));
+                                                           types, nullptr, nullptr, s_strdup(title.headline), nullptr));
   }
-  return responseWith(
-      makeQUORSearchResponse(nullptr, headers, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-      static_cast<int32_t>(titles.size()));
+  return responseWith(makeQUORSearchResponse(nullptr, headers, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+                      static_cast<int32_t>(titles.size()));
 }
 
 // A response with one text record and, when code is given, one diagnostic.
-inline std::string textResponse(const std::string &text, const char *code = nullptr,
-                                const char *addInfo = nullptr) {
-  QUORDocumentText **texts = appendToList<QUORDocumentText>(nullptr, makeQUORDocumentText(anyOf("id"), -1,
-                                                                                         anyOf(text)));
+inline std::string textResponse(const std::string &text, const char *code = nullptr, const char *addInfo = nullptr) {
+  QUORDocumentText **texts =
+      appendToList<QUORDocumentText>(nullptr, makeQUORDocumentText(anyOf("id"), -1, anyOf(text)));
   diagnosticRecord **diagnostics =
       code == nullptr ? nullptr : appendToList<diagnosticRecord>(nullptr, makeDiag(0, code, addInfo));
-  return responseWith(
-      makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, diagnostics), 1);
+  return responseWith(makeQUORSearchResponse(nullptr, nullptr, nullptr, nullptr, texts, nullptr, nullptr, diagnostics),
+                      1);
 }
 
 inline std::string diagnosticResponse(const char *code, const char *addInfo) {
