@@ -14,6 +14,7 @@
 #include "glimra/image/dib_model.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/image/support/opened_image_fixture.h"
 #include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;
@@ -56,17 +57,8 @@ Bytes bmpFile(int width, int height, int bits, uint32_t compression, const std::
   return file;
 }
 
-class BmpReaderTest : public ::testing::Test {
+class BmpReaderTest : public OpenedImageTest {
  protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
-  void TearDown() override {
-    releaseImage();
-    glimra::headless::stop();
-  }
-
   bool open(const Bytes &file) {
     const std::string path = dir_.file("file" + std::to_string(files_++) + ".bmp");
     writeFile(path, file);

@@ -18,6 +18,7 @@
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/image/support/opened_image_fixture.h"
 #include "glimra/image/support/packed_dib.h"
 #include "glimra/platform/headless/headless.h"
 
@@ -28,17 +29,8 @@ namespace {
 const std::set<std::string> kOpenWarnings = {"Unable to read image description", "CreatePalette() Failed",
                                              "No Memory Available!", "Could not load RLE!", "Could not create bitmap!"};
 
-class DamagedFilesTest : public ::testing::Test {
+class DamagedFilesTest : public OpenedImageTest {
  protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
-  void TearDown() override {
-    releaseImage();
-    glimra::headless::stop();
-  }
-
   // Opens the bytes as the current image; the warnings it showed go to
   // shown.
   bool open(const Bytes &file, std::vector<std::string> *shown) {

@@ -15,6 +15,7 @@
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/image/support/opened_image_fixture.h"
 #include "glimra/platform/headless/headless.h"
 #include "tests/support/scoped_env.h"
 
@@ -63,17 +64,8 @@ Bytes gifFile(int width, int height) {
       {gifScreen({width, height, 8}), gifDescriptor({0, 0, width, height}), gifRaster(8, codes.packed()), Bytes{0x3B}});
 }
 
-class PictureCeilingTest : public ::testing::Test {
+class PictureCeilingTest : public OpenedImageTest {
  protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
-  void TearDown() override {
-    releaseImage();
-    glimra::headless::stop();
-  }
-
   // Opens the bytes with the ceiling set by the environment and the ini file
   // (null: unset); answers whether they opened, with the warnings shown.
   bool open(const Bytes &file, const char *environment, const char *iniEntry, std::vector<std::string> *shown) {
