@@ -10,8 +10,8 @@ constexpr int32_t kDefaultExchangeMs = 30000;
 // A day: beyond it a limit no longer protects anyone, and it fits in poll's int.
 constexpr double kLongestSeconds = 86400;
 
-// The variable's seconds as milliseconds; fallback when unset or not a
-// positive number of at most a day.
+}  // namespace
+
 int32_t millisecondsFrom(const char *variable, int32_t fallback) {
   const char *text = std::getenv(variable);
   if (text == nullptr || *text == '\0') return fallback;
@@ -21,8 +21,6 @@ int32_t millisecondsFrom(const char *variable, int32_t fallback) {
   auto ms = static_cast<int32_t>(seconds * 1000);
   return ms > 0 ? ms : 1;
 }
-
-}  // namespace
 
 NetworkTimeouts networkTimeouts() {
   return {millisecondsFrom("QUOR_CONNECT_TIMEOUT", kDefaultConnectMs),

@@ -17,4 +17,8 @@ struct NetworkTimeouts {
 
 NetworkTimeouts networkTimeouts();
 
+// The environment variable's seconds as milliseconds; fallback when unset or
+// not a positive number of at most a day.
+int32_t millisecondsFrom(const char *variable, int32_t fallback);
+
 #endif

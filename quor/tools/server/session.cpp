@@ -11,22 +11,12 @@
 #include "quor/transport/deadline.h"
 #include "quor/transport/exchange.h"
 #include "quor/transport/header.h"
+#include "quor/transport/timeouts.h"
 
 namespace {
 
 constexpr int32_t kDefaultIdleMs = 10000;
 constexpr int32_t kDefaultMessageMs = 30000;
-
-// Milliseconds from a variable holding seconds; fallback when unset or not
-// a positive number of at most an hour.
-int32_t millisecondsFrom(const char *variable, int32_t fallback) {
-  const char *text = std::getenv(variable);
-  if (text == nullptr || *text == '\0') return fallback;
-  char *end = nullptr;
-  double seconds = std::strtod(text, &end);
-  if (*end != '\0' || !(seconds > 0) || seconds > 3600) return fallback;
-  return std::max(1, static_cast<int>(seconds * 1000));
-}
 
 // How long a client may stay silent, and how long one request may take to
 // arrive (and its response to leave), so that a slow or silent client
