@@ -49,6 +49,7 @@ QUORDocumentHeader *headerOf(const ServerContext &context, const Hit &hit) {
 int32_t writeBestThatFit(const SessionLimits &limits, const SearchAPDU *search, int32_t resultCount,
                          QUORSearchResponse *records, char *out) {
   QUORDocumentHeader **headers = records->DocHeaders;
+  if (headers == nullptr) return 0;  // not even an answer without titles fits
   size_t fits = 0;
   size_t fails = listLength(headers);
   while (fails - fits > 1) {

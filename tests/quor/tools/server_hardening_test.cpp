@@ -23,8 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "quor/apdu/apdu_init.h"
 #include "quor/tools/support/processes.h"
 #include "quor/tools/support/raw_client.h"
+#include "quor/transport/header.h"
 #include "quor/transport/support/time_limits.h"
 #include "quor/util/support/temp_folder.h"
 #include "tests/support/file_contents.h"
@@ -173,6 +175,28 @@ TEST_P(ServerHardening, SixtyFourIdleConnectionsDoNotKeepTheNextClientWaiting) {
     if (answered <= 0) usleep(50000);
   }
   EXPECT_GT(answered, 0) << "not served within a second";
+}
+
+// A client may announce a record size too small for any answer, even one
+// without titles; the server answers nothing to it and goes on serving.
+TEST_P(ServerHardening, ASearchWithoutHitsForATinyRecordSizeLeavesTheServerServing) {
+  writeFile(root_.path / "a.txt", "Alpha\n");
+  std::unique_ptr<processes::Server> server = serve();
+  {
+    RawClient tiny(server->port());
+    ASSERT_GT(tiny.maxLength, 0);
+    // The Init again, announcing 8 bytes: the server takes the smaller size.
+    InitAPDU *init = makeInitAPDU(1, 0, 0, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    int32_t space = tiny.maxLength;
+    char *written = writeInitAPDU(init, tiny.request.data() + kQuorHeaderSize, &space);
+    freeInitAPDU(init);
+    ASSERT_NE(written, nullptr);
+    const auto length = static_cast<int32_t>(written - tiny.request.data()) - kQuorHeaderSize;
+    ASSERT_GT(interpret_message(tiny.request.data(), length, tiny.response.data(), tiny.maxLength, tiny.fd, 0), 0);
+    EXPECT_EQ(searched(tiny, "nowhere", {}, 10), -1);
+  }
+  RawClient client(server->port());
+  EXPECT_EQ(retrieved(client, "a.txt", 6), "Alpha\n");
 }
 
 TEST_P(ServerHardening, ClientsReconnectingAtOnceAtSixtyFourAreAllServed) {
