@@ -11,6 +11,7 @@
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
+#include "glimra/image/picture_ceiling.h"
 
 namespace {
 
@@ -32,8 +33,10 @@ bool isUsableDib(HGLOBAL block) {
   if (size < sizeof(BITMAPINFOHEADER)) return false;
   BITMAPINFOHEADER header;
   readDibInfo(block, &header);
-  return dibHeaderIsUsable(header) && dibBitCountIsKnown(header.biBitCount) &&
-         uint64_t{header.biSize} + dibColorTableSize(&header) + header.biSizeImage <= size;
+  if (!dibHeaderIsUsable(header) || !dibBitCountIsKnown(header.biBitCount)) return false;
+  // Plain rows may leave the image size 0: they are counted from the header.
+  if (header.biCompression == BI_RGB) return decodedBlockBytes(header) <= size;
+  return uint64_t{header.biSize} + dibColorTableSize(&header) + header.biSizeImage <= size;
 }
 
 // The image is now a pasted one: the file it may have come from is gone.

@@ -48,23 +48,24 @@ void completeHeader() {
 }
 
 // No room for the result: the old image stays, described as it is again (the
-// header already carries the new size, or the target's colours), with a true
-// title, and the user is told.
+// header already carries the new size, or the target's colours: a dither
+// installed the target's header even when the image described itself), with
+// a true title, and the user is told.
 void keepOldImage(HWND window, const BITMAPINFOHEADER &source, bool headerIsImage, const RGBQUAD *palette) {
-  if (headerIsImage) {
-    viewer.imageHeader = viewer.imageDib;
-  } else if (!palette) {
-    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
-    header->biWidth = source.biWidth;
-    header->biHeight = source.biHeight;
-    GlobalUnlock(viewer.imageHeader);
-  } else {
+  if (palette) {
     const auto *image = static_cast<const BITMAPINFOHEADER *>(GlobalLock(viewer.imageDib));
     HGLOBAL own = makeHeaderBlock(
         source.biWidth, source.biHeight,
         reinterpret_cast<const RGBQUAD *>(reinterpret_cast<const BYTE *>(image) + image->biSize), dibColorCount(image));
     GlobalUnlock(viewer.imageDib);
     if (own) setImageHeader(own);
+  } else if (headerIsImage) {
+    viewer.imageHeader = viewer.imageDib;
+  } else {
+    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(viewer.imageHeader));
+    header->biWidth = source.biWidth;
+    header->biHeight = source.biHeight;
+    GlobalUnlock(viewer.imageHeader);
   }
   viewer.imageLoaded = true;
   rebuildDeviceBitmap();

@@ -98,7 +98,11 @@ HANDLE fetchFromDesktop(UINT format) {
   const HostHooks *host = desktopHooks();
   if (host == nullptr || !host->desktopClipboardHas(format)) return nullptr;
   HANDLE data = host->desktopClipboardData(format);
-  if (data == nullptr || !isValidData(format, data)) return nullptr;
+  if (data == nullptr) return nullptr;
+  if (!isValidData(format, data)) {
+    freeData(format, data);
+    return nullptr;
+  }
   clipboard().entries.push_back({format, data});
   return data;
 }

@@ -335,21 +335,27 @@ TEST_F(Clipboard, ClipboardThatCannotBeOpenedLeavesEverythingAsItWas) {
 
 TEST_F(Clipboard, DibWhoseHeaderOverrunsItsBlockIsRefusedAndTheImageKept) {
   const TestPicture picture = patternPicture(40, 30, 8);
-  HGLOBAL bad = GlobalAlloc(GHND, 64);
-  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(bad));
-  *header = {40, 1000, 1000, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
-  GlobalUnlock(bad);
-  putOnClipboard(CF_DIB, bad);
-  headless::answerMessageBox(IDOK);
-  runViewer(bmpFile("stays.bmp", picture), {[&] {
-              HGLOBAL held = viewer.imageDib;
-              SendMessage(viewer.mainWindow, WM_COMMAND, IDM_PASTE, 0);
-              EXPECT_EQ(viewer.imageDib, held);
-              EXPECT_TRUE(viewer.imageLoaded);
-              headless::closeWindow(viewer.mainWindow);
-            }});
-  ASSERT_EQ(headless::shownModals().size(), 1u);
+  // Too short for the colours; and colours but no rows, the image size left
+  // 0 as plain rows may leave it.
+  for (DWORD blockSize : {DWORD{64}, DWORD{40 + 256 * 4}}) {
+    SCOPED_TRACE(blockSize);
+    HGLOBAL bad = GlobalAlloc(GHND, blockSize);
+    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(bad));
+    *header = {40, 1000, 1000, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    GlobalUnlock(bad);
+    putOnClipboard(CF_DIB, bad);
+    headless::answerMessageBox(IDOK);
+    runViewer(bmpFile("stays.bmp", picture), {[&] {
+                HGLOBAL held = viewer.imageDib;
+                SendMessage(viewer.mainWindow, WM_COMMAND, IDM_PASTE, 0);
+                EXPECT_EQ(viewer.imageDib, held);
+                EXPECT_TRUE(viewer.imageLoaded);
+                headless::closeWindow(viewer.mainWindow);
+              }});
+  }
+  ASSERT_EQ(headless::shownModals().size(), 2u);
   EXPECT_EQ(headless::shownModals()[0].text, "Unable to read image description");
+  EXPECT_EQ(headless::shownModals()[1].text, "Unable to read image description");
 }
 
 TEST_F(Clipboard, PasteIsGreyedWhileTheClipboardHoldsNoPicture) {
