@@ -1,17 +1,5 @@
 #include "glimra/image/huge_io.h"
 
-uint32_t hugeRead(HFILE file, void *buffer, uint32_t count) {
-  auto *bytes = static_cast<uint8_t *>(buffer);
-  uint32_t left = count;
-  while (left > kHugePiece) {
-    if (_lread(file, bytes, kHugePiece) != kHugePiece) return 0;
-    bytes += kHugePiece;
-    left -= kHugePiece;
-  }
-  if (left > 0 && _lread(file, bytes, left) != left) return 0;
-  return count;
-}
-
 uint32_t hugeReadSome(HFILE file, void *buffer, uint32_t count) {
   auto *bytes = static_cast<uint8_t *>(buffer);
   uint32_t done = 0;
@@ -22,6 +10,10 @@ uint32_t hugeReadSome(HFILE file, void *buffer, uint32_t count) {
     done += got;
   }
   return done;
+}
+
+uint32_t hugeRead(HFILE file, void *buffer, uint32_t count) {
+  return hugeReadSome(file, buffer, count) == count ? count : 0;
 }
 
 uint32_t hugeWrite(HFILE file, const void *buffer, uint32_t count) {

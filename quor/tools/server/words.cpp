@@ -30,12 +30,6 @@ std::vector<std::string> wordsOf(std::string_view text) {
   return words;
 }
 
-long countOccurrences(std::string_view text, const std::unordered_set<std::string> &wanted) {
-  long count = 0;
-  forEachWord(text, [&](const std::string &word) { count += wanted.count(word) != 0 ? 1 : 0; });
-  return count;
-}
-
 void WordCounter::endWord() {
   if (!overlong_ && !word_.empty() && wanted_.count(word_) != 0) count_++;
   word_.clear();

@@ -10,11 +10,8 @@
 // The words of text, in order.
 std::vector<std::string> wordsOf(std::string_view text);
 
-// How often the words of text occur in wanted, summed over all of them.
-long countOccurrences(std::string_view text, const std::unordered_set<std::string> &wanted);
-
-// countOccurrences over a text given in pieces, a word cut between two
-// pieces counting once. Words longer than kLongestWord are never wanted, so
+// How often the words of a text given in pieces occur in wanted, summed over
+// all of them, a word cut between two pieces counting once. Words longer than kLongestWord are never wanted, so
 // a piece's memory stays bounded whatever the text.
 class WordCounter {
  public:
