@@ -3,11 +3,7 @@
 #ifndef GLIMRA_TOOLS_GLIMRA_TOOL_COMMANDS_H
 #define GLIMRA_TOOLS_GLIMRA_TOOL_COMMANDS_H
 
-// Exit codes: done (warnings that did not stop the job are allowed), bad
-// usage, and a job that a warning ended.
-constexpr int kExitDone = 0;
-constexpr int kExitUsage = 1;
-constexpr int kExitFailed = 2;
+#include "glimra/tools/glimra-tool/exit_codes.h"
 
 struct ToolCommand {
   const char *name;

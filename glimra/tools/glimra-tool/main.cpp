@@ -34,7 +34,8 @@ int main(int argc, char **argv) {
   for (const ToolCommand &command : kCommands) {
     if (std::strcmp(argv[1], command.name) != 0) continue;
     startToolHost();
-    const int code = command.run(argc - 2, argv + 2);
+    int code = command.run(argc - 2, argv + 2);
+    if (code == kExitDone && toolWarned()) code = kExitFailed;
     if (code == kExitUsage) std::fprintf(stderr, "usage: glimra-tool %s %s\n", command.name, command.usage);
     return code;
   }

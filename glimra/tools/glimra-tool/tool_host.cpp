@@ -6,8 +6,11 @@
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"
 
+static int warningsShown = 0;
+
 static void printAndClose(HWND box) {
   if (glimra::platform::messageBoxType(box) == 0) return;
+  ++warningsShown;
   char text[256];
   GetDlgItemText(box, MESSAGE_BOX_TEXT_ID, text, sizeof text);
   std::fprintf(stderr, "%s\n", text);
@@ -32,6 +35,7 @@ static const glimra::platform::HostHooks kToolHooks = {
 
 void startToolHost() {
   glimra::platform::installHost(&kToolHooks);
+  warningsShown = 0;
   resetViewerState();
   viewer.optMemoryImage = true;
   // Batch work reads and writes the DIB block; a device bitmap is made only
@@ -39,3 +43,5 @@ void startToolHost() {
   viewer.optMemoryDibsOnly = true;
   viewer.optDecodeToScreen = false;
 }
+
+bool toolWarned() { return warningsShown > 0; }

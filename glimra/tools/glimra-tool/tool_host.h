@@ -7,4 +7,8 @@
 // image held in memory and decoded at once.
 void startToolHost();
 
+// True once a warning box was shown since the host started: the job was not
+// done whole, even when it went on (a cut file written as far as decoded).
+bool toolWarned();
+
 #endif

@@ -107,18 +107,18 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
     int code;
     std::string err;
   } cases[] = {
-      {"missing file", "info " + path("absent.gif"), 2, "Can't open file '" + path("absent.gif") + "'\n"},
-      {"not an image", "info " + path("junk.bin"), 2, "Unable to read image description\n"},
-      {"missing input", "convert " + path("absent.bmp") + " " + path("x.bmp"), 2,
+      {"missing file", "info " + path("absent.gif"), 1, "Can't open file '" + path("absent.gif") + "'\n"},
+      {"not an image", "info " + path("junk.bin"), 1, "Unable to read image description\n"},
+      {"missing input", "convert " + path("absent.bmp") + " " + path("x.bmp"), 1,
        "Can't open file '" + path("absent.bmp") + "'\n"},
-      {"unwritable output", "convert " + path("eight.gif") + " " + path("no/such/dir.bmp"), 2,
+      {"unwritable output", "convert " + path("eight.gif") + " " + path("no/such/dir.bmp"), 1,
        "Unable to save the specified file\n"},
-      {"selection outside the picture", "trim " + path("eight.gif") + " " + path("t.bmp") + " 40 0 50 5", 2,
+      {"selection outside the picture", "trim " + path("eight.gif") + " " + path("t.bmp") + " 40 0 50 5", 1,
        "Clip Range Out of Bounds\n"},
-      {"resize past the largest side", "resize " + path("tall.bmp") + " " + path("r.bmp") + " --times 2", 2,
+      {"resize past the largest side", "resize " + path("tall.bmp") + " " + path("r.bmp") + " --times 2", 1,
        "glimra-tool: the resized picture would pass 32767 pixels a side\n"},
       {"dither of a picture taller than that", "dither " + path("tall.bmp") + " " + path("d.bmp") + " --vga16", 0, ""},
-      {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 0, "Premature EOF Found\n"},
+      {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 1, "Premature EOF Found\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,9 +126,11 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.err, c.err);
   }
+  // The cut GIF failed, yet what was decoded of it was written.
+  EXPECT_EQ(readFileText(path("cut.bmp")).substr(0, 2), "BM");
 }
 
-TEST_F(GlimraToolTest, BadUsageExitsWithOne) {
+TEST_F(GlimraToolTest, BadUsageExitsWithTwo) {
   const std::string in = path("eight.gif");
   const std::string cases[] = {
       "",
@@ -150,7 +152,7 @@ TEST_F(GlimraToolTest, BadUsageExitsWithOne) {
   for (const std::string &args : cases) {
     SCOPED_TRACE(args);
     const ToolRun run = tool(args);
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
   }
 }
@@ -178,7 +180,7 @@ TEST_F(GlimraToolTest, RefusedOutputOptionsSayWhy) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args);
     const ToolRun run = tool(c.args);
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
   }
 }

@@ -258,20 +258,20 @@ TEST_F(OpsCommandsTest, BadArgumentsAndImpossibleSelections) {
     int exitCode;
     const char *message;
   } cases[] = {
-      {"resize " + io, 1, "usage: glimra-tool resize"},
-      {"resize " + io + " --times 4", 1, "usage: glimra-tool resize"},
-      {"resize " + io + " --times 2 --shrink 2", 1, "usage: glimra-tool resize"},
-      {"resize " + io + " --times 2 --keep-aspect", 1, "usage: glimra-tool resize"},
-      {"resize " + io + " --to 0x5", 1, "usage: glimra-tool resize"},
-      {"dither " + io, 1, "usage: glimra-tool dither"},
-      {"dither " + io + " --vga16 --mono", 1, "usage: glimra-tool dither"},
-      {"mirror " + shellQuoted(file("in.bmp")), 1, "usage: glimra-tool mirror"},
-      {"flip " + io + " extra", 1, "usage: glimra-tool flip"},
-      {"trim " + io + " 1 2 3", 1, "usage: glimra-tool trim"},
-      {"trim " + io + " 1 2 3 x", 1, "usage: glimra-tool trim"},
-      {"trim " + io + " 5 1 2 4", 1, "usage: glimra-tool trim"},
-      {"trim " + io + " 7 0 9 3", 2, "Clip Range Out of Bounds"},
-      {"trim " + io + " -5 0 -1 3", 2, "Clip Range Out of Bounds"},
+      {"resize " + io, 2, "usage: glimra-tool resize"},
+      {"resize " + io + " --times 4", 2, "usage: glimra-tool resize"},
+      {"resize " + io + " --times 2 --shrink 2", 2, "usage: glimra-tool resize"},
+      {"resize " + io + " --times 2 --keep-aspect", 2, "usage: glimra-tool resize"},
+      {"resize " + io + " --to 0x5", 2, "usage: glimra-tool resize"},
+      {"dither " + io, 2, "usage: glimra-tool dither"},
+      {"dither " + io + " --vga16 --mono", 2, "usage: glimra-tool dither"},
+      {"mirror " + shellQuoted(file("in.bmp")), 2, "usage: glimra-tool mirror"},
+      {"flip " + io + " extra", 2, "usage: glimra-tool flip"},
+      {"trim " + io + " 1 2 3", 2, "usage: glimra-tool trim"},
+      {"trim " + io + " 1 2 3 x", 2, "usage: glimra-tool trim"},
+      {"trim " + io + " 5 1 2 4", 2, "usage: glimra-tool trim"},
+      {"trim " + io + " 7 0 9 3", 1, "Clip Range Out of Bounds"},
+      {"trim " + io + " -5 0 -1 3", 1, "Clip Range Out of Bounds"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -282,7 +282,7 @@ TEST_F(OpsCommandsTest, BadArgumentsAndImpossibleSelections) {
     EXPECT_NE(access(file("out.bmp").c_str(), F_OK), 0);
   }
   std::string errors;
-  EXPECT_EQ(tool("mirror " + shellQuoted(file("missing.bmp")) + " " + shellQuoted(file("out.bmp")), &errors), 2);
+  EXPECT_EQ(tool("mirror " + shellQuoted(file("missing.bmp")) + " " + shellQuoted(file("out.bmp")), &errors), 1);
   EXPECT_NE(access(file("out.bmp").c_str(), F_OK), 0);
 }
 
