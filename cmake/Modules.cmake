@@ -12,11 +12,27 @@ function(collect_sources var)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# add_module_library(<name> DIRS <dir>... [LIBS <lib>...] [SEES <folder>...]):
+# add_layer_include_root(<target> <path>...): the target (and its users) find
+# only the headers of the given folders or files (paths from the project
+# root), through a folder of links made for it, so that an include of a layer
+# above fails to build.
+function(add_layer_include_root target)
+  set(root ${PROJECT_BINARY_DIR}/layers/${target})
+  # Made afresh each time, so a wider root of an earlier configure never
+  # lingers (removing a link leaves what it points to).
+  file(REMOVE_RECURSE ${root})
+  foreach(path IN LISTS ARGN)
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# add_module_library(<name> DIRS <dir>... [LIBS <lib>...] [SEES <path>...]):
 # a static library of the folders' sources; nothing is created while the
 # folders hold no source yet. With SEES its sources (and its users) find only
-# the headers of those folders (paths from the project root), so that an
-# include of a layer above fails to build.
+# the headers of those folders or files (add_layer_include_root).
 function(add_module_library name)
   cmake_parse_arguments(M "" "" "DIRS;LIBS;SEES" ${ARGN})
   collect_sources(srcs ${M_DIRS})
@@ -25,15 +41,7 @@ function(add_module_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   if(M_SEES)
-    set(root ${PROJECT_BINARY_DIR}/layers/${name})
-    foreach(folder IN LISTS M_SEES)
-      get_filename_component(parent ${root}/${folder} DIRECTORY)
-      file(MAKE_DIRECTORY ${parent})
-      if(NOT EXISTS ${root}/${folder})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-      endif()
-    endforeach()
-    target_include_directories(${name} PUBLIC ${root})
+    add_layer_include_root(${name} ${M_SEES})
   else()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   endif()
