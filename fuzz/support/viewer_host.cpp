@@ -12,19 +12,7 @@ void closeWarning(HWND box) {
 }
 
 const glimra::platform::HostHooks kFuzzHooks = {
-    .windowCreated = nullptr,
-    .windowDestroyed = nullptr,
-    .windowChanged = nullptr,
-    .present = nullptr,
-    .processEvents = nullptr,
-    .modalIdle = nullptr,
     .modalStarted = closeWarning,
-    .modalEnded = nullptr,
-    .cursorChanged = nullptr,
-    .beep = nullptr,
-    .clipboardChanged = nullptr,
-    .desktopClipboardHas = nullptr,
-    .desktopClipboardData = nullptr,
 };
 
 }  // namespace

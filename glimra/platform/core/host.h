@@ -24,39 +24,39 @@ constexpr unsigned HOST_STYLE = 0x40;
 constexpr unsigned HOST_CONTROLS = 0x80;  // a child came, went, or changed text, state or place
 constexpr unsigned HOST_ACTIVE = 0x100;   // became the active window: keys go to it
 
-// Every hook may be null. Hooks are told about top-level windows only
+// Every hook may be null, and is unless the host fills it. Hooks are told about top-level windows only
 // (dialogs and message boxes included); children are drawn into their
 // top-level window's surface, and a change of a child reaches its top-level
 // window as HOST_CONTROLS.
 struct HostHooks {
-  void (*windowCreated)(HWND window);
-  void (*windowDestroyed)(HWND window);
-  void (*windowChanged)(HWND window, unsigned changes);
+  void (*windowCreated)(HWND window) = nullptr;
+  void (*windowDestroyed)(HWND window) = nullptr;
+  void (*windowChanged)(HWND window, unsigned changes) = nullptr;
   // Pixels of the window's client surface inside area (client coordinates)
   // may have changed.
-  void (*present)(HWND window, const RECT &area);
+  void (*present)(HWND window, const RECT &area) = nullptr;
   // Moves what the desktop has for us into the queue (through the report
   // calls below). With wait, blocks until something arrives. Answers false
   // when nothing can ever arrive.
-  bool (*processEvents)(bool wait);
+  bool (*processEvents)(bool wait) = nullptr;
   // A modal dialog or message box has shown and its loop found nothing to
   // do (at most once per pass of the loop).
-  void (*modalIdle)(HWND dialog);
-  void (*modalStarted)(HWND dialog);
-  void (*modalEnded)(HWND dialog, int result);
-  void (*cursorChanged)(HCURSOR cursor);
-  void (*beep)(UINT type);
+  void (*modalIdle)(HWND dialog) = nullptr;
+  void (*modalStarted)(HWND dialog) = nullptr;
+  void (*modalEnded)(HWND dialog, int result) = nullptr;
+  void (*cursorChanged)(HCURSOR cursor) = nullptr;
+  void (*beep)(UINT type) = nullptr;
   // The clipboard, for a host that connects it to the desktop's. The
   // layer's clipboard was closed with new contents: offer its formats to
   // the desktop (their data is read with clipboardDataForDesktop when
   // another program asks).
-  void (*clipboardChanged)();
+  void (*clipboardChanged)() = nullptr;
   // While another program's data stands for the clipboard (after
   // reportClipboardTakenOver): whether it gives format, and a new handle
   // of that format made from it (null when it cannot), which the layer's
   // clipboard then owns.
-  bool (*desktopClipboardHas)(UINT format);
-  HANDLE (*desktopClipboardData)(UINT format);
+  bool (*desktopClipboardHas)(UINT format) = nullptr;
+  HANDLE (*desktopClipboardData)(UINT format) = nullptr;
 
   // Printing (hosts without printers leave these null). The page the
   // printer prints on; false when the host has no such printer (CreateDC

@@ -150,19 +150,12 @@ void printerEscape(int escape, int result) {
 }
 
 const HostHooks hooks{
-    .windowCreated = nullptr,
-    .windowDestroyed = nullptr,
-    .windowChanged = nullptr,
     .present = present,
     .processEvents = processEvents,
     .modalIdle = modalIdle,
     .modalStarted = modalStarted,
     .modalEnded = modalEnded,
-    .cursorChanged = nullptr,
     .beep = beep,
-    .clipboardChanged = nullptr,
-    .desktopClipboardHas = nullptr,
-    .desktopClipboardData = nullptr,
     .printerFormat = printerFormat,
     .startDocument = startDocument,
     .printPage = printPage,

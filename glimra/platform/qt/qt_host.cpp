@@ -141,9 +141,6 @@ const HostHooks hooks{
     .windowChanged = windowChanged,
     .present = present,
     .processEvents = processEvents,
-    .modalIdle = nullptr,
-    .modalStarted = nullptr,
-    .modalEnded = nullptr,
     .cursorChanged = cursorChanged,
     .beep = beep,
     .clipboardChanged = offerClipboardToDesktop,
@@ -154,7 +151,6 @@ const HostHooks hooks{
     .startDocument = startDocument,
     .printPage = printPage,
     .endDocument = endDocument,
-    .printerEscape = nullptr,
     .defaultPrinterEntry = defaultPrinterEntry,
 };
 

@@ -18,19 +18,7 @@ static void printAndClose(HWND box) {
 }
 
 static const glimra::platform::HostHooks kToolHooks = {
-    .windowCreated = nullptr,
-    .windowDestroyed = nullptr,
-    .windowChanged = nullptr,
-    .present = nullptr,
-    .processEvents = nullptr,
-    .modalIdle = nullptr,
     .modalStarted = printAndClose,
-    .modalEnded = nullptr,
-    .cursorChanged = nullptr,
-    .beep = nullptr,
-    .clipboardChanged = nullptr,
-    .desktopClipboardHas = nullptr,
-    .desktopClipboardData = nullptr,
 };
 
 void startToolHost() {

@@ -64,19 +64,7 @@ LRESULT probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 const glimra::platform::HostHooks kFeedingHost = {
-    .windowCreated = nullptr,
-    .windowDestroyed = nullptr,
-    .windowChanged = nullptr,
-    .present = nullptr,
     .processEvents = feedOneMessage,
-    .modalIdle = nullptr,
-    .modalStarted = nullptr,
-    .modalEnded = nullptr,
-    .cursorChanged = nullptr,
-    .beep = nullptr,
-    .clipboardChanged = nullptr,
-    .desktopClipboardHas = nullptr,
-    .desktopClipboardData = nullptr,
 };
 
 class PumpTest : public ::testing::Test {

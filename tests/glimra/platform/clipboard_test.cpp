@@ -180,16 +180,6 @@ struct FakeDesktop {
 };
 
 const glimra::platform::HostHooks kDesktopHooks{
-    .windowCreated = nullptr,
-    .windowDestroyed = nullptr,
-    .windowChanged = nullptr,
-    .present = nullptr,
-    .processEvents = nullptr,
-    .modalIdle = nullptr,
-    .modalStarted = nullptr,
-    .modalEnded = nullptr,
-    .cursorChanged = nullptr,
-    .beep = nullptr,
     .clipboardChanged = FakeDesktop::changed,
     .desktopClipboardHas = FakeDesktop::has,
     .desktopClipboardData = FakeDesktop::data,

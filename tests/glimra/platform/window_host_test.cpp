@@ -12,21 +12,9 @@ std::vector<HWND> created;
 std::vector<HWND> destroyed;
 
 const glimra::platform::HostHooks kRecorder{
-    [](HWND w) { created.push_back(w); },
-    [](HWND w) { destroyed.push_back(w); },
-    [](HWND w, unsigned c) {
-      changes.push_back({w, c});
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .windowCreated = [](HWND w) { created.push_back(w); },
+    .windowDestroyed = [](HWND w) { destroyed.push_back(w); },
+    .windowChanged = [](HWND w, unsigned c) { changes.push_back({w, c}); },
 };
 
 class WindowHostTest : public WindowTest {
