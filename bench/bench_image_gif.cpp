@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/image/bmp_reader.h"

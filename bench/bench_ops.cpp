@@ -2,6 +2,7 @@
 // same run: the Python imaging library (a subprocess timing itself) and
 // ImageMagick's convert (timed from outside, its read-and-discard time
 // taken off). Rates are megapixels of the source photo per second.
+#include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/image/dib_model.h"

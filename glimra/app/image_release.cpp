@@ -21,3 +21,8 @@ void releaseImage() {
   viewer.pendingDither = {};
   clearSelection();
 }
+
+void resetViewerState() {
+  releaseImage();
+  viewer = ViewerState{};
+}

@@ -7,4 +7,8 @@
 // empties the selection. The title and the window are left as they are.
 void releaseImage();
 
+// Gives up the current image (its blocks, palette and bitmap would otherwise
+// be lost) and puts the whole viewer state back to its start value.
+void resetViewerState();
+
 #endif

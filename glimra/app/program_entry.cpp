@@ -3,6 +3,7 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/file_types.h"
 #include "glimra/app/full_screen.h"
+#include "glimra/app/image_release.h"
 #include "glimra/app/main_window.h"
 #include "glimra/app/resources.h"
 #include "glimra/app/viewer_state.h"

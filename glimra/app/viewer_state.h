@@ -71,10 +71,6 @@ struct ViewerState {
 
 extern ViewerState viewer;
 
-// Gives up the current image (its blocks, palette and bitmap would otherwise
-// be lost) and puts everything back to its start value.
-void resetViewerState();
-
 // True when the selection holds no pixel.
 bool selectionIsEmpty();
 // Empties the selection.

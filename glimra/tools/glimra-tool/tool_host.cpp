@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"

@@ -3,6 +3,7 @@
 #include "glimra/app/viewer_work.h"
 #include "glimra/ops/resample.h"
 
+#include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/dither_palettes.h"

@@ -14,7 +14,10 @@ std::vector<HWND> destroyed;
 const glimra::platform::HostHooks kRecorder{
     .windowCreated = [](HWND w) { created.push_back(w); },
     .windowDestroyed = [](HWND w) { destroyed.push_back(w); },
-    .windowChanged = [](HWND w, unsigned c) { changes.push_back({w, c}); },
+    .windowChanged =
+        [](HWND w, unsigned c) {
+          changes.push_back({w, c});
+        },
 };
 
 class WindowHostTest : public WindowTest {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/platform/headless/headless.h"
