@@ -28,9 +28,11 @@ char *endApdu(char *buffer, char *fixedEnd, int32_t *len) {
   return fixedEnd;
 }
 
-const char *readApduFrame(const char *buffer, const char *end, const char **fixedEnd) {
+const char *readApduFrame(const char *buffer, const char *end, pdu_type expected, const char **fixedEnd) {
   int32_t length = 0;
-  const char *type = readBinaryInteger(&length, kLengthFieldSize, buffer, end);
-  *fixedEnd = takeBytes(type, end, static_cast<size_t>(length));
-  return *fixedEnd != nullptr ? type : nullptr;
+  const char *at = readBinaryInteger(&length, kLengthFieldSize, buffer, end);
+  *fixedEnd = takeBytes(at, end, static_cast<size_t>(length));
+  pdu_type type = -1;
+  at = readPDUType(&type, at, *fixedEnd);
+  return at != nullptr && type == expected ? at : nullptr;
 }

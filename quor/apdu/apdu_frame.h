@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "quor/codec/bytes.h"
+
 // Reserves the length field at buffer; position of the PDU type, or null.
 char *beginApdu(char *buffer, int32_t *len);
 
@@ -14,8 +16,9 @@ char *beginApdu(char *buffer, int32_t *len);
 // the length field (free count 0).
 char *endApdu(char *buffer, char *fixedEnd, int32_t *len);
 
-// Reads the length field at buffer: position of the PDU type, with *fixedEnd
-// set to the end of the fixed part; null when that runs past end.
-const char *readApduFrame(const char *buffer, const char *end, const char **fixedEnd);
+// Reads the length field and the PDU type at buffer: the position after the
+// type, with *fixedEnd set to the end of the fixed part; null when that runs
+// past end or the type is not expected (another APDU's bytes).
+const char *readApduFrame(const char *buffer, const char *end, pdu_type expected, const char **fixedEnd);
 
 #endif

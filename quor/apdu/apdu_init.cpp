@@ -145,9 +145,7 @@ char *writeInitAPDU(const InitAPDU *init, char *buffer, int32_t *len) {
 const char *readInitAPDU(InitAPDU **init, const char *buffer, const char *end) {
   *init = nullptr;
   const char *fixedEnd = nullptr;
-  pdu_type type = 0;
-  const char *at = readApduFrame(buffer, end, &fixedEnd);
-  at = readPDUType(&type, at, fixedEnd);
+  const char *at = readApduFrame(buffer, end, kInitType, &fixedEnd);
   auto *read = static_cast<InitAPDU *>(fs_malloc(sizeof(InitAPDU)));
   read->PDUType = kInitType;
   at = readCommonFields(read, at, fixedEnd);
@@ -191,9 +189,7 @@ char *writeInitResponseAPDU(const InitResponseAPDU *response, char *buffer, int3
 const char *readInitResponseAPDU(InitResponseAPDU **response, const char *buffer, const char *end) {
   *response = nullptr;
   const char *fixedEnd = nullptr;
-  pdu_type type = 0;
-  const char *at = readApduFrame(buffer, end, &fixedEnd);
-  at = readPDUType(&type, at, fixedEnd);
+  const char *at = readApduFrame(buffer, end, kInitResponseType, &fixedEnd);
   auto *read = static_cast<InitResponseAPDU *>(fs_malloc(sizeof(InitResponseAPDU)));
   read->PDUType = kInitResponseType;
   at = readBoolean(&read->Result, at, fixedEnd);

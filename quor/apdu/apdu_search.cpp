@@ -136,8 +136,6 @@ const char *readOptionalField(SearchAPDU *search, const char *at, const char *en
 }
 
 const char *readFixedPart(SearchAPDU *search, const char *at, const char *fixedEnd) {
-  pdu_type type = 0;
-  at = readPDUType(&type, at, fixedEnd);
   at = readBinaryInteger(&search->SmallSetUpperBound, kBoundSize, at, fixedEnd);
   at = readBinaryInteger(&search->LargeSetLowerBound, kBoundSize, at, fixedEnd);
   at = readBinaryInteger(&search->MediumSetPresentNumber, kBoundSize, at, fixedEnd);
@@ -192,7 +190,7 @@ const char *readSearchAPDU(SearchAPDU **search, const char *buffer, const char *
   const char *fixedEnd = nullptr;
   auto *read = static_cast<SearchAPDU *>(fs_malloc(sizeof(SearchAPDU)));
   read->PDUType = kSearchType;
-  const char *at = readApduFrame(buffer, end, &fixedEnd);
+  const char *at = readApduFrame(buffer, end, kSearchType, &fixedEnd);
   at = readFixedPart(read, at, fixedEnd);
   if (at != nullptr && searchInfoMatchesQueryType(read->QueryType, at, end))
     at = readSearchInfo(&read->Query, at, end);

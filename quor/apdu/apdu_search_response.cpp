@@ -43,8 +43,6 @@ const char *readOptionalField(SearchResponseAPDU *response, const char *at, cons
 }
 
 const char *readFixedPart(SearchResponseAPDU *response, const char *at, const char *fixedEnd) {
-  pdu_type type = 0;
-  at = readPDUType(&type, at, fixedEnd);
   at = readBinaryInteger(&response->SearchStatus, 1, at, fixedEnd);
   at = readBinaryInteger(&response->ResultCount, kCountSize, at, fixedEnd);
   at = readBinaryInteger(&response->NumberOfRecordsReturned, kCountSize, at, fixedEnd);
@@ -88,7 +86,7 @@ const char *readSearchResponseAPDU(SearchResponseAPDU **response, const char *bu
   *response = nullptr;
   const char *fixedEnd = nullptr;
   SearchResponseAPDU *read = makeSearchResponseAPDU(0, 0, 0, 0, -1, -1, nullptr, nullptr);
-  const char *at = readApduFrame(buffer, end, &fixedEnd);
+  const char *at = readApduFrame(buffer, end, kSearchResponseType, &fixedEnd);
   at = readFixedPart(read, at, fixedEnd);
   if (at != nullptr) at = readSearchResponseInfo(&read->DatabaseDiagnosticRecords, at, end);
   if (at == nullptr) {
