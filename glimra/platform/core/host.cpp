@@ -23,6 +23,7 @@ void resetWindowSystem() {
   std::erase_if(ws.classes, [](const auto &c) { return c->instance != nullptr; });
   resetClipboard();
   ws.queue.clear();
+  ws.timers.clear();
   ws.arrivalsSeen = ws.arrivals;
   ws.quitPending = false;
   ws.quitCode = 0;

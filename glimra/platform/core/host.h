@@ -80,6 +80,11 @@ struct HostHooks {
   // The desktop's default printer as a [windows] "device" entry, answered
   // for that entry when the initialisation file has none; false for none.
   bool (*defaultPrinterEntry)(std::string *entry) = nullptr;
+
+  // As processEvents with wait, giving up after milliseconds, when a timer
+  // is then due. Null: the host is waited for as if there were no timer
+  // (which then fires only while the host hands over something).
+  bool (*waitForEvents)(int milliseconds) = nullptr;
 };
 
 // Installs the host (null: none); the table must outlive its use.

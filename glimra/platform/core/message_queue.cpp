@@ -2,6 +2,7 @@
 // made from update regions, taken by GetMessage and PeekMessage; sending and
 // dispatching call procedures directly.
 #include <algorithm>
+#include <chrono>
 
 #include "glimra/platform/core/window_system.h"
 
@@ -21,6 +22,7 @@ void postKeyboardInput(const MSG &msg) {
 
 void removeMessagesOf(HWND window) {
   std::erase_if(windowSystem().queue, [window](const QueuedMessage &q) { return !q.toFocus && q.msg.hwnd == window; });
+  std::erase_if(windowSystem().timers, [window](const TimerRecord &t) { return t.window == window; });
 }
 
 }  // namespace glimra::platform
@@ -84,7 +86,33 @@ bool route(QueuedMessage *q) {
   return true;
 }
 
-// Posted messages first, then the quit request, then paints.
+uint64_t steadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The timer of the filter's windows that is due first; null when none is due.
+TimerRecord *dueTimer(HWND filter) {
+  TimerRecord *first = nullptr;
+  const uint64_t now = steadyMilliseconds();
+  for (TimerRecord &t : windowSystem().timers) {
+    if (t.due > now || (filter != nullptr && !isSameOrDescendant(t.window, filter))) continue;
+    if (!first || t.due < first->due) first = &t;
+  }
+  return first;
+}
+
+// Milliseconds until the next timer is due (0 when one is); -1 without timers.
+int untilNextTimer() {
+  const auto &timers = windowSystem().timers;
+  if (timers.empty()) return -1;
+  uint64_t due = timers.front().due;
+  for (const TimerRecord &t : timers) due = std::min(due, t.due);
+  const uint64_t now = steadyMilliseconds();
+  return due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, 1u << 30));
+}
+
+// Posted messages first, then the quit request, then paints, then timers.
 bool takeMessage(MSG *msg, HWND filter, UINT min, UINT max, bool remove) {
   WindowSystem &ws = windowSystem();
   ws.arrivalsSeen = ws.arrivals;
@@ -117,6 +145,14 @@ bool takeMessage(MSG *msg, HWND filter, UINT min, UINT max, bool remove) {
       return true;
     }
   }
+  if (inRange(WM_TIMER, min, max)) {
+    if (TimerRecord *timer = dueTimer(filter)) {
+      *msg = stamped(timer->window, WM_TIMER, timer->id, 0);
+      // Late ticks are not made up for: the next one is a whole interval on.
+      if (remove) timer->due = steadyMilliseconds() + timer->elapse;
+      return true;
+    }
+  }
   return false;
 }
 
@@ -130,7 +166,10 @@ void pollHost() {
 
 bool waitForHost() {
   WindowSystem &ws = windowSystem();
-  return ws.host != nullptr && ws.host->processEvents != nullptr && ws.host->processEvents(true);
+  if (ws.host == nullptr) return false;
+  const int timer = untilNextTimer();
+  if (timer >= 0 && ws.host->waitForEvents != nullptr) return ws.host->waitForEvents(timer);
+  return ws.host->processEvents != nullptr && ws.host->processEvents(true);
 }
 
 LRESULT callProcedure(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -167,7 +206,7 @@ BOOL WaitMessage() {
   WindowSystem &ws = windowSystem();
   for (;;) {
     pollHost();
-    if (ws.arrivals != ws.arrivalsSeen) return TRUE;
+    if (ws.arrivals != ws.arrivalsSeen || untilNextTimer() == 0) return TRUE;
     if (!waitForHost()) return FALSE;
   }
 }
@@ -212,6 +251,21 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
 }
 
 DWORD GetMessageTime() { return windowSystem().lastMessageTime; }
+
+UINT SetTimer(HWND window, UINT id, UINT elapse) {
+  if (liveWindow(window) == nullptr) return 0;
+  KillTimer(window, id);
+  const UINT interval = elapse == 0 ? 1 : elapse;
+  windowSystem().timers.push_back({window, id, interval, steadyMilliseconds() + interval});
+  noteArrival();
+  return id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+  const size_t removed =
+      std::erase_if(windowSystem().timers, [&](const TimerRecord &t) { return t.window == window && t.id == id; });
+  return removed != 0 ? TRUE : FALSE;
+}
 
 DWORD GetMessagePos() {
   POINT p = windowSystem().lastMessagePos;

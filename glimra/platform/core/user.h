@@ -80,6 +80,7 @@ constexpr UINT WM_KEYLAST = 0x0108;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_TIMER = 0x0113;  // wParam = the timer's number
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_INITMENU = 0x0116;
@@ -375,6 +376,15 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The time and screen position of the last message taken from the queue.
 DWORD GetMessageTime();
 DWORD GetMessagePos();
+
+// Makes WM_TIMER with wParam id come to window every elapse milliseconds
+// (at least 1), replacing a timer of the same window and number. The
+// message is made when it is due and nothing else waits, after paints, and
+// at most one is waiting per timer. Answers id; 0 for a window that does
+// not exist.
+UINT SetTimer(HWND window, UINT id, UINT elapse);
+// Stops the timer; FALSE when there was none.
+BOOL KillTimer(HWND window, UINT id);
 
 // ---- Painting --------------------------------------------------------------
 

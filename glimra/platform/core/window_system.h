@@ -170,6 +170,13 @@ struct QueuedMessage {
   bool toFocus = false;
 };
 
+struct TimerRecord {
+  HWND window;
+  UINT id;
+  UINT elapse;  // milliseconds
+  uint64_t due;  // milliseconds of the steady clock
+};
+
 struct WindowSystem {
   const HostHooks *host = nullptr;
   std::vector<std::shared_ptr<WindowClassRecord>> classes;
@@ -180,6 +187,7 @@ struct WindowSystem {
   std::map<HACCEL, std::unique_ptr<AcceleratorObject>> accelerators;
   std::map<HINSTANCE, std::unique_ptr<InstanceObject>> instances;
   std::deque<QueuedMessage> queue;
+  std::vector<TimerRecord> timers;
   // Counts what arrived for the queue; WaitMessage waits for more than
   // there was when the queue was last looked at.
   unsigned long arrivals = 0;
@@ -253,6 +261,7 @@ void presentOpenContexts();
 void noteArrival();
 void postToQueue(const MSG &msg);
 void postKeyboardInput(const MSG &msg);
+// Drops the window's posted messages and its timers.
 void removeMessagesOf(HWND window);
 // Frees destroyed windows once no procedure runs.
 void collectDestroyedWindows();

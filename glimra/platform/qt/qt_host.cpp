@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <map>
@@ -117,6 +118,17 @@ bool processEvents(bool wait) {
   return true;
 }
 
+// Waits as processEvents does, woken by a timer of our own when the
+// layer's next timer is due.
+bool waitForEvents(int milliseconds) {
+  if (topLevelWindows().empty()) return false;
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.start(milliseconds);
+  return processEvents(true);
+}
+
 // Paints what present asked for now, whatever the pumping's pace.
 void showNow() {
   for (const auto &[window, rect] : presented()) {
@@ -152,6 +164,7 @@ const HostHooks hooks{
     .printPage = printPage,
     .endDocument = endDocument,
     .defaultPrinterEntry = defaultPrinterEntry,
+    .waitForEvents = waitForEvents,
 };
 
 std::string commandLine(int argc, char **argv) {

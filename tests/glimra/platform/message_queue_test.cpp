@@ -1,6 +1,8 @@
 #include "window_test_fixture.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -227,6 +229,50 @@ TEST_F(MessageQueueTest, FilteredGetMessageWithNothingToWaitForKeepsThePendingQu
   EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 5u);
+}
+
+// Waits, a bounded time, for the next message any window gets.
+UINT nextMessageWithin(std::chrono::milliseconds limit, MSG *msg) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) return msg->message;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return WM_NULL;
+}
+
+TEST_F(MessageQueueTest, TimerComesWhenDueAfterPostedMessagesAndPaints) {
+  HWND w = makeWindow();
+  glimra::headless::runUntilIdle();
+  ASSERT_EQ(SetTimer(w, 7, 30), 7u);
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "not due yet";
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  InvalidateRect(w, nullptr, FALSE);
+  PostMessage(w, kFirst, 0, 0);
+  ASSERT_EQ(nextMessageWithin(std::chrono::seconds(1), &msg), kFirst);
+  ASSERT_EQ(nextMessageWithin(std::chrono::seconds(1), &msg), static_cast<UINT>(WM_PAINT));
+  ValidateRect(w, nullptr);
+  ASSERT_EQ(nextMessageWithin(std::chrono::seconds(1), &msg), static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(msg.hwnd, w);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "one tick per interval, however late";
+  ASSERT_EQ(nextMessageWithin(std::chrono::seconds(1), &msg), static_cast<UINT>(WM_TIMER)) << "it repeats";
+}
+
+TEST_F(MessageQueueTest, KilledTimerAndTimerOfDestroyedWindowStop) {
+  HWND w = makeWindow();
+  HWND other = makeWindow();
+  glimra::headless::runUntilIdle();
+  SetTimer(w, 1, 5);
+  SetTimer(other, 2, 5);
+  EXPECT_TRUE(KillTimer(w, 1));
+  EXPECT_FALSE(KillTimer(w, 1));
+  DestroyWindow(other);
+  glimra::headless::runUntilIdle();
+  MSG msg;
+  EXPECT_EQ(nextMessageWithin(std::chrono::milliseconds(60), &msg), static_cast<UINT>(WM_NULL));
+  EXPECT_EQ(SetTimer(other, 3, 5), 0u);
 }
 
 }  // namespace
