@@ -102,7 +102,9 @@ void freeQUORSearch(QUORSearch *query) {
 
 void CSTFreeQUORSearch(QUORSearch *query) { fs_free(query); }
 
-bool isTypeOneQuery(const char *queryType) { return queryType != nullptr && std::strcmp(queryType, "1") == 0; }
+bool isTypeOneQuery(const char *queryType) {
+  return queryType != nullptr && std::strcmp(queryType, kTypeOneQueryType) == 0;
+}
 
 char *writeSearchQuery(const char *queryType, const void *query, char *buffer, int32_t *len) {
   if (isTypeOneQuery(queryType)) return writeAny(static_cast<const any *>(query), kTypeOneQueryTag, buffer, len);

@@ -28,7 +28,13 @@ void freeQUORSearch(QUORSearch *query);
 // Releases the record only; seed words, documents and lists stay the lender's.
 void CSTFreeQUORSearch(QUORSearch *query);
 
-// True when queryType is "1": the query is then an any holding a type-1 query.
+// The query types a Search names: a type-1 query (a retrieval names the
+// document chunks it wants) and the title search carrying a QUORSearch.
+inline constexpr char kTypeOneQueryType[] = "1";
+inline constexpr char kTitleSearchQueryType[] = "3";
+
+// True when queryType is kTypeOneQueryType: the query is then an any
+// holding a type-1 query.
 bool isTypeOneQuery(const char *queryType);
 
 // Writes a Search's query as its query type says: an any holding a type-1
