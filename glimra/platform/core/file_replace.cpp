@@ -17,6 +17,10 @@ struct Replacement {
   std::string temporary;
   std::string target;
   mode_t mode;
+  // An existing file is replaced: its new contents reach the disk before the
+  // rename, so a crash leaves the old file or the new one, never an empty one.
+  // A new file has nothing to lose and is not waited for.
+  bool replacesFile;
 };
 
 std::map<HFILE, Replacement> &replacements() {
@@ -43,7 +47,8 @@ HFILE OpenReplacement(const char *name) {
   std::string target = name;
   mode_t mode = newFileMode();
   struct stat st;
-  if (stat(name, &st) == 0) {
+  const bool exists = stat(name, &st) == 0;
+  if (exists) {
     if (!S_ISREG(st.st_mode)) {
       errno = EINVAL;
       return HFILE_ERROR;
@@ -55,7 +60,7 @@ HFILE OpenReplacement(const char *name) {
   std::string temporary = folderOf(target) + "/.glimra-save-XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return HFILE_ERROR;
-  replacements()[fd] = {temporary, target, mode};
+  replacements()[fd] = {temporary, target, mode, exists};
   return fd;
 }
 
@@ -64,7 +69,7 @@ BOOL CloseReplacement(HFILE file, BOOL keep) {
   if (it == replacements().end()) return FALSE;
   Replacement r = it->second;
   replacements().erase(it);
-  bool kept = keep && fchmod(file, r.mode) == 0 && fsync(file) == 0;
+  bool kept = keep && fchmod(file, r.mode) == 0 && (!r.replacesFile || fsync(file) == 0);
   kept = close(file) == 0 && kept;
   kept = kept && rename(r.temporary.c_str(), r.target.c_str()) == 0;
   if (!kept) unlink(r.temporary.c_str());
