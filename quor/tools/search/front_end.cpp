@@ -2,7 +2,9 @@
 #include "quor/tools/search/front_end.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,17 +26,26 @@ std::string describe(const Source &source) {
          ")";
 }
 
-// Moves from to to, copying when they lie on different file systems.
-bool moveFile(const char *from, const std::string &to) {
-  if (std::rename(from, to.c_str()) == 0) return true;
+// Moves from to to, copying when they lie on different file systems or to
+// is something other than a regular file (a device or a FIFO is written
+// into, never replaced); the system's reason in error when it cannot.
+bool moveFile(const char *from, const std::string &to, std::string &error) {
+  struct stat target;
+  bool replaceable = lstat(to.c_str(), &target) != 0 || S_ISREG(target.st_mode);
+  if (replaceable && std::rename(from, to.c_str()) == 0) return true;
   FILE *in = std::fopen(from, "rb");
   FILE *out = in != nullptr ? std::fopen(to.c_str(), "wb") : nullptr;
   bool copied = out != nullptr;
   char block[65536];
   for (size_t got; copied && (got = std::fread(block, 1, sizeof block, in)) > 0;)
     copied = std::fwrite(block, 1, got, out) == got;
+  if (copied && std::ferror(in) != 0) copied = false;
+  if (!copied) error = std::strerror(errno);
   if (in != nullptr) std::fclose(in);
-  if (out != nullptr && std::fclose(out) != 0) copied = false;
+  if (out != nullptr && std::fclose(out) != 0 && copied) {
+    error = std::strerror(errno);
+    copied = false;
+  }
   return copied && std::remove(from) == 0;
 }
 
@@ -57,6 +68,18 @@ std::string loggedSince(long offset) {
   while (!text.empty() && text.back() == '\n') text.pop_back();
   for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
   return text;
+}
+
+// A failure naming the source file when it cannot be read as one (a FIFO
+// or a device is refused: reading it could wait for ever).
+Failure checkReadable(const std::string &file) {
+  const std::string what = "cannot read source file " + file + ": ";
+  struct stat info;
+  if (stat(file.c_str(), &info) != 0) return {what + std::strerror(errno)};
+  if (S_ISDIR(info.st_mode)) return {what + std::strerror(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return {what + "not a regular file"};
+  if (access(file.c_str(), R_OK) != 0) return {what + std::strerror(errno)};
+  return {};
 }
 
 }  // namespace
@@ -83,13 +106,12 @@ std::string resultMessage(int16_t code) {
 Failure readSources(const QuorLibrary &library, const std::vector<std::string> &files, std::vector<Source> &sources) {
   for (const std::string &file : files) {
     Source source{file};
-    struct stat info;
-    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "cannot read source file " + file;
+    if (Failure unreadable = checkReadable(file)) return unreadable;
     std::vector<char> name(file.begin(), file.end());
     name.push_back('\0');
     library.readSrc(name.data(), source.host, source.port, source.database);
     if (source.host[0] == '\0' || source.port[0] == '\0' || source.database[0] == '\0')
-      return file + " does not give all of :ip-name, :tcp-port and :database-name";
+      return {file + " does not give all of :ip-name, :tcp-port and :database-name"};
     sources.push_back(source);
   }
   return {};
@@ -104,7 +126,7 @@ Failure searchAll(const QuorLibrary &library, std::vector<Source> &sources, cons
     int32_t port = std::atoi(source.port);
     int16_t code =
         library.queryTitles(stepFunction(i, sources.size()), totRef, source.host, source.database, words.data(), port);
-    if (code != QUOR_OK) return "searching " + describe(source) + ": " + resultMessage(code);
+    if (code != QUOR_OK) return {"searching " + describe(source) + ": " + resultMessage(code)};
   }
   return {};
 }
@@ -114,18 +136,9 @@ Failure listTitles(const QuorLibrary &library, std::vector<DOC> &titles) {
   for (int16_t docno = 0;; docno++) {
     DOC title = {};
     int16_t code = library.getTitles(docno, &title);
-    if (code != QUOR_OK && code != QUOR_LAST_TITLE) return resultMessage(code);
+    if (code != QUOR_OK && code != QUOR_LAST_TITLE) return {resultMessage(code), code == QUOR_NO_TITLES};
     titles.push_back(title);
     if (code == QUOR_LAST_TITLE) return {};
-  }
-}
-
-void printTitles(const std::vector<DOC> &titles) {
-  std::printf("%4s %6s %9s  %-10s  %s\n", "rank", "score", "length", "type", "headline");
-  for (size_t i = 0; i < titles.size(); i++) {
-    const DOC &title = titles[i];
-    std::printf("%4zu %6d %9ld  %-10.10s  %.64s\n", i + 1, title.score, static_cast<long>(title.length), title.type,
-                title.headline);
   }
 }
 
@@ -135,10 +148,10 @@ Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &title
   for (size_t i = 0; i < examples.size(); i++) {
     const Example &example = examples[i];
     if (example.rank < 1 || static_cast<size_t>(example.rank) > titles.size())
-      return "--like " + std::to_string(example.rank) + ": no title has that rank";
+      return {"--like " + std::to_string(example.rank) + ": no title has that rank"};
     const DOC &title = titles[example.rank - 1];
     if (title.doc_size <= 0)
-      return "--like " + std::to_string(example.rank) + ": the title's identifier cannot be sent back";
+      return {"--like " + std::to_string(example.rank) + ": the title's identifier cannot be sent back"};
     REF &ref = refs[i];
     ref.ch_start = example.firstLine;
     ref.ch_end = example.lastLine;
@@ -153,18 +166,19 @@ Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &title
 Failure retrieve(const QuorLibrary &library, const std::vector<DOC> &titles, int rank, const std::string &output,
                  long &written) {
   if (rank < 1 || static_cast<size_t>(rank) > titles.size())
-    return "--get " + std::to_string(rank) + ": no title has that rank";
+    return {"--get " + std::to_string(rank) + ": no title has that rank"};
   char type[sizeof titles[0].type];
   std::memcpy(type, titles[rank - 1].type, sizeof type);
   long logged = fileSize(kDiagnosticsLog);
   int16_t code = library.getDocument(static_cast<int16_t>(rank - 1), type);
-  if (code != QUOR_OK) return "retrieving title " + std::to_string(rank) + ": " + resultMessage(code);
+  std::string what = "retrieving title " + std::to_string(rank) + ": ";
+  std::string noted = loggedSince(logged);
+  if (code != QUOR_OK) return {what + resultMessage(code) + (noted.empty() ? "" : " (" + noted + ")")};
   // The library ends a retrieval the server refused with success; the
   // diagnostic it logged says otherwise.
-  if (std::string diagnostics = loggedSince(logged); !diagnostics.empty())
-    return "retrieving title " + std::to_string(rank) + ": the server answered " + diagnostics;
-  if (!output.empty() && !moveFile(kDocumentFile, output)) return "cannot write " + output;
-  struct stat info;
-  written = stat(output.empty() ? kDocumentFile : output.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+  if (!noted.empty()) return {what + "the server answered " + noted};
+  std::string error;
+  if (!output.empty() && !moveFile(kDocumentFile, output, error)) return {"cannot write " + output + ": " + error};
+  written = fileSize(output.empty() ? kDocumentFile : output.c_str());
   return {};
 }

@@ -18,8 +18,12 @@ struct Source {
   char database[50] = {};
 };
 
-// What went wrong, for stderr; empty when nothing did.
-using Failure = std::string;
+// What went wrong, for stderr; no message when nothing did.
+struct Failure {
+  std::string message;
+  bool noTitles = false;  // the search found nothing: not a failure of the job
+  explicit operator bool() const { return !message.empty(); }
+};
 
 // The host, port and database of each file; a failure names a file that
 // lacks one of them.
@@ -33,16 +37,14 @@ Failure searchAll(const QuorLibrary &library, std::vector<Source> &sources, cons
 // The titles of the series just ended, best first.
 Failure listTitles(const QuorLibrary &library, std::vector<DOC> &titles);
 
-// Prints the titles, ranks counted from 1.
-void printTitles(const std::vector<DOC> &titles);
-
 // Gives the titles chosen by printed rank to the library as examples; refs
 // must stay as they are until the searches that send them have returned.
 Failure chooseExamples(const QuorLibrary &library, const std::vector<DOC> &titles, const std::vector<Example> &examples,
                        std::vector<REF> &refs);
 
 // Retrieves the title of that printed rank into "quor.$$$", then moves it to
-// output when one is named; the bytes retrieved through written.
+// output when one is named; the bytes retrieved through written. A failure
+// carries what the library logged in "test.out" meanwhile.
 Failure retrieve(const QuorLibrary &library, const std::vector<DOC> &titles, int rank, const std::string &output,
                  long &written);
 

@@ -4,8 +4,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,7 +63,7 @@ std::optional<QuorLibrary> loadQuorLibrary(const std::string &path, std::string 
   const std::string named = namedBy(path);
   for (const std::string &candidate : candidates(path)) {
     if (access(candidate.c_str(), R_OK) != 0) {
-      if (!named.empty()) error = "cannot read " + candidate + " (named by " + named + ")";
+      if (!named.empty()) error = "cannot read " + candidate + " (named by " + named + "): " + std::strerror(errno);
       continue;
     }
     QuorLibrary library = {};

@@ -1,11 +1,32 @@
-// Parsing quor-search's options.
+// Parsing quor-search's options with getopt_long: long options take
+// "--name=value" or "--name value", short ones bundle ("-jn3"), and "--"
+// ends the options so that a keyword may start with '-'.
 #include "quor/tools/search/options.h"
 
-#include <cstdio>
+#include <getopt.h>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+constexpr int kLibraryOption = 256;
+
+constexpr const char *kShortOptions = ":s:n:l:g:o:jthV";
+
+const option kLongOptions[] = {
+    {"source", required_argument, nullptr, 's'},
+    {"max", required_argument, nullptr, 'n'},
+    {"like", required_argument, nullptr, 'l'},
+    {"get", required_argument, nullptr, 'g'},
+    {"output", required_argument, nullptr, 'o'},
+    {"library", required_argument, nullptr, kLibraryOption},
+    {"json", no_argument, nullptr, 'j'},
+    {"tsv", no_argument, nullptr, 't'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
 
 // A whole positive number no larger than max, or nothing.
 std::optional<long> parseCount(const std::string &text, long max) {
@@ -33,60 +54,99 @@ std::optional<Example> parseExample(const std::string &text) {
   return example;
 }
 
+// The option as the user wrote it: "--name" for a long one (its value cut
+// off), "-c" for a short one.
+std::string optionAsWritten(char **argv, int shortName) {
+  const char *last = argv[optind - 1];
+  if (std::strncmp(last, "--", 2) == 0) return std::string(last, std::strcspn(last, "="));
+  return std::string("-") + static_cast<char>(shortName);
+}
+
+// Why getopt_long refused the option it returned code for.
+std::string refusal(char **argv, int code) {
+  std::string written = optionAsWritten(argv, optopt);
+  if (code == ':') return "option " + written + " needs a value";
+  if (written.starts_with("--") && optopt != 0) return "option " + written + " takes no value";
+  return (written.starts_with("--") ? "unknown or ambiguous option " : "unknown option ") + written;
+}
+
+// Takes the value of option code into options; false with the reason.
+bool takeOption(int code, const std::string &value, SearchOptions &options, std::string &error) {
+  switch (code) {
+    case 's':
+      options.sources.push_back(value);
+      return true;
+    case 'o':
+      options.output = value;
+      return true;
+    case kLibraryOption:
+      options.library = value;
+      return true;
+    case 'l':
+      if (std::optional<Example> example = parseExample(value)) {
+        options.examples.push_back(*example);
+        return true;
+      }
+      error = "--like takes a printed rank N or N:FIRST-LAST, not '" + value + "'";
+      return false;
+    case 'n':
+    case 'g':
+      if (std::optional<long> count = parseCount(value, 500)) {
+        (code == 'n' ? options.maxDocs : options.getRank) = static_cast<int>(*count);
+        return true;
+      }
+      error = std::string(code == 'n' ? "--max" : "--get") + " takes a number from 1 to 500, not '" + value + "'";
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Sets the form; false when another one was chosen already.
+bool chooseForm(TitleForm form, SearchOptions &options, std::string &error) {
+  if (options.form != TitleForm::kTable && options.form != form) {
+    error = "--json and --tsv cannot be combined";
+    return false;
+  }
+  options.form = form;
+  return true;
+}
+
+// The checks between options, once all are read.
+bool consistent(const SearchOptions &options, std::string &error) {
+  if (options.sources.empty()) {
+    error = "give at least one source description file with -s";
+    return false;
+  }
+  if (!options.output.empty() && !options.getRank) {
+    error = "-o names the file for --get";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<SearchOptions> parseSearchOptions(int argc, char **argv, std::string &error) {
   SearchOptions options;
-  for (int i = 1; i < argc; i++) {
-    std::string name = argv[i];
-    if (name == "--help" || name == "-h") {
-      error.clear();
-      return std::nullopt;
-    }
-    bool takesValue =
-        name == "-s" || name == "-n" || name == "--like" || name == "--get" || name == "-o" || name == "--library";
-    if (!takesValue) {
-      if (name.starts_with("-")) {
-        error = "unknown option " + name;
-        return std::nullopt;
-      }
-      options.keywords += (options.keywords.empty() ? "" : " ") + name;
-      continue;
-    }
-    if (i + 1 >= argc) {
-      error = "missing value after " + name;
-      return std::nullopt;
-    }
-    std::string value = argv[++i];
-    if (name == "-s") {
-      options.sources.push_back(value);
-    } else if (name == "-o") {
-      options.output = value;
-    } else if (name == "--library") {
-      options.library = value;
-    } else if (name == "--like") {
-      std::optional<Example> example = parseExample(value);
-      if (!example) {
-        error = "--like takes a printed rank N or N:FIRST-LAST, not " + value;
-        return std::nullopt;
-      }
-      options.examples.push_back(*example);
+  opterr = 0;
+  optind = 0;  // a full restart of getopt's scan
+  for (int code; (code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
+    bool taken = true;
+    if (code == '?' || code == ':') {
+      error = refusal(argv, code);
+      taken = false;
+    } else if (code == 'h' || code == 'V') {
+      options.request = code == 'h' ? Request::kHelp : Request::kVersion;
+      return options;
+    } else if (code == 'j' || code == 't') {
+      taken = chooseForm(code == 'j' ? TitleForm::kJson : TitleForm::kTsv, options, error);
     } else {
-      std::optional<long> count = parseCount(value, 500);
-      if (!count) {
-        error = name + " takes a number from 1 to 500, not " + value;
-        return std::nullopt;
-      }
-      (name == "-n" ? options.maxDocs : options.getRank) = static_cast<int>(*count);
+      taken = takeOption(code, optarg, options, error);
     }
+    if (!taken) return std::nullopt;
   }
-  if (options.sources.empty()) {
-    error = "give at least one source description file with -s";
-    return std::nullopt;
-  }
-  if (!options.output.empty() && !options.getRank) {
-    error = "-o names the file for --get";
-    return std::nullopt;
-  }
+  for (int i = optind; i < argc; i++) options.keywords += (options.keywords.empty() ? "" : " ") + std::string(argv[i]);
+  if (!consistent(options, error)) return std::nullopt;
   return options;
 }

@@ -14,7 +14,15 @@ struct Example {
   int32_t lastLine = -1;
 };
 
+// What the command line asks for.
+enum class Request { kSearch, kHelp, kVersion };
+
+// How the titles are printed.
+enum class TitleForm { kTable, kTsv, kJson };
+
 struct SearchOptions {
+  Request request = Request::kSearch;
+  TitleForm form = TitleForm::kTable;
   std::vector<std::string> sources;
   std::string keywords;
   std::optional<int> maxDocs;
@@ -24,17 +32,40 @@ struct SearchOptions {
   std::string library;  // empty: look for libquor.so near the executable
 };
 
-// The options of argv, or nothing with the reason in error (empty for --help).
+// The options of argv, or nothing with what was wrong in error.
 std::optional<SearchOptions> parseSearchOptions(int argc, char **argv, std::string &error);
 
+// The exit statuses, documented in the help text and the README.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoTitles = 3;
+
 constexpr const char *kSearchUsage =
-    "usage: quor-search -s SOURCE [-s SOURCE]... [-n MAX] [--like N[:FIRST-LAST]]...\n"
-    "                   [--get N [-o FILE]] [--library PATH] [KEYWORD]...\n"
+    "usage: quor-search -s SOURCE [-s SOURCE]... [OPTION]... [--] [KEYWORD]...\n"
     "Searches the servers that the source description files name for the\n"
-    "keywords and prints the titles ranked by score. --like refines the search\n"
-    "with the title printed at rank N (or its lines FIRST to LAST) as an example;\n"
-    "--get retrieves the title of rank N into \"quor.$$$\" (or FILE). The library\n"
-    "is PATH, or $QUOR_LIBRARY, or else libquor.so.1 (then libquor.so) next to\n"
-    "the program, one folder up or in ../lib.\n";
+    "keywords and prints the titles ranked by score.\n"
+    "\n"
+    "  -s, --source=FILE     a source description file (repeat for several servers)\n"
+    "  -n, --max=MAX         keep at most MAX titles (1 to 500; 100 by default)\n"
+    "  -l, --like=N[:FIRST-LAST]\n"
+    "                        search again with the title printed at rank N (or its\n"
+    "                        lines FIRST to LAST) as an example; repeatable\n"
+    "  -g, --get=N           retrieve the title of rank N into \"quor.$$$\"\n"
+    "  -o, --output=FILE     with --get: retrieve into FILE instead\n"
+    "  -j, --json            print the titles as a JSON array, one object a title\n"
+    "  -t, --tsv             print the titles as tab-separated lines\n"
+    "      --library=PATH    load the search library from PATH\n"
+    "  -h, --help            print this help and exit\n"
+    "  -V, --version         print the version and exit\n"
+    "\n"
+    "A keyword starting with '-' follows \"--\". The library is PATH, or\n"
+    "$QUOR_LIBRARY, or else libquor.so.1 (then libquor.so) next to the program,\n"
+    "one folder up or in ../lib. The library's time and size limits come from\n"
+    "QUOR_CONNECT_TIMEOUT, QUOR_IDLE_TIMEOUT, QUOR_EXCHANGE_TIMEOUT,\n"
+    "QUOR_RETRIEVAL_TIMEOUT and QUOR_DOCUMENT_LIMIT.\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (the reason on stderr), 2 bad usage,\n"
+    "3 no titles were found.\n";
 
 #endif

@@ -10,44 +10,13 @@
 #include <vector>
 
 #include "quor/tools/support/processes.h"
-#include "quor/util/support/temp_folder.h"
+#include "quor/tools/support/search_tool.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kSamples = std::string(PROJECT_SOURCE_DIR) + "/samples/quor";
-
-class SearchTool : public ::testing::Test {
- protected:
-  // A source description file naming the port and database.
-  std::string source(const std::string &name, int port, const std::string &database,
-                     const std::string &host = "127.0.0.1") {
-    fs::path path = folder_.path / name;
-    std::ofstream(path) << "(:source\n   :version 3\n   :ip-name \"" << host << "\"\n   :tcp-port " << port
-                        << "\n   :database-name \"" << database << "\"\n)\n";
-    return path.string();
-  }
-
-  processes::Result search(std::vector<std::string> args) {
-    args.insert(args.begin(), processes::toolPath("quor-search"));
-    return processes::run(args, folder_.path.string());
-  }
-
-  // The headline column of the printed list, rank order.
-  static std::vector<std::string> headlines(const std::string &out) {
-    std::vector<std::string> found;
-    std::istringstream lines(out);
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line) && !line.starts_with("retrieved")) found.push_back(line.substr(35));
-    return found;
-  }
-
-  TempFolder folder_;
-};
 
 TEST_F(SearchTool, PrintsTheRankedTitles) {
   processes::Server server(kSamples, "samples");
@@ -57,11 +26,12 @@ TEST_F(SearchTool, PrintsTheRankedTitles) {
   std::string header, first;
   std::getline(lines, header);
   std::getline(lines, first);
-  EXPECT_EQ(header, "rank  score    length  type        headline");
+  // The headline column is as wide as the longest headline listed.
+  EXPECT_EQ(header, "rank  score    length  type        headline                                      document");
   long size = static_cast<long>(fs::file_size(kSamples + "/tide-tables.txt"));
   char expected[200];
-  std::snprintf(expected, sizeof expected, "%4d %6d %9ld  %-10s  %s", 1, 8, size, "TEXT",
-                "Reading the Tides of a Harbour");
+  std::snprintf(expected, sizeof expected, "%4d %6d %9ld  %-10s  %-44s  %s", 1, 8, size, "TEXT",
+                "Reading the Tides of a Harbour", "tide-tables.txt");
   EXPECT_EQ(first, expected);
 }
 
@@ -80,19 +50,13 @@ TEST_F(SearchTool, RetrievesAPrintedRankIntoQuorFileOrTheNamedFile) {
 TEST_F(SearchTool, ExamplesRefineTheSearch) {
   processes::Server server(kSamples, "samples");
   std::string src = source("a.src", server.port(), "samples");
-  processes::Result plain = search({"-s", src, "lock"});
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  std::vector<std::string> first = headlines(plain.out);
+  std::vector<std::string> first = headlines({"-s", src, "lock"});
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first[0], "Working a Boat Through a Canal Lock");
-  processes::Result whole = search({"-s", src, "--like", "1", "lock"});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  std::vector<std::string> refined = headlines(whole.out);
+  std::vector<std::string> refined = headlines({"-s", src, "--like", "1", "lock"});
   EXPECT_GT(refined.size(), first.size());
   EXPECT_EQ(refined.at(0), "Working a Boat Through a Canal Lock");
-  processes::Result lines = search({"-s", src, "--like", "1:1-1", "lock"});
-  ASSERT_EQ(lines.status, 0) << lines.err;
-  EXPECT_LT(headlines(lines.out).size(), refined.size());
+  EXPECT_LT(headlines({"-s", src, "--like", "1:1-1", "lock"}).size(), refined.size());
 }
 
 TEST_F(SearchTool, ARetrievalTheServerRefusesExitsOneWithItsDiagnostic) {
@@ -119,40 +83,53 @@ TEST_F(SearchTool, MergesTheTitlesOfSeveralServers) {
   std::ofstream(second / "tide-log.txt") << "A Log of Tides\ntide tide tide tide tide tide tide tide tide\n";
   processes::Server samples(kSamples, "samples");
   processes::Server extra(second.string(), "logs");
-  processes::Result result = search({"-s", source("a.src", samples.port(), "samples"), "-s",
-                                     source("b.src", extra.port(), "logs", "localhost"), "-n", "2", "tide"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(headlines(result.out), (std::vector<std::string>{"A Log of Tides", "Reading the Tides of a Harbour"}));
+  EXPECT_EQ(headlines({"-s", source("a.src", samples.port(), "samples"), "-s",
+                       source("b.src", extra.port(), "logs", "localhost"), "-n", "2", "tide"}),
+            (std::vector<std::string>{"A Log of Tides", "Reading the Tides of a Harbour"}));
 }
 
-TEST_F(SearchTool, EveryFailureIsAMessageAndANonZeroExit) {
+// 0 done, 1 failed, 2 bad usage, 3 no titles: each failure a line on
+// stderr naming the program and, where the system gave one, its reason.
+TEST_F(SearchTool, EveryOutcomeHasItsExitStatusAndAMessage) {
   processes::Server server(kSamples, "samples");
   std::string good = source("good.src", server.port(), "samples");
   std::ofstream(folder_.path / "empty.src") << "nothing here\n";
+  fs::create_directory(folder_.path / "folder.src");
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string message;
   };
   const Case cases[] = {
+      {{"-s", good, "tide"}, 0, ""},
+      {{"-s", good, "zzzzzz"}, 3, "no titles were found"},
+      {{"-s", good, "--like", "1", "zzzzzz"}, 3, "no titles were found"},
       {{"-s", source("closed.src", 1, "samples"), "tide"}, 1, "could not be opened"},
       {{"-s", source("wrong.src", server.port(), "other"), "tide"}, 1, "answered with diagnostics"},
-      {{"-s", good, "zzzzzz"}, 1, "no titles were found"},
       {{"-s", good, "--get", "9", "harbour"}, 1, "--get 9: no title has that rank"},
       {{"-s", good, "--like", "5", "lock"}, 1, "--like 5: no title has that rank"},
       {{"-s", (folder_.path / "empty.src").string(), "tide"}, 1, "does not give all of"},
-      {{"-s", "missing.src", "tide"}, 1, "cannot read source file missing.src"},
-      {{"tide"}, 2, "give at least one source description file"},
-      {{"-s", good, "--like", "1:5-2"}, 2, "--like takes a printed rank"},
+      {{"-s", "missing.src", "tide"}, 1, "cannot read source file missing.src: No such file or directory"},
+      {{"-s", "folder.src", "tide"}, 1, "cannot read source file folder.src: Is a directory"},
+      {{"-s", good, "--get", "1", "-o", "no/such/folder/out.txt", "tide"},
+       1,
+       "cannot write no/such/folder/out.txt: No such file or directory"},
       {{"-s", good, "--library", "/no/such/libquor.so", "tide"},
        1,
-       "cannot read /no/such/libquor.so (named by --library)"},
+       "cannot read /no/such/libquor.so (named by --library): No such file or directory"},
+      {{"tide"}, 2, "give at least one source description file"},
+      {{"-s", good, "--like", "1:5-2"}, 2, "--like takes a printed rank"},
   };
   for (const Case &c : cases) {
     processes::Result result = search(c.args);
-    SCOPED_TRACE(result.err);
+    SCOPED_TRACE(c.args.back() + ": " + result.err);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_NE(result.err.find(c.message), std::string::npos);
+    if (c.message.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_TRUE(result.err.starts_with("quor-search: "));
+      EXPECT_NE(result.err.find(c.message), std::string::npos);
+    }
   }
 }
 
