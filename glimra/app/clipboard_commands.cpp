@@ -16,7 +16,6 @@
 namespace {
 
 constexpr UINT kOfferedFormats[] = {CF_DIB, CF_BITMAP, CF_PALETTE};
-constexpr const char *kClipboardName = "<Clipboard>";
 
 void freeRendering(UINT format, HANDLE data) {
   if (format == CF_DIB) {

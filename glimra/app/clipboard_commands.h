@@ -7,6 +7,9 @@
 
 #include "glimra/platform/platform.h"
 
+// The file name of a pasted picture: no file holds it.
+constexpr const char *kClipboardName = "<Clipboard>";
+
 // Offers CF_DIB, CF_BITMAP and CF_PALETTE for delayed rendering, the main
 // window becoming the clipboard's owner. Answers 0 without an image or
 // when the clipboard cannot be opened, else 1.
@@ -18,7 +21,7 @@ void renderFormat(UINT format);
 // All three, in order (WM_RENDERALLFORMATS).
 void renderAllFormats();
 
-// Makes a copy of the clipboard's picture the current image "<Clipboard>":
+// Makes a copy of the clipboard's picture the current image kClipboardName:
 // its DIB with its palette (or one from its colours), else its device
 // bitmap through its palette (or the default palette). A picture whose
 // header the viewer cannot use is refused and the image kept.

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "glimra/app/clipboard_commands.h"
 #include "glimra/app/file_dialog.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/save_dib.h"
+#include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/bmp_writer.h"
@@ -47,6 +49,9 @@ uint16_t currentFormat() {
   return format;
 }
 
+// A pasted picture has no file; it is proposed under a name a file can have.
+constexpr const char *kPastedPictureName = "clipboard";
+
 // The name without its extension: a '.' among its last four characters ends it.
 void cutExtension(char *name) {
   size_t length = std::strlen(name);
@@ -78,6 +83,27 @@ Choice chosenFormat(uint16_t format) {
   return choice;
 }
 
+// The name Save proposes: the current one without its extension.
+void proposedName(char *name, size_t size) {
+  const bool pasted = std::strcmp(viewer.fileName, kClipboardName) == 0;
+  std::snprintf(name, size, "%s", pasted ? kPastedPictureName : viewer.fileName);
+  cutExtension(name);
+}
+
+// Writes imageDib to the current file name in the chosen format; false once
+// the warning was shown.
+bool writeChosenFormat(uint16_t format) {
+  if ((format & kFormatGif) != 0) {
+    viewer.optInterlaceGif = (format & kFormatInterlace) != 0;
+    if (writeGif(viewer.fileName, viewer.imageDib, viewer.optInterlaceGif)) return true;
+    showWarning("Unable to save GIF File");
+    return false;
+  }
+  if (writeBmp(viewer.fileName, viewer.imageDib)) return true;
+  showWarning("Unable to save the specified file");
+  return false;
+}
+
 }  // namespace
 
 void openFileCommand(HWND window) {
@@ -97,8 +123,7 @@ int16_t saveFileCommand(HWND window) {
   if (!viewer.imageLoaded) return 0;
   uint16_t format = currentFormat();
   char chosen[kFileNameSize];
-  std::snprintf(chosen, sizeof chosen, "%s", viewer.fileName);
-  cutExtension(chosen);
+  proposedName(chosen, sizeof chosen);
   if (fileDialog(window, "Select File to save image to", dialogMode(OF_EXIST, kNoPatternInName | kSaving),
                  kImagePatterns, chosen, sizeof chosen, &format) == 0) {
     return 0;
@@ -107,17 +132,20 @@ int16_t saveFileCommand(HWND window) {
   // An image drawn from its file is read from it while the name is still
   // its own.
   HGLOBAL prepared = prepareSaveDib(choice.compression, choice.bitCount);
-  std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", chosen);
   if (prepared == nullptr) {
     showWarning("Unable to save the specified file");
     return 0;
   }
+  char previousName[kFileNameSize];
+  std::snprintf(previousName, sizeof previousName, "%s", viewer.fileName);
+  std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", chosen);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  if ((format & kFormatGif) != 0) {
-    viewer.optInterlaceGif = (format & kFormatInterlace) != 0;
-    if (!writeGif(viewer.fileName, viewer.imageDib, viewer.optInterlaceGif)) showWarning("Unable to save GIF File");
-  } else if (!writeBmp(viewer.fileName, viewer.imageDib)) {
-    showWarning("Unable to save the specified file");
+  // The title names the file that holds the picture shown: the new one once
+  // it was written, else still the old one.
+  if (writeChosenFormat(format)) {
+    updateTitle(window);
+  } else {
+    std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", previousName);
   }
   SetCursor(previous);
   return 1;

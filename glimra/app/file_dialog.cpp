@@ -1,6 +1,7 @@
 #include "glimra/app/file_dialog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -125,11 +126,19 @@ void listPatterns(HWND dialog) {
   showPatternsOrNothing(dialog);
 }
 
+// A name that exists but is no regular file, nor a link to one (a device, a
+// pipe, a folder that could not be entered): nothing can be saved over it.
+bool namesNoRegularFile(const OFSTRUCT &info) { return info.nErrCode == EISDIR || info.nErrCode == EINVAL; }
+
 void chooseFile(HWND dialog) {
   call.format = formatForExtension(call.name, markedFormat(dialog));
   addDefaultExtension(call.name, kTextSize, (call.format & kFormatGif) != 0 ? "*.GIF;" : call.patterns);
   OFSTRUCT info{};
   HFILE found = OpenFile(call.name, &info, call.openMode);
+  if (found == HFILE_ERROR && (call.flags & kSaving) != 0 && namesNoRegularFile(info)) {
+    showWarning("Can't save over '%ls': not a regular file", call.name);
+    return;
+  }
   if (found == HFILE_ERROR) {
     if ((call.flags & kMustExist) != 0) {
       MessageBeep(0);

@@ -68,7 +68,8 @@ struct OFSTRUCT {
 
 // Opens, creates or tests name as style asks; only regular files open.
 // szPathName receives the fully qualified name, nErrCode the system's error
-// number on failure. Answers an open file; for OF_EXIST a positive number
+// number on failure (EISDIR for a folder, EINVAL for anything else that
+// exists but is no regular file). Answers an open file; for OF_EXIST a positive number
 // that is no open file (the file is closed again); 0 for OF_DELETE and
 // OF_PARSE; HFILE_ERROR when the file cannot be opened, created, found or
 // deleted.

@@ -147,6 +147,8 @@ TEST_F(FileSave, WritesWhatThePanelSays) {
               }});
     EXPECT_TRUE(warnings().empty()) << (warnings().empty() ? "" : warnings()[0]);
     EXPECT_STREQ(viewer.fileName, path(c.name).c_str());
+    // The title names the file now shown.
+    EXPECT_EQ(title.rfind(std::string("Glimra (") + c.name + " ", 0), 0u) << title;
     Written w = describe(bytesOf(path(c.name)));
     EXPECT_EQ(w.kind, c.written.kind);
     EXPECT_EQ(w.bitCount, c.written.bitCount);
@@ -192,12 +194,14 @@ TEST_F(FileSave, FailedWriteKeepsTheOldFileAndWarns) {
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    std::string title;
     runViewer(source, {[&] {
                 rlimit small = before;
                 small.rlim_cur = 600;  // the disk is full after the first few hundred bytes
                 setrlimit(RLIMIT_FSIZE, &small);
                 SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
                 setrlimit(RLIMIT_FSIZE, &before);
+                title = headless::title(viewer.mainWindow);
                 headless::closeWindow(viewer.mainWindow);
               }});
     std::signal(SIGXFSZ, previous);
@@ -206,12 +210,88 @@ TEST_F(FileSave, FailedWriteKeepsTheOldFileAndWarns) {
     EXPECT_EQ(shown.back(), warning);
     std::vector<uint8_t> kept = bytesOf(target);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old picture");
+    // Nothing was saved: the picture is still the source's, under its name.
+    EXPECT_STREQ(viewer.fileName, source.c_str());
+    EXPECT_EQ(title.rfind("Glimra (source.bmp ", 0), 0u) << title;
   }
   int leftOver = 0;
   for (const auto &entry : fs::directory_iterator(path(""))) {
     leftOver += entry.path().filename().string().rfind(".glimra-save-", 0) == 0 ? 1 : 0;
   }
   EXPECT_EQ(leftOver, 0);
+}
+
+TEST_F(FileSave, TargetThatLeadsToNoRegularFileIsRefusedInTheDialog) {
+  TestPicture picture = patternPicture(8, 5, 8);
+  std::string source = bmpFile("source.bmp", picture);
+  const std::string real = bmpFile("real.bmp", patternPicture(3, 3, 8));
+  fs::create_symlink("/dev/null", path("devlink.bmp"));
+  fs::create_symlink(real, path("link.bmp"));
+  // The refused name keeps the dialog open for another: a link to a
+  // regular file is saved through, after the question.
+  answerSave(kFormatRgb, 0, false, path("devlink.bmp"));
+  headless::answerModal([](HWND box) { headless::clickButton(box, IDOK); });  // the refusal
+  headless::answerModal([&](HWND d) {
+    SendDlgItemMessage(d, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+    typeAndEnter(path("link.bmp"));
+  });
+  headless::answerModal([](HWND box) { headless::clickButton(box, IDOK); });  // "Overwrite Existing File"
+  runViewer(source, {[&] {
+              SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  const std::vector<std::string> expected = {"Can't save over '" + path("devlink.bmp") + "': not a regular file",
+                                             "Overwrite Existing File"};
+  EXPECT_EQ(warnings(), expected);
+  EXPECT_TRUE(fs::is_symlink(path("link.bmp")));
+  EXPECT_EQ(pillowPixels(real), expectedPixels(picture, 0, 0, 8, 5));
+  EXPECT_STREQ(viewer.fileName, real.c_str());
+}
+
+TEST_F(FileSave, GifPictureIsProposedAsAnRgbBmpBesideIt) {
+  const std::string gif = path("typed.gif");
+  fs::copy_file(std::string(PROJECT_SOURCE_DIR) + "/samples/glimra/sample.gif", gif);
+  uint16_t marked = 0;
+  headless::answerModal([&](HWND d) {
+    for (uint16_t bit : {kFormatRgb, kFormatGif, kFormat8Bpp, kFormat24Bpp}) {
+      if (IsDlgButtonChecked(d, kFormatControlBase + bit) != 0) marked |= bit;
+    }
+    headless::pressKey(VK_RETURN);
+  });
+  runViewer(gif, {[&] {
+              SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  EXPECT_EQ(marked, kFormatRgb | kFormat8Bpp);
+  Written w = describe(bytesOf(path("typed.bmp")));
+  EXPECT_EQ(w.kind, "BMP");
+  EXPECT_EQ(w.bitCount, 8);
+  EXPECT_EQ(describe(bytesOf(gif)).kind, "GIF");
+}
+
+TEST_F(FileSave, PastedPictureIsProposedUnderAFileNameAndTitledByIt) {
+  TestPicture picture = patternPicture(10, 6, 8);
+  std::string proposed;
+  headless::answerModal([&](HWND d) {
+    char field[kFileNameSize] = {};
+    GetDlgItemText(d, IDC_FILE_NAME, field, sizeof field);
+    proposed = field;
+    SendDlgItemMessage(d, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+    typeAndEnter(path(proposed));
+  });
+  std::string title;
+  runViewer(bmpFile("copied.bmp", picture), {[&] {
+              SendMessage(viewer.mainWindow, WM_COMMAND, IDM_COPY, 0);
+              SendMessage(viewer.mainWindow, WM_COMMAND, IDM_PASTE, 0);
+              ASSERT_EQ(headless::title(viewer.mainWindow), "Glimra (<Clipboard> 10x6x8 RGB)");
+              SendMessage(viewer.mainWindow, WM_COMMAND, IDM_SAVE, 0);
+              title = headless::title(viewer.mainWindow);
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  EXPECT_EQ(proposed, "clipboard");
+  EXPECT_TRUE(warnings().empty()) << (warnings().empty() ? "" : warnings()[0]);
+  EXPECT_EQ(title, "Glimra (clipboard.bmp 10x6x8 RGB)");
+  EXPECT_EQ(pillowPixels(path("clipboard.bmp")), expectedPixels(picture, 0, 0, 10, 6));
 }
 
 }  // namespace
