@@ -3,9 +3,10 @@
 #include "glimra/tools/glimra-tool/image_io.h"
 
 int runConvert(int argc, char **argv) {
-  const char *in = nullptr;
   OutputOptions out;
-  if (!parseInOut(argc, argv, &in, &out, nullptr, nullptr)) return kExitUsage;
-  if (!openInputImage(in)) return kExitFailed;
+  std::vector<const char *> operands;
+  const ArgumentParse parse = parseImageCommand(argc, argv, {}, &out, &operands);
+  if (parse != ArgumentParse::kParsed) return exitCodeOf(parse);
+  if (!openInputImage(operands[0])) return kExitFailed;
   return writeOutputImage(out);
 }

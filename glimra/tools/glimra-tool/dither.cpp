@@ -1,13 +1,12 @@
 // glimra-tool dither IN OUT (--vga16 | --alt16 | --mono) [--no-shadow]
 // [output options]: the viewer's dither commands.
-#include <cstring>
-
 #include "glimra/app/current_image.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/ops/dither_palettes.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
 namespace {
 
@@ -18,40 +17,40 @@ struct DitherRequest {
   bool shadow = true;
 };
 
-OptionParse takeDitherOption(int, char **argv, int *index, void *context) {
-  auto *request = static_cast<DitherRequest *>(context);
-  const char *arg = argv[*index];
-  if (std::strcmp(arg, "--no-shadow") == 0) {
-    request->shadow = false;
-    return OptionParse::kTaken;
-  }
-  const struct {
-    const char *name;
-    const RGBQUAD *palette;
-    int count;
-  } palettes[] = {
-      {"--vga16", vgaDitherPalette, ditherPaletteEntryCount},
-      {"--alt16", altDitherPalette, ditherPaletteEntryCount},
-      {"--mono", monoDitherPalette, monoPaletteEntryCount},
+std::vector<ToolOption> ditherOptions(DitherRequest *request) {
+  const auto palette = [request](const RGBQUAD *colours, int count) {
+    return [request, colours, count](const char *) {
+      ++request->choices;
+      request->palette = colours;
+      request->colourCount = count;
+      return std::string();
+    };
   };
-  for (const auto &p : palettes) {
-    if (std::strcmp(arg, p.name) != 0) continue;
-    ++request->choices;
-    request->palette = p.palette;
-    request->colourCount = p.count;
-    return OptionParse::kTaken;
-  }
-  return OptionParse::kNotOption;
+  return {
+      {"vga16", 'v', nullptr, palette(vgaDitherPalette, ditherPaletteEntryCount)},
+      {"alt16", 'a', nullptr, palette(altDitherPalette, ditherPaletteEntryCount)},
+      {"mono", 'm', nullptr, palette(monoDitherPalette, monoPaletteEntryCount)},
+      {"no-shadow", 'n', nullptr,
+       [request](const char *) {
+         request->shadow = false;
+         return std::string();
+       }},
+  };
 }
 
 }  // namespace
 
 int runDither(int argc, char **argv) {
-  const char *in = nullptr;
   OutputOptions out;
   DitherRequest request;
-  if (!parseInOut(argc, argv, &in, &out, takeDitherOption, &request) || request.choices != 1) return kExitUsage;
-  if (!openInputImage(in)) return kExitFailed;
+  std::vector<const char *> operands;
+  const ArgumentParse parse = parseImageCommand(argc, argv, ditherOptions(&request), &out, &operands);
+  if (parse != ArgumentParse::kParsed) return exitCodeOf(parse);
+  if (request.choices != 1) {
+    usageError(argv[0], "give %s of --vga16, --alt16 and --mono", request.choices == 0 ? "one" : "only one");
+    return kExitUsage;
+  }
+  if (!openInputImage(operands[0])) return kExitFailed;
   viewer.optShadowDither = request.shadow;
   const HGLOBAL before = viewer.imageDib;
   // No room for the result: the viewer's code has said so and kept the image.

@@ -1,6 +1,8 @@
 #include "glimra/tools/glimra-tool/image_io.h"
 
 #include <strings.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,41 +11,32 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/app/warning.h"
 #include "glimra/image/bmp_writer.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_writer.h"
 #include "glimra/tools/glimra-tool/commands.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
-static bool parseBitCount(const char *text, int *out) {
-  static const char *const kDepths[] = {"1", "4", "8", "24"};
-  for (const char *depth : kDepths) {
-    if (std::strcmp(text, depth) == 0) {
-      *out = std::atoi(depth);
-      return true;
-    }
-  }
-  return false;
-}
-
-OptionParse takeOutputOption(int argc, char **argv, int *index, OutputOptions *out) {
-  const char *arg = argv[*index];
-  if (std::strcmp(arg, "--gif") == 0) {
-    out->forceGif = true;
-  } else if (std::strcmp(arg, "--bmp") == 0) {
-    out->forceBmp = true;
-  } else if (std::strcmp(arg, "--rle") == 0) {
-    out->rle = true;
-  } else if (std::strcmp(arg, "--interlace") == 0) {
-    out->interlace = true;
-  } else if (std::strcmp(arg, "--bpp") == 0) {
-    if (*index + 1 >= argc || !parseBitCount(argv[*index + 1], &out->bitCount)) return OptionParse::kBad;
-    ++*index;
-  } else {
-    return OptionParse::kNotOption;
-  }
-  return out->forceGif && out->forceBmp ? OptionParse::kBad : OptionParse::kTaken;
+static void addOutputOptions(std::vector<ToolOption> *options, OutputOptions *out) {
+  const auto flag = [](bool *set) {
+    return [set](const char *) {
+      *set = true;
+      return std::string();
+    };
+  };
+  options->push_back({"gif", 'g', nullptr, flag(&out->forceGif)});
+  options->push_back({"bmp", 'B', nullptr, flag(&out->forceBmp)});
+  options->push_back({"rle", 'r', nullptr, flag(&out->rle)});
+  options->push_back({"interlace", 'i', nullptr, flag(&out->interlace)});
+  options->push_back({"bpp", 'b', "1|4|8|24", [out](const char *value) {
+                        for (const int depth : {1, 4, 8, 24}) {
+                          if (std::to_string(depth) != value) continue;
+                          out->bitCount = depth;
+                          return std::string();
+                        }
+                        return std::string("give 1, 4, 8 or 24");
+                      }});
 }
 
 // Unless --gif or --bmp says the format, an output name ends in an extension
@@ -63,24 +56,35 @@ static bool writableName(const OutputOptions &out) {
   return false;
 }
 
-bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra, void *context) {
-  const char *names[2] = {nullptr, nullptr};
-  int nameCount = 0;
-  for (int i = 0; i < argc; ++i) {
-    OptionParse parsed = takeOutputOption(argc, argv, &i, out);
-    if (parsed == OptionParse::kNotOption && extra) parsed = extra(argc, argv, &i, context);
-    if (parsed == OptionParse::kBad) return false;
-    if (parsed == OptionParse::kTaken) continue;
-    if (argv[i][0] == '-' || nameCount == 2) return false;
-    names[nameCount++] = argv[i];
+ArgumentParse parseImageCommand(int argc, char **argv, std::vector<ToolOption> options, OutputOptions *out,
+                                std::vector<const char *> *operands,
+                                std::initializer_list<const char *> operandNames) {
+  addOutputOptions(&options, out);
+  const ArgumentParse parse = parseToolArguments(argc, argv, options, operandNames, operands);
+  if (parse != ArgumentParse::kParsed) return parse;
+  out->path = (*operands)[1];
+  if (out->forceGif && out->forceBmp) {
+    usageError(argv[0], "--gif and --bmp cannot both be given");
+    return ArgumentParse::kBad;
   }
-  if (nameCount != 2) return false;
-  *in = names[0];
-  out->path = names[1];
-  return writableName(*out);
+  return writableName(*out) ? ArgumentParse::kParsed : ArgumentParse::kBad;
+}
+
+int openInputFile(const char *path) {
+  OFSTRUCT info;
+  const HFILE file = OpenFile(path, &info, OF_READ);
+  if (file == HFILE_ERROR) {
+    const std::string text = std::string("Can't open file '") + path + "'";
+    toolMessage(text.c_str(), info.nErrCode);
+  }
+  return file;
 }
 
 bool openInputImage(const char *path) {
+  // The viewer's Open says the same but cannot give the system's reason.
+  const HFILE file = openInputFile(path);
+  if (file == HFILE_ERROR) return false;
+  _lclose(file);
   setFileName(path);
   return openImage(nullptr);
 }
@@ -135,15 +139,15 @@ int writeOutputImage(const OutputOptions &options) {
     return kExitUsage;
   }
   if (!prepareDib(bitCount, static_cast<uint32_t>(compression))) {
-    showWarning("Unable to save the specified file");
+    toolMessage("Unable to save the specified file");
     return kExitFailed;
   }
-  if (gif) {
-    if (writeGif(options.path, viewer.imageDib, options.interlace)) return kExitDone;
-    showWarning("Unable to save GIF File");
-    return kExitFailed;
-  }
-  if (writeBmp(options.path, viewer.imageDib)) return kExitDone;
-  showWarning("Unable to save the specified file");
+  errno = 0;
+  const bool written =
+      gif ? writeGif(options.path, viewer.imageDib, options.interlace) : writeBmp(options.path, viewer.imageDib);
+  if (written) return kExitDone;
+  const std::string text = std::string(gif ? "Unable to save GIF File" : "Unable to save the specified file") + " '" +
+                           options.path + "'";
+  toolMessage(text.c_str(), errno);
   return kExitFailed;
 }

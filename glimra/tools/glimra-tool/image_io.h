@@ -4,6 +4,8 @@
 #ifndef GLIMRA_TOOLS_GLIMRA_TOOL_IMAGE_IO_H
 #define GLIMRA_TOOLS_GLIMRA_TOOL_IMAGE_IO_H
 
+#include "glimra/tools/glimra-tool/tool_options.h"
+
 // --gif | --bmp, --bpp N, --rle, --interlace.
 struct OutputOptions {
   const char *path = nullptr;
@@ -14,22 +16,20 @@ struct OutputOptions {
   bool interlace = false;
 };
 
-enum class OptionParse { kNotOption, kTaken, kBad };
+// Parses a command that reads an image and writes one: operands IN, OUT
+// and any more the command names (its own options in options), and the
+// output options into *out, OUT in out->path. Refuses --gif with --bmp, and
+// an OUT whose extension names a format the tool does not write.
+ArgumentParse parseImageCommand(int argc, char **argv, std::vector<ToolOption> options, OutputOptions *out,
+                                std::vector<const char *> *operands,
+                                std::initializer_list<const char *> operandNames = {"IN", "OUT"});
 
-// Takes the output option at argv[*index] with its value, leaving *index on
-// the last argument used; kNotOption when argv[*index] is none of them, kBad
-// for a bad or missing value.
-OptionParse takeOutputOption(int argc, char **argv, int *index, OutputOptions *out);
-
-// Takes one option of a command's own at argv[*index], as takeOutputOption.
-using CommandOption = OptionParse (*)(int argc, char **argv, int *index, void *context);
-
-// Parses "IN OUT" and the output options in any order; a command's own
-// options go to extra (may be null) with context. False on bad usage.
-bool parseInOut(int argc, char **argv, const char **in, OutputOptions *out, CommandOption extra, void *context);
+// Opens path for reading; HFILE_ERROR once "Can't open file" was printed
+// with the system's reason.
+int openInputFile(const char *path);
 
 // Makes the file the current image as the viewer's Open does, with the whole
-// image decoded into memory; false once the viewer's warning was shown.
+// image decoded into memory; false once the warning was printed.
 bool openInputImage(const char *path);
 
 // Writes the current image to options.path as the viewer's Save does: GIF

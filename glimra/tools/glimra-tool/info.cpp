@@ -2,11 +2,12 @@
 // from the header the viewer reads.
 #include <cstdio>
 
-#include "glimra/app/warning.h"
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/platform/platform.h"
 #include "glimra/tools/glimra-tool/commands.h"
+#include "glimra/tools/glimra-tool/image_io.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
 static const char *compressionName(DWORD compression) {
   switch (compression) {
@@ -19,14 +20,22 @@ static const char *compressionName(DWORD compression) {
   }
 }
 
-int runInfo(int argc, char **argv) {
-  if (argc != 1) return kExitUsage;
-  OFSTRUCT openInfo;
-  const HFILE file = OpenFile(argv[0], &openInfo, OF_READ);
-  if (file == HFILE_ERROR) {
-    showWarning("Can't open file '%ls'", argv[0]);
-    return kExitFailed;
+// The colour table's entries; a picture of more bits per pixel has none, its
+// pixels are colours themselves.
+static void printColours(const BITMAPINFOHEADER &header) {
+  if (header.biBitCount > 8) {
+    std::printf("truecolour\n");
+  } else {
+    std::printf("%u\n", static_cast<unsigned>(header.biClrUsed));
   }
+}
+
+int runInfo(int argc, char **argv) {
+  std::vector<const char *> operands;
+  const ArgumentParse parse = parseToolArguments(argc, argv, {}, {"FILE"}, &operands);
+  if (parse != ArgumentParse::kParsed) return exitCodeOf(parse);
+  const HFILE file = openInputFile(operands[0]);
+  if (file == HFILE_ERROR) return kExitFailed;
   char magic[2] = {};
   _lread(file, magic, sizeof magic);
   _llseek(file, 0, 0);
@@ -35,12 +44,13 @@ int runInfo(int argc, char **argv) {
   _lclose(file);
   BITMAPINFOHEADER header;
   if (!readDibInfo(block, &header)) {
-    showWarning("Unable to read image description");
+    toolMessage("Unable to read image description");
     return kExitFailed;
   }
   GlobalFree(block);
   const char *kind = isGif ? "GIF" : (magic[0] == 'B' && magic[1] == 'M') ? "BMP" : "DIB";
-  std::printf("%s %dx%dx%d %s %u\n", kind, static_cast<int>(header.biWidth), static_cast<int>(header.biHeight),
-              header.biBitCount, compressionName(header.biCompression), static_cast<unsigned>(header.biClrUsed));
+  std::printf("%s %dx%dx%d %s ", kind, static_cast<int>(header.biWidth), static_cast<int>(header.biHeight),
+              header.biBitCount, compressionName(header.biCompression));
+  printColours(header);
   return kExitDone;
 }

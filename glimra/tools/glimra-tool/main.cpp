@@ -1,45 +1,74 @@
 // glimra-tool: the viewer's image formats and operations on the command line,
 // without a window.
+#include <getopt.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/tool_host.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
-static const ToolCommand kCommands[] = {
-    {"info", "FILE", runInfo},
-    {"convert", "IN OUT [--gif | --bmp] [--bpp 1|4|8|24] [--rle] [--interlace]", runConvert},
-    {"resize", "IN OUT (--times 2|3 | --shrink 2|3 | --to WxH [--keep-aspect]) [output options]", runResize},
-    {"dither", "IN OUT (--vga16 | --alt16 | --mono) [--no-shadow] [output options]", runDither},
-    {"mirror", "IN OUT [output options]", runMirror},
-    {"flip", "IN OUT [output options]", runFlip},
-    {"trim", "IN OUT LEFT TOP RIGHT BOTTOM [output options]", runTrim},
-};
+namespace {
 
-static void printUsage(FILE *stream) {
-  std::fprintf(stream, "usage:\n");
-  for (const ToolCommand &command : kCommands)
-    std::fprintf(stream, "  glimra-tool %s %s\n", command.name, command.usage);
+// What was printed on stdout reached it: a full disk fails the job.
+int checkedOutput(int code) {
+  errno = 0;
+  const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (!lost) return code;
+  toolMessage("standard output", errno);
+  return kExitFailed;
 }
 
-int main(int argc, char **argv) {
-  if (argc < 2) {
-    printUsage(stderr);
+// The options before the command; the command's index in argv, or -1 once
+// the tool's answer is *code.
+int readToolOptions(int argc, char **argv, int *code) {
+  static const option kLongs[] = {
+      {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  // '+': the first operand is the command; its own options are its own.
+  switch (getopt_long(argc, argv, "+hV", kLongs, nullptr)) {
+    case 'h':
+      printToolUsage(stdout);
+      *code = kExitDone;
+      return -1;
+    case 'V':
+      std::puts("glimra-tool " GLIMRA_VERSION);
+      *code = kExitDone;
+      return -1;
+    case -1:
+      if (optind < argc) return optind;
+      toolMessage("no command given");
+      break;
+    default:
+      if (optopt != 0) {
+        std::fprintf(stderr, "glimra-tool: unknown option '-%c'\n", optopt);
+      } else {
+        std::fprintf(stderr, "glimra-tool: unknown option '%s'\n", argv[optind - 1]);
+      }
+  }
+  printToolUsage(stderr);
+  *code = kExitUsage;
+  return -1;
+}
+
+int runTool(int argc, char **argv) {
+  int code = kExitUsage;
+  const int first = readToolOptions(argc, argv, &code);
+  if (first < 0) return code;
+  const ToolCommand *command = findToolCommand(argv[first]);
+  if (!command) {
+    std::fprintf(stderr, "glimra-tool: unknown command '%s'\n", argv[first]);
+    printToolUsage(stderr);
     return kExitUsage;
   }
-  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    printUsage(stdout);
-    return kExitDone;
-  }
-  for (const ToolCommand &command : kCommands) {
-    if (std::strcmp(argv[1], command.name) != 0) continue;
-    startToolHost();
-    int code = command.run(argc - 2, argv + 2);
-    if (code == kExitDone && toolWarned()) code = kExitFailed;
-    if (code == kExitUsage) std::fprintf(stderr, "usage: glimra-tool %s %s\n", command.name, command.usage);
-    return code;
-  }
-  std::fprintf(stderr, "glimra-tool: unknown command '%s'\n", argv[1]);
-  printUsage(stderr);
-  return kExitUsage;
+  startToolHost();
+  code = command->run(argc - first, argv + first);
+  if (code == kExitUsage) printCommandUsage(*command, stderr);
+  if (code == kExitDone && toolWarned()) code = kExitFailed;
+  return code;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return checkedOutput(runTool(argc, argv)); }

@@ -9,10 +9,11 @@ namespace {
 
 // Opens IN, applies the viewer's edit to it and writes OUT; the exit code.
 int runEdit(int argc, char **argv, void (*edit)(HWND)) {
-  const char *in = nullptr;
   OutputOptions out;
-  if (!parseInOut(argc, argv, &in, &out, nullptr, nullptr)) return kExitUsage;
-  if (!openInputImage(in)) return kExitFailed;
+  std::vector<const char *> operands;
+  const ArgumentParse parse = parseImageCommand(argc, argv, {}, &out, &operands);
+  if (parse != ArgumentParse::kParsed) return exitCodeOf(parse);
+  if (!openInputImage(operands[0])) return kExitFailed;
   edit(viewer.mainWindow);
   return writeOutputImage(out);
 }

@@ -11,6 +11,7 @@
 #include "glimra/ops/transform_size.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
 namespace {
 
@@ -23,54 +24,64 @@ struct ResizeRequest {
   bool keepAspect = false;
 };
 
-bool parseFactor(const char *text, int *factor) {
-  if (std::strcmp(text, "2") == 0 || std::strcmp(text, "3") == 0) {
-    *factor = text[0] - '0';
-    return true;
-  }
-  return false;
-}
-
-bool parseBox(const char *text, int32_t *width, int32_t *height) {
-  int w = 0, h = 0, used = 0;
-  if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0') return false;
-  if (w < 1 || h < 1 || w > maxTransformSide || h > maxTransformSide) return false;
-  *width = w;
-  *height = h;
-  return true;
-}
-
-OptionParse takeResizeOption(int argc, char **argv, int *index, void *context) {
-  auto *request = static_cast<ResizeRequest *>(context);
-  const char *arg = argv[*index];
-  if (std::strcmp(arg, "--keep-aspect") == 0) {
-    request->keepAspect = true;
-    return OptionParse::kTaken;
-  }
-  const bool times = std::strcmp(arg, "--times") == 0;
-  const bool shrink = std::strcmp(arg, "--shrink") == 0;
-  const bool to = std::strcmp(arg, "--to") == 0;
-  if (!times && !shrink && !to) return OptionParse::kNotOption;
-  if (*index + 1 >= argc) return OptionParse::kBad;
-  const char *value = argv[++*index];
+// "" with the factor taken from text, or why it is refused.
+std::string takeFactor(const char *text, ResizeRequest *request, bool shrink) {
   ++request->choices;
   request->shrink = shrink;
-  if (to) {
-    request->factor = 0;
-    return parseBox(value, &request->width, &request->height) ? OptionParse::kTaken : OptionParse::kBad;
+  if (std::strcmp(text, "2") != 0 && std::strcmp(text, "3") != 0) return "give 2 or 3";
+  request->factor = text[0] - '0';
+  return "";
+}
+
+// "" with the box taken from text, or why it is refused.
+std::string takeBox(const char *text, ResizeRequest *request) {
+  ++request->choices;
+  int w = 0, h = 0, used = 0;
+  if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0') return "give WIDTHxHEIGHT";
+  if (w < 1 || h < 1 || w > maxTransformSide || h > maxTransformSide)
+    return "each side is 1 to " + std::to_string(maxTransformSide) + " pixels";
+  request->width = w;
+  request->height = h;
+  return "";
+}
+
+std::vector<ToolOption> resizeOptions(ResizeRequest *request) {
+  return {
+      {"times", 't', "2|3", [request](const char *value) { return takeFactor(value, request, false); }},
+      {"shrink", 's', "2|3", [request](const char *value) { return takeFactor(value, request, true); }},
+      {"to", 'T', "WxH", [request](const char *value) { return takeBox(value, request); }},
+      {"keep-aspect", 'k', nullptr,
+       [request](const char *) {
+         request->keepAspect = true;
+         return std::string();
+       }},
+  };
+}
+
+// The request names one way to resize, --keep-aspect only with a box; false
+// once the reason was printed.
+bool checkResizeRequest(const char *command, const ResizeRequest &request) {
+  if (request.choices != 1) {
+    usageError(command, "give %s of --times, --shrink and --to", request.choices == 0 ? "one" : "only one");
+    return false;
   }
-  return parseFactor(value, &request->factor) ? OptionParse::kTaken : OptionParse::kBad;
+  if (request.keepAspect && request.factor != 0) {
+    usageError(command, "--keep-aspect goes with --to only");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int runResize(int argc, char **argv) {
-  const char *in = nullptr;
   OutputOptions out;
   ResizeRequest request;
-  if (!parseInOut(argc, argv, &in, &out, takeResizeOption, &request)) return kExitUsage;
-  if (request.choices != 1 || (request.keepAspect && request.factor != 0)) return kExitUsage;
-  if (!openInputImage(in)) return kExitFailed;
+  std::vector<const char *> operands;
+  const ArgumentParse parse = parseImageCommand(argc, argv, resizeOptions(&request), &out, &operands);
+  if (parse != ArgumentParse::kParsed) return exitCodeOf(parse);
+  if (!checkResizeRequest(argv[0], request)) return kExitUsage;
+  if (!openInputImage(operands[0])) return kExitFailed;
   viewer.optResizeToScale = request.keepAspect;
   BITMAPINFOHEADER info;
   readDibInfo(viewer.imageDib, &info);
@@ -80,8 +91,9 @@ int runResize(int argc, char **argv) {
   // Only --times can pass the largest side (a box is bounded when parsed); a
   // shrink below one pixel leaves the image as it is, as in the viewer.
   if (!resized && request.factor != 0 && !request.shrink) {
-    std::fprintf(stderr, "glimra-tool: the resized picture would pass %d pixels a side\n",
-                 static_cast<int>(maxTransformSide));
+    const std::string text =
+        "the resized picture would pass " + std::to_string(maxTransformSide) + " pixels a side";
+    toolMessage(text.c_str());
     return kExitFailed;
   }
   // No room for the result: the viewer's code has said so and kept the image.

@@ -1,11 +1,10 @@
 #include "glimra/tools/glimra-tool/tool_host.h"
 
-#include <cstdio>
-
 #include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
 static int warningsShown = 0;
 
@@ -14,7 +13,7 @@ static void printAndClose(HWND box) {
   ++warningsShown;
   char text[256];
   GetDlgItemText(box, MESSAGE_BOX_TEXT_ID, text, sizeof text);
-  std::fprintf(stderr, "%s\n", text);
+  toolMessage(text);
   EndDialog(box, IDOK);
 }
 

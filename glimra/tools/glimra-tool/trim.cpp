@@ -9,43 +9,48 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/image_io.h"
+#include "glimra/tools/glimra-tool/tool_messages.h"
 
 namespace {
 
-struct TrimRequest {
-  int positional = 0;  // arguments seen that are no output option
-  long edges[4] = {0, 0, 0, 0};
-};
-
-// IN and OUT are left to parseInOut; the four arguments after them are the
-// edges (negative ones included).
-OptionParse takeEdge(int, char **argv, int *index, void *context) {
-  auto *request = static_cast<TrimRequest *>(context);
-  const int position = request->positional++;
-  if (position < 2) return OptionParse::kNotOption;
-  if (position >= 6) return OptionParse::kBad;
-  char *end = nullptr;
-  errno = 0;
-  const long value = std::strtol(argv[*index], &end, 10);
-  if (end == argv[*index] || *end != '\0' || errno != 0) return OptionParse::kBad;
-  request->edges[position - 2] = value;
-  return OptionParse::kTaken;
-}
+constexpr const char *kEdgeNames[] = {"LEFT", "TOP", "RIGHT", "BOTTOM"};
 
 // Edges beyond the 16-bit selection are cut to it; the image is smaller.
 int16_t edge(long value) { return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value); }
 
+// The selection the four edge operands give (negative ones included); false
+// once the reason was printed.
+bool readSelection(const char *command, const char *const *texts, SelectionRect *selection) {
+  int16_t edges[4];
+  for (int i = 0; i < 4; ++i) {
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(texts[i], &end, 10);
+    if (end == texts[i] || *end != '\0' || errno != 0) {
+      usageError(command, "%s '%s' is not a whole number", kEdgeNames[i], texts[i]);
+      return false;
+    }
+    edges[i] = edge(value);
+  }
+  *selection = {edges[0], edges[1], edges[2], edges[3]};
+  if (selection->right <= selection->left || selection->bottom <= selection->top) {
+    usageError(command, "RIGHT must be greater than LEFT and BOTTOM greater than TOP");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int runTrim(int argc, char **argv) {
-  const char *in = nullptr;
   OutputOptions out;
-  TrimRequest request;
-  if (!parseInOut(argc, argv, &in, &out, takeEdge, &request) || request.positional != 6) return kExitUsage;
-  const SelectionRect wanted = {edge(request.edges[0]), edge(request.edges[1]), edge(request.edges[2]),
-                                edge(request.edges[3])};
-  if (wanted.right <= wanted.left || wanted.bottom <= wanted.top) return kExitUsage;
-  if (!openInputImage(in)) return kExitFailed;
+  std::vector<const char *> operands;
+  const ArgumentParse parse =
+      parseImageCommand(argc, argv, {}, &out, &operands, {"IN", "OUT", "LEFT", "TOP", "RIGHT", "BOTTOM"});
+  if (parse != ArgumentParse::kParsed) return exitCodeOf(parse);
+  SelectionRect wanted;
+  if (!readSelection(argv[0], operands.data() + 2, &wanted)) return kExitUsage;
+  if (!openInputImage(operands[0])) return kExitFailed;
   viewer.selection = wanted;
   const HGLOBAL before = viewer.imageDib;
   trimImage(viewer.mainWindow);

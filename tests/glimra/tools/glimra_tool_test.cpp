@@ -87,7 +87,7 @@ TEST_F(GlimraToolTest, InfoPrintsKindSizeCompressionAndColours) {
     const char *line;
   } cases[] = {
       {"eight.gif", "GIF 30x20x4 RGB 8\n"},     {"full.gif", "GIF 64x48x8 RGB 256\n"},
-      {"two.gif", "GIF 10x5x4 RGB 4\n"},        {"true.bmp", "BMP 33x7x24 RGB 0\n"},
+      {"two.gif", "GIF 10x5x4 RGB 4\n"},        {"true.bmp", "BMP 33x7x24 RGB truecolour\n"},
       {"paletted.bmp", "BMP 33x7x8 RGB 256\n"}, {"headerless.dib", "DIB 33x7x8 RGB 256\n"},
       {"rle8.bmp", "BMP 64x48x8 RLE8 256\n"},
   };
@@ -107,18 +107,24 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
     int code;
     std::string err;
   } cases[] = {
-      {"missing file", "info " + path("absent.gif"), 1, "Can't open file '" + path("absent.gif") + "'\n"},
-      {"not an image", "info " + path("junk.bin"), 1, "Unable to read image description\n"},
+      {"missing file", "info " + path("absent.gif"), 1,
+       "glimra-tool: Can't open file '" + path("absent.gif") + "': No such file or directory\n"},
+      {"a folder", "info " + dir_, 1, "glimra-tool: Can't open file '" + dir_ + "': Is a directory\n"},
+      {"not an image", "info " + path("junk.bin"), 1, "glimra-tool: Unable to read image description\n"},
       {"missing input", "convert " + path("absent.bmp") + " " + path("x.bmp"), 1,
-       "Can't open file '" + path("absent.bmp") + "'\n"},
+       "glimra-tool: Can't open file '" + path("absent.bmp") + "': No such file or directory\n"},
       {"unwritable output", "convert " + path("eight.gif") + " " + path("no/such/dir.bmp"), 1,
-       "Unable to save the specified file\n"},
+       "glimra-tool: Unable to save the specified file '" + path("no/such/dir.bmp") + "': No such file or directory\n"},
+      {"unwritable GIF", "convert " + path("eight.gif") + " " + path("no/such/dir.gif"), 1,
+       "glimra-tool: Unable to save GIF File '" + path("no/such/dir.gif") + "': No such file or directory\n"},
+      {"output on a device", "convert " + path("eight.gif") + " /dev/full", 1,
+       "glimra-tool: Unable to save the specified file '/dev/full': Invalid argument\n"},
       {"selection outside the picture", "trim " + path("eight.gif") + " " + path("t.bmp") + " 40 0 50 5", 1,
-       "Clip Range Out of Bounds\n"},
+       "glimra-tool: Clip Range Out of Bounds\n"},
       {"resize past the largest side", "resize " + path("tall.bmp") + " " + path("r.bmp") + " --times 2", 1,
        "glimra-tool: the resized picture would pass 32767 pixels a side\n"},
       {"dither of a picture taller than that", "dither " + path("tall.bmp") + " " + path("d.bmp") + " --vga16", 0, ""},
-      {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 1, "Premature EOF Found\n"},
+      {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 1, "glimra-tool: Premature EOF Found\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,58 +136,109 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
   EXPECT_EQ(readFileText(path("cut.bmp")).substr(0, 2), "BM");
 }
 
-TEST_F(GlimraToolTest, BadUsageExitsWithTwo) {
+TEST_F(GlimraToolTest, BadUsageSaysWhatWasWrongAndExitsWithTwo) {
   const std::string in = path("eight.gif");
-  const std::string cases[] = {
-      "",
-      "frobnicate " + in,
-      "info",
-      "info " + in + " " + in,
-      "convert " + in,
-      "convert " + in + " " + path("a.bmp") + " " + path("b.bmp"),
-      "convert " + in + " " + path("a.bmp") + " --bpp 3",
-      "convert " + in + " " + path("a.bmp") + " --bpp",
-      "convert " + in + " " + path("a.bmp") + " --gif --bmp",
-      "convert " + in + " " + path("a.bmp") + " --rle --bpp 24",
-      "convert " + in + " " + path("a.gif") + " --rle",
-      "convert " + in + " " + path("a.bmp") + " --interlace",
-      "convert " + in + " " + path("a.bmp") + " --colours 5",
-      "convert " + path("true.bmp") + " " + path("true.gif"),
-      "convert " + in + " " + path("a.png"),
-  };
-  for (const std::string &args : cases) {
-    SCOPED_TRACE(args);
-    const ToolRun run = tool(args);
-    EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
-  }
-}
-
-TEST_F(GlimraToolTest, HelpPrintsTheUsageAndSucceeds) {
-  for (const char *flag : {"--help", "-h"}) {
-    SCOPED_TRACE(flag);
-    const ToolRun run = tool(flag);
-    EXPECT_EQ(run.code, 0);
-    EXPECT_NE(run.out.find("glimra-tool trim IN OUT"), std::string::npos) << run.out;
-    EXPECT_EQ(run.err, "");
-  }
-}
-
-TEST_F(GlimraToolTest, RefusedOutputOptionsSayWhy) {
-  const std::string in = path("eight.gif");
+  const std::string out = path("a.bmp");
   struct Case {
     std::string args;
-    const char *reason;
+    std::string reason;
   } cases[] = {
-      {"convert " + in + " " + path("a.bmp") + " --rle --bpp 1", "--rle writes a BMP of 4 or 8 bits per pixel only"},
+      {"", "glimra-tool: no command given"},
+      {"--frobnicate", "glimra-tool: unknown option '--frobnicate'"},
+      {"-q info " + in, "glimra-tool: unknown option '-q'"},
+      {"frobnicate " + in, "glimra-tool: unknown command 'frobnicate'"},
+      {"info", "glimra-tool: info: FILE is missing"},
+      {"info " + in + " " + in, "glimra-tool: info: unexpected argument '" + in + "'"},
+      {"convert " + in, "glimra-tool: convert: OUT is missing"},
+      {"convert " + in + " " + out + " " + path("b.bmp"), "unexpected argument '" + path("b.bmp") + "'"},
+      {"convert " + in + " " + out + " --bpp 7", "glimra-tool: convert: --bpp 7: give 1, 4, 8 or 24"},
+      {"convert " + in + " " + out + " -b3", "glimra-tool: convert: --bpp 3: give 1, 4, 8 or 24"},
+      {"convert " + in + " " + out + " --bpp", "glimra-tool: convert: --bpp needs a value (1|4|8|24)"},
+      {"convert " + in + " " + out + " --rle=yes", "glimra-tool: convert: --rle takes no value"},
+      {"convert " + in + " " + out + " --gif --bmp", "glimra-tool: convert: --gif and --bmp cannot both be given"},
+      {"convert " + in + " " + out + " --rle --bpp 1", "--rle writes a BMP of 4 or 8 bits per pixel only"},
+      {"convert " + in + " " + out + " --rle --bpp 24", "--rle writes a BMP of 4 or 8 bits per pixel only"},
       {"convert " + in + " " + path("a.gif") + " --rle", "--rle writes a BMP of 4 or 8 bits per pixel only"},
-      {"convert " + in + " " + path("a.bmp") + " --interlace", "--interlace is for a GIF output only"},
+      {"convert " + in + " " + out + " -ri", "--interlace is for a GIF output only"},
+      {"convert " + in + " " + out + " --colours 5", "glimra-tool: convert: unknown option '--colours'"},
+      {"convert " + in + " " + out + " --b 8", "glimra-tool: convert: ambiguous option '--b'"},
+      {"convert " + path("true.bmp") + " " + path("true.gif"), "a GIF holds at most 8 bits per pixel"},
+      {"convert " + in + " " + path("a.png"), "name the output .gif, .bmp, .rle or .dib"},
+      {"resize " + in + " " + out + " --to 2x", "glimra-tool: resize: --to 2x: give WIDTHxHEIGHT"},
+      {"trim " + in + " " + out + " 1 2 3 4.5", "glimra-tool: trim: BOTTOM '4.5' is not a whole number"},
+      {"trim " + in + " " + out + " -- 1 2 3", "glimra-tool: trim: BOTTOM is missing"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args);
     const ToolRun run = tool(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: glimra-tool"), std::string::npos) << run.err;
+  }
+}
+
+// Every way of writing an option that getopt_long reads gives the same file.
+TEST_F(GlimraToolTest, OptionsInEveryFormGetoptReads) {
+  ASSERT_EQ(std::system(("cp " + path("sixteen.gif") + " " + path("-dash.gif")).c_str()), 0);
+  struct Case {
+    const char *name;
+    std::string args;
+    const char *info;
+  } cases[] = {
+      {"long options", "convert IN OUT --bpp 8 --rle", "BMP 40x24x8 RLE8 256"},
+      {"--name=value", "convert IN OUT --bpp=8 --rle", "BMP 40x24x8 RLE8 256"},
+      {"an unambiguous abbreviation", "convert IN OUT --bp=8 --rl", "BMP 40x24x8 RLE8 256"},
+      {"short options apart", "convert IN OUT -b 8 -r", "BMP 40x24x8 RLE8 256"},
+      {"a value joined to its letter", "convert IN OUT -b8 -r", "BMP 40x24x8 RLE8 256"},
+      {"bundled short options", "convert IN OUT -rb8", "BMP 40x24x8 RLE8 256"},
+      {"options before the operands", "convert -g -b 8 IN OUT", "GIF 40x24x8 RGB 256"},
+      {"an input that starts with a dash after --", "convert -g -- -dash.gif OUT", "GIF 40x24x4 RGB 16"},
+      {"negative edges without --", "trim IN OUT -5 -5 10 4", "BMP 10x4x4 RGB 16"},
+      {"negative edges after --", "trim -B IN OUT -- -5 -5 10 4", "BMP 10x4x4 RGB 16"},
+      {"resize options bundled", "resize IN OUT -kT 20x20", "BMP 20x12x4 RGB 16"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string args = c.args;
+    args.replace(args.find("OUT"), 3, "out.bmp");
+    if (args.find("IN") != std::string::npos) args.replace(args.find("IN"), 2, "sixteen.gif");
+    std::remove(path("out.bmp").c_str());
+    const ToolRun run = shell("cd " + tool_test::shellQuoted(dir_) + " && " + tool_test::toolPath() + " " + args,
+                              dir_ + "/tool.err");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(tool("info " + path("out.bmp")).out, std::string(c.info) + "\n");
+  }
+}
+
+TEST_F(GlimraToolTest, HelpAndVersionSucceed) {
+  struct Case {
+    const char *args;
+    const char *shown;
+  } cases[] = {
+      {"--help", "usage: glimra-tool [-h|--help] [-V|--version] COMMAND"},
+      {"-h", "usage: glimra-tool [-h|--help] [-V|--version] COMMAND"},
+      {"--version", "glimra-tool 0."},
+      {"-V", "glimra-tool 0."},
+      {"convert --help", "usage: glimra-tool convert IN OUT"},
+      {"trim -1 -h", "usage: glimra-tool trim IN OUT"},
+      {"info -h", "usage: glimra-tool info FILE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = tool(c.args);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.find(c.shown), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// What the tool prints that does not reach its output fails the job.
+TEST_F(GlimraToolTest, OutputThatCannotBeWrittenFails) {
+  for (const std::string &args : {"info " + path("eight.gif"), std::string("--help"), std::string("--version")}) {
+    SCOPED_TRACE(args);
+    const ToolRun run = tool(args + " >/dev/full");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "glimra-tool: standard output: No space left on device\n");
   }
 }
 
@@ -199,7 +256,7 @@ TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
       {"GIF forced", "eight.gif", "eight.img", "--gif", "GIF 30x20x4 RGB 16", true},
       {"BMP forced", "eight.gif", "eight-bmp.gif", "--bmp", "BMP 30x20x4 RGB 8", false},
       {"interlaced GIF", "sixteen.gif", "sixteen-i.gif", "--interlace", "GIF 40x24x4 RGB 16", true},
-      {"up to 24 bits", "full.gif", "full24.bmp", "--bpp 24", "BMP 64x48x24 RGB 0", false},
+      {"up to 24 bits", "full.gif", "full24.bmp", "--bpp 24", "BMP 64x48x24 RGB truecolour", false},
       {"up to 8 bits", "two.gif", "two8.gif", "--bpp 8", "GIF 10x5x8 RGB 256", true},
       {"RLE4", "sixteen.gif", "sixteen-rle.bmp", "--rle", "BMP 40x24x4 RLE4 16", false},
       {"RLE8", "full.gif", "full-rle.bmp", "--rle --bpp 8", "BMP 64x48x8 RLE8 256", false},
