@@ -176,21 +176,34 @@ std::string commandLine(int argc, char **argv) {
   return line;
 }
 
-}  // namespace
-
-int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
-  QApplication app(argc, argv);
+// Runs programMain on the host once Qt's application exists.
+int runInApplication(const char *line, int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
   resetWindowSystem();
   if (QScreen *screen = QGuiApplication::primaryScreen()) {
     setScreenSize(screen->geometry().width(), screen->geometry().height());
   }
   installHost(&hooks);
   connectDesktopClipboard();
-  std::string line = commandLine(argc, argv);
-  int result = programMain(createProgramInstance(), line.c_str());
+  int result = programMain(createProgramInstance(), line);
   keepClipboardAfterLayer();
   resetWindowSystem();
   return result;
+}
+
+}  // namespace
+
+int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
+  QApplication app(argc, argv);
+  const std::string line = commandLine(argc, argv);
+  return runInApplication(line.c_str(), programMain);
+}
+
+int runOnQtHostWithLine(char *program, const char *commandLine,
+                        int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
+  int argc = 1;
+  char *argv[] = {program, nullptr};
+  QApplication app(argc, argv);
+  return runInApplication(commandLine, programMain);
 }
 
 QWidget *desktopWindowOf(HWND window) { return find(window); }

@@ -14,6 +14,10 @@ namespace glimra::qt {
 // the program name joined by spaces). Answers programMain's result.
 int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine));
 
+// runOnQtHost with the command line given whole: Qt sees none of it.
+int runOnQtHostWithLine(char *program, const char *commandLine,
+                        int (*programMain)(HINSTANCE instance, const char *cmdLine));
+
 // The desktop window of a top-level window, its client widget and its menu
 // bar; null when there is none.
 QWidget *desktopWindowOf(HWND window);

@@ -1,32 +1,76 @@
-// The viewer program: the viewer on the desktop's Qt host, the arguments
-// after the program name joined with blanks as its one file name. --help and
-// --version answer on their own; a file of that name is reached as ./--help.
+// The viewer program: the viewer on the desktop's Qt host. Its options are
+// read by getopt_long; the words after them are joined with blanks into its
+// one file name ("--" first for a name that starts with '-').
+#include <getopt.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "glimra/app/program_entry.h"
 #include "glimra/platform/qt/qt_host.h"
 
 namespace {
 
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
 constexpr const char *kUsage =
-    "Usage: glimra [FILE]\n"
+    "Usage: glimra [-h|--help] [-V|--version] [--] [FILE]\n"
     "Shows a GIF, BMP or RLE picture in a window, from FILE when one is named.\n"
-    "The words after the program name are joined with blanks into one file name.\n"
+    "The words after the options are joined with blanks into one file name.\n"
     "\n"
-    "  --help     show this text and end\n"
-    "  --version  show the version and end\n";
+    "  -h, --help     show this text and end\n"
+    "  -V, --version  show the version and end\n"
+    "\n"
+    "Exit status: 0 after the window is closed, 2 for bad usage, 3 when FILE\n"
+    "cannot be opened.\n";
+
+// Text printed on stdout, or a failure when it could not be written.
+int answer(const char *text) {
+  errno = 0;
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return kExitDone;
+  std::fprintf(stderr, "glimra: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+  return kExitFailed;
+}
+
+std::string joinedWords(int first, int argc, char **argv) {
+  std::string line;
+  for (int i = first; i < argc; ++i) {
+    if (i > first) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  static const option kLongs[] = {
+      {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  // '+': the first word of the file name ends the options.
+  int code;
+  while ((code = getopt_long(argc, argv, "+hV", kLongs, nullptr)) != -1) {
+    switch (code) {
+      case 'h':
+        return answer(kUsage);
+      case 'V':
+        return answer("glimra " GLIMRA_VERSION "\n");
+      default:
+        if (optopt == 'h' || optopt == 'V') {
+          std::fprintf(stderr, "glimra: option '%s' takes no value\n", argv[optind - 1]);
+        } else if (optopt != 0) {
+          std::fprintf(stderr, "glimra: unknown option '-%c'\n", optopt);
+        } else {
+          std::fprintf(stderr, "glimra: unknown option '%s'\n", argv[optind - 1]);
+        }
+        std::fputs("Try 'glimra --help'.\n", stderr);
+        return kExitUsage;
+    }
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("glimra " GLIMRA_VERSION);
-    return 0;
-  }
-  return glimra::qt::runOnQtHost(argc, argv, glimraMain);
+  const std::string line = joinedWords(optind, argc, argv);
+  return glimra::qt::runOnQtHostWithLine(argv[0], line.c_str(), glimraMain);
 }
