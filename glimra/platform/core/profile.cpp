@@ -1,14 +1,15 @@
 #include "glimra/platform/core/profile.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "glimra/platform/core/kernel.h"
@@ -27,11 +28,21 @@ std::string homeFolder() {
 }
 
 // The file's text; empty when it cannot be read (a missing file is empty).
+// Plain reads: every picture opened asks for its memory ceiling here, and a
+// stream's locale set-up would cost a batch tool more than the read itself.
 std::string readText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(block, static_cast<size_t>(got));
+  }
+  close(fd);
+  return text;
 }
 
 // Replaces the file with text through a temporary file beside it, so that a
