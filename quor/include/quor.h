@@ -7,8 +7,9 @@
  *
  * No call waits on a server for ever. Three time limits apply, each set in
  * seconds (fractions allowed) by an environment variable read at every call:
- *   QUOR_CONNECT_TIMEOUT   opening a connection, 10 s by default; when it
- *                          passes the call returns QUOR_CONNECT_FAILED
+ *   QUOR_CONNECT_TIMEOUT   opening a connection, looking the host name up
+ *                          included, 10 s by default; when it passes the
+ *                          call returns QUOR_CONNECT_FAILED
  *   QUOR_IDLE_TIMEOUT      any wait for the server to take or send bytes,
  *                          15 s by default
  *   QUOR_EXCHANGE_TIMEOUT  one whole request and its response, 30 s by default

@@ -1,6 +1,7 @@
 // TCP connections on POSIX sockets. Connecting is bounded by the connect
-// time limit over all of a name's addresses: a server whose listen queue is
-// full, or an address that swallows the request, fails the connect in time.
+// time limit from the start of name resolution to the last of the name's
+// addresses: a slow resolver, a server whose listen queue is full, or an
+// address that swallows the request, fails the connect in time.
 #include "quor/transport/connection.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 
 #include "quor/transport/deadline.h"
+#include "quor/transport/resolver.h"
 #include "quor/transport/timeouts.h"
 
 namespace {
@@ -44,14 +46,10 @@ int connectTo(const addrinfo *address, const IoLimits &limits) {
 int32_t fd_connect_to_server(const char *host_name, int32_t port, int32_t *fd) {
   char service[8];
   std::snprintf(service, sizeof service, "%u", static_cast<unsigned>(port & 0xFFFF));
-  addrinfo hints = {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo *found = nullptr;
-  if (getaddrinfo(host_name, service, &hints, &found) != 0) return 0;
   NetworkTimeouts timeouts = networkTimeouts();
   IoLimits limits = limitsFor(timeouts.connectMs, timeouts.connectMs);
+  addrinfo *found = resolveBy(host_name, service, limits.endMs);
+  if (found == nullptr) return 0;
   int connected = -1;
   for (const addrinfo *address = found; address != nullptr && connected < 0; address = address->ai_next)
     connected = connectTo(address, limits);

@@ -6,8 +6,8 @@
 
 // Resolves host_name and connects to the low 16 bits of port; 1 with the
 // descriptor stored through fd, or 0 when the name does not resolve, no
-// socket can be made, or no address accepts within the connect time limit
-// (QUOR_CONNECT_TIMEOUT); any socket made is closed.
+// socket can be made, or resolving and connecting take longer than the
+// connect time limit (QUOR_CONNECT_TIMEOUT); any socket made is closed.
 int32_t fd_connect_to_server(const char *host_name, int32_t port, int32_t *fd);
 
 // The connected descriptor, or -1 on failure.

@@ -1,7 +1,7 @@
 // The library's time limits on the network, in milliseconds. Each has a
 // default for an interactive front end and can be set, in seconds (fractions
 // allowed), by an environment variable read at every use:
-//   QUOR_CONNECT_TIMEOUT   opening a connection (10 s)
+//   QUOR_CONNECT_TIMEOUT   looking the name up and opening a connection (10 s)
 //   QUOR_IDLE_TIMEOUT      waiting for the server to take or send anything (15 s)
 //   QUOR_EXCHANGE_TIMEOUT  one whole request and its response (30 s)
 #ifndef QUOR_TRANSPORT_TIMEOUTS_H

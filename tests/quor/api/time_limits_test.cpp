@@ -15,6 +15,7 @@
 
 #include "quor.h"
 #include "quor/transport/support/protocol_peer.h"
+#include "quor/transport/support/silent_name_server.h"
 #include "quor/transport/support/time_limits.h"
 
 namespace {
@@ -184,6 +185,22 @@ TEST_F(TimeLimits, AServerWhoseQueueIsFullFailsTheConnectWithTwoInTime) {
   EXPECT_EQ(search(listener.port()), QUOR_CONNECT_FAILED);
   EXPECT_LT(secondsSince(started), std::stod(kConnect) + kSlackSeconds);
   EXPECT_EQ(quor::state().connection, -1);
+}
+
+// The resolver would wait 30 s for the name server; the connect limit
+// covers the lookup as it covers the connect.
+TEST_F(TimeLimits, ANameTheResolverIsSlowToAnswerFailsTheSearchWithTwoInTime) {
+  silent_dns::Run run = silent_dns::withSilentNameServer(
+      [] {
+        std::string host = "slow-name.quor.test", database = "db", words = "words";
+        return static_cast<int32_t>(QUERY_TITLES(2, 0, host.data(), database.data(), words.data(), 7001));
+      },
+      20);
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  ASSERT_TRUE(run.returned) << "still resolving after 20 s";
+  EXPECT_TRUE(run.asked) << "the name never reached the name server";
+  EXPECT_EQ(run.result, QUOR_CONNECT_FAILED);
+  EXPECT_LT(run.seconds, std::stod(kConnect) + kSlackSeconds);
 }
 
 }  // namespace
