@@ -13,10 +13,13 @@ namespace {
 
 using namespace glimra::platform;
 
-// data is null while the format waits for its owner to render it.
+// data is null while the format waits for its owner to render it; a
+// delayed format's rendering lasts only until the next request, which the
+// owner renders again from what it holds then.
 struct ClipboardEntry {
   UINT format;
   HANDLE data;
+  bool delayed = false;
 };
 
 struct ClipboardState {
@@ -80,6 +83,19 @@ void dropContents() {
   c.fromDesktop = false;
 }
 
+// Forgets the renderings of a living owner's delayed formats, so that the
+// next request gets what the owner holds by then. Not while the clipboard is
+// open: the handles given out stay valid until it is closed.
+void dropDelayedRenderings() {
+  ClipboardState &c = clipboard();
+  if (c.open || liveWindow(c.owner) == nullptr) return;
+  for (ClipboardEntry &e : c.entries) {
+    if (!e.delayed || e.data == nullptr) continue;
+    freeData(e.format, e.data);
+    e.data = nullptr;
+  }
+}
+
 template <typename Send>
 void asOwnerRenders(Send send) {
   ClipboardState &c = clipboard();
@@ -128,6 +144,7 @@ void clipboardWindowDestroying(HWND window) {
   ClipboardState &c = clipboard();
   if (c.open && c.openedBy == window) CloseClipboard();
   if (window == nullptr || c.owner != window) return;
+  dropDelayedRenderings();
   bool delayed =
       std::any_of(c.entries.begin(), c.entries.end(), [](const ClipboardEntry &e) { return e.data == nullptr; });
   if (delayed) asOwnerRenders([&] { SendMessage(window, WM_RENDERALLFORMATS, 0, 0); });
@@ -148,7 +165,11 @@ std::vector<UINT> clipboardFormats() {
   return formats;
 }
 
-HANDLE clipboardDataForDesktop(UINT format) { return clipboard().fromDesktop ? nullptr : dataOf(format); }
+HANDLE clipboardDataForDesktop(UINT format) {
+  if (clipboard().fromDesktop) return nullptr;
+  dropDelayedRenderings();
+  return dataOf(format);
+}
 
 void reportClipboardTakenOver() {
   dropContents();
@@ -161,6 +182,7 @@ BOOL OpenClipboard(HWND window) {
   ClipboardState &c = clipboard();
   if (window != nullptr && liveWindow(window) == nullptr) return FALSE;
   if (c.open && c.openedBy != window) return FALSE;
+  if (!c.open) dropDelayedRenderings();
   c.open = true;
   c.openedBy = window;
   return TRUE;
@@ -199,8 +221,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (ClipboardEntry *entry = findEntry(format)) {
     if (entry->data != data) freeData(format, entry->data);
     entry->data = data;
+    // Data given when not asked to render replaces the offer to render it.
+    entry->delayed = data == nullptr || (c.rendering > 0 && entry->delayed);
   } else {
-    c.entries.push_back({format, data});
+    c.entries.push_back({format, data, data == nullptr});
   }
   if (c.open) c.changedWhileOpen = true;
   return data;

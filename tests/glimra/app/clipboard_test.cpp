@@ -186,11 +186,17 @@ TEST_F(Clipboard, RenderingFollowsTheSelectionAsItIsWhenAsked) {
   runViewer(bmpFile("later.bmp", picture), {[&] {
               viewer.selection = {0, 0, 10, 10};
               SendMessage(viewer.mainWindow, WM_COMMAND, IDM_COPY, 0);
-              viewer.selection = {12, 6, 32, 21};
-              Colours shown = coloursOf(static_cast<HGLOBAL>(readAsOtherProgram(CF_DIB)));
-              EXPECT_EQ(shown.width, 20);
-              EXPECT_EQ(shown.height, 15);
-              EXPECT_EQ(mismatches(shown, picture, 12, 6), "");
+              // Each fetch, the first and every later one, gets the selection
+              // of its moment.
+              for (SelectionRect chosen : {SelectionRect{12, 6, 32, 21}, SelectionRect{3, 2, 9, 27}}) {
+                viewer.selection = chosen;
+                for (HANDLE (*fetch)(UINT) : {readAsOtherProgram, glimra::platform::clipboardDataForDesktop}) {
+                  Colours shown = coloursOf(static_cast<HGLOBAL>(fetch(CF_DIB)));
+                  EXPECT_EQ(shown.width, chosen.right - chosen.left);
+                  EXPECT_EQ(shown.height, chosen.bottom - chosen.top);
+                  EXPECT_EQ(mismatches(shown, picture, chosen.left, chosen.top), "");
+                }
+              }
               headless::closeWindow(viewer.mainWindow);
             }});
 }

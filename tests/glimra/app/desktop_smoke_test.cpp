@@ -446,12 +446,24 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   chooseEdit(first, "c");
   ASSERT_TRUE(clipboardAs("image/png", "selection.png"));
-  ASSERT_TRUE(clipboardAs("image/bmp", "first.bmp"));
   const std::optional<Picture> selected = pngPixels("selection.png");
   ASSERT_TRUE(selected);
   EXPECT_EQ(selected->width, 100);
   EXPECT_EQ(selected->height, 50);
   EXPECT_TRUE(selected->pixels == cropOf(*sample, 10, 20, 100, 50).pixels) << "the PNG is not the selection";
+
+  // Selected anew without another Copy: the next paste gets the new rectangle.
+  run("xdotool mousemove " + std::to_string(ix + 30) + " " + std::to_string(iy + 40) + " mousedown 1 mousemove " +
+      std::to_string(ix + 60) + " " + std::to_string(iy + 70) + " mousemove " + std::to_string(ix + 90) + " " +
+      std::to_string(iy + 100) + " mouseup 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(clipboardAs("image/png", "reselected.png"));
+  ASSERT_TRUE(clipboardAs("image/bmp", "first.bmp"));
+  const std::optional<Picture> reselected = pngPixels("reselected.png");
+  ASSERT_TRUE(reselected);
+  EXPECT_EQ(reselected->width, 60);
+  EXPECT_EQ(reselected->height, 60);
+  EXPECT_TRUE(reselected->pixels == cropOf(*sample, 30, 40, 60, 60).pixels) << "the paste kept the first rectangle";
   const std::string firstBmp = fileBytes("first.bmp");
   ASSERT_GT(firstBmp.size(), 54u);
   EXPECT_EQ(firstBmp.substr(0, 2), "BM");
@@ -462,7 +474,7 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
   const std::string second = windowTitled("^Glimra$");
   ASSERT_FALSE(second.empty());
   chooseEdit(second, "p");
-  EXPECT_FALSE(windowTitled("^Glimra \\(<Clipboard> 100x50x8 RGB\\)$").empty());
+  EXPECT_FALSE(windowTitled("^Glimra \\(<Clipboard> 60x60x8 RGB\\)$").empty());
   chooseEdit(second, "c");
   ASSERT_TRUE(clipboardAs("image/bmp", "second.bmp"));
   EXPECT_TRUE(fileBytes("second.bmp") == firstBmp) << "the second glimra changed the indices or the palette";

@@ -63,7 +63,7 @@ class ClipboardTest : public WindowTest {
   int renderings = 0;
 };
 
-TEST_F(ClipboardTest, DelayedFormatIsRenderedByItsOwnerOnceWhenFirstAskedFor) {
+TEST_F(ClipboardTest, DelayedFormatIsRenderedByItsOwnerAtEveryRequest) {
   renderOnRequest();
   offerDelayed({CF_TEXT, CF_DIB});
   EXPECT_EQ(GetClipboardOwner(), owner);
@@ -71,10 +71,30 @@ TEST_F(ClipboardTest, DelayedFormatIsRenderedByItsOwnerOnceWhenFirstAskedFor) {
   EXPECT_TRUE(received(WM_RENDERFORMAT).empty()) << "nothing is rendered before it is asked for";
 
   EXPECT_EQ(textOf(readAs(reader, CF_DIB)), "rendered 1");
-  EXPECT_EQ(textOf(readAs(reader, CF_DIB)), "rendered 1");
-  ASSERT_EQ(received(WM_RENDERFORMAT).size(), 1u);
+  // A later request gets what the owner holds then, from here or the desktop.
+  EXPECT_EQ(textOf(readAs(reader, CF_DIB)), "rendered 2");
+  EXPECT_EQ(textOf(glimra::platform::clipboardDataForDesktop(CF_DIB)), "rendered 3");
+  EXPECT_EQ(textOf(glimra::platform::clipboardDataForDesktop(CF_DIB)), "rendered 4");
+  // While the clipboard stays open, a handle given out stays valid.
+  ASSERT_TRUE(OpenClipboard(reader));
+  HANDLE first = GetClipboardData(CF_DIB);
+  EXPECT_EQ(GetClipboardData(CF_DIB), first);
+  EXPECT_EQ(textOf(first), "rendered 5");
+  CloseClipboard();
+  ASSERT_EQ(received(WM_RENDERFORMAT).size(), 5u);
   EXPECT_EQ(received(WM_RENDERFORMAT)[0].wParam, CF_DIB);
   EXPECT_EQ(received(WM_RENDERFORMAT)[0].window, owner);
+}
+
+TEST_F(ClipboardTest, DataGivenOutrightIsNotRenderedAgain) {
+  renderOnRequest();
+  offerDelayed({CF_DIB});
+  ASSERT_TRUE(OpenClipboard(owner));
+  SetClipboardData(CF_DIB, blockOf("now"));
+  CloseClipboard();
+  EXPECT_EQ(textOf(readAs(reader, CF_DIB)), "now");
+  EXPECT_EQ(textOf(readAs(reader, CF_DIB)), "now");
+  EXPECT_TRUE(received(WM_RENDERFORMAT).empty());
 }
 
 TEST_F(ClipboardTest, OwnerThatRendersNothingLeavesTheFormatEmpty) {
