@@ -45,7 +45,10 @@ void reportActivated(HWND topLevel, bool active) {
   WindowSystem &ws = windowSystem();
   if (liveWindow(topLevel) == nullptr) return;
   if (active && IsWindowEnabled(topLevel)) {
+    const HWND outer = ws.activatedByDesktop;
+    ws.activatedByDesktop = topLevel;
     SetActiveWindow(topLevel);
+    ws.activatedByDesktop = outer;
   } else if (active) {
     if (HWND owned = ownedWindowTakingInput(topLevel)) {
       SetActiveWindow(owned);

@@ -37,7 +37,7 @@ HWND SetActiveWindow(HWND window) {
   if (top != nullptr && ws.active == top) {
     SendMessage(top, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(0, static_cast<WORD>(IsIconic(top))));
     SendMessage(top, WM_QUERYNEWPALETTE, 0, 0);
-    notifyHost(top, HOST_ACTIVE);
+    if (top != ws.activatedByDesktop) notifyHost(top, HOST_ACTIVE);
   }
   return previous;
 }

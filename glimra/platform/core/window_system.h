@@ -198,6 +198,9 @@ struct WindowSystem {
   POINT lastMessagePos{};
   HWND focus = nullptr;
   HWND active = nullptr;
+  // The window a host is reporting the desktop made active: asking the
+  // desktop to activate it again would come back as another report.
+  HWND activatedByDesktop = nullptr;
   HWND capture = nullptr;
   HCURSOR cursor = nullptr;
   KeyboardState keys;

@@ -266,6 +266,27 @@ class DesktopSmoke : public ::testing::Test {
     return lines(*found).front();
   }
 
+  // Waiting idle costs next to nothing; a loop of showing or activating
+  // windows takes more than half a processor every second, and a window
+  // manager that answers it as much. So one of the next few seconds must be
+  // quiet for each (the start-up's own work may fill the first ones on a
+  // loaded machine, where the loop still takes far more).
+  void expectIdleWhileTheBoxWaits() {
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const bool manager = windowManager_.pid > 0;
+    bool viewerQuiet = false;
+    bool managerQuiet = !manager;
+    for (int second = 0; second < 8 && !(viewerQuiet && managerQuiet); ++second) {
+      const long viewerBefore = cpuTicks(pid_);
+      const long managerBefore = manager ? cpuTicks(windowManager_.pid) : 0;
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      viewerQuiet = viewerQuiet || cpuTicks(pid_) - viewerBefore < ticksPerSecond / 4;
+      if (manager) managerQuiet = managerQuiet || cpuTicks(windowManager_.pid) - managerBefore < ticksPerSecond / 4;
+    }
+    EXPECT_TRUE(viewerQuiet) << "the viewer is busy while the box waits";
+    EXPECT_TRUE(managerQuiet) << "the window manager is kept busy";
+  }
+
   // Absolute place and size of a window's client (its inside, frame excluded).
   struct Place {
     int x = -1, y = -1, width = 0, height = 0;
@@ -520,8 +541,6 @@ TEST_F(DesktopSmoke, ClipboardCarriesPicturesToOtherProgramsAndAnotherGlimra) {
   EXPECT_EQ(*status, 0);
 }
 
-// A GIF cut inside its pixel data warns while it decodes: the box must wait
-// idle, with neither the viewer nor the window manager kept busy.
 #ifdef CLIPBOARD_KEEPER
 // On a desktop that runs a clipboard manager, what glimra copied stays on the
 // clipboard after glimra is closed: it renders every format before it goes.
@@ -568,6 +587,8 @@ TEST_F(DesktopSmoke, CopiedPictureOutlivesTheProgramThroughTheClipboardManager) 
 }
 #endif
 
+// A GIF cut inside its pixel data warns while it decodes: the box must wait
+// idle, with neither the viewer nor the window manager kept busy.
 TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   startWindowManager();
   const std::string whole = makeGif("whole.gif", kSample + " -resize 2400x1600! +dither -colors 256");
@@ -580,22 +601,7 @@ TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   start(cut);
   const auto box = windowTitled("^Error$");
   ASSERT_TRUE(box) << "no warning appeared";
-  // Waiting idle costs next to nothing; the loop that showed the window again
-  // at every wake-up took more than half a processor every second. So one of
-  // the next few seconds must be quiet for each (the start-up's own work may
-  // fill the first ones on a loaded machine).
-  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  bool viewerQuiet = false;
-  bool managerQuiet = false;
-  for (int second = 0; second < 8 && !(viewerQuiet && managerQuiet); ++second) {
-    const long viewerBefore = cpuTicks(pid_);
-    const long managerBefore = cpuTicks(windowManager_.pid);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    viewerQuiet = viewerQuiet || cpuTicks(pid_) - viewerBefore < ticksPerSecond / 4;
-    managerQuiet = managerQuiet || cpuTicks(windowManager_.pid) - managerBefore < ticksPerSecond / 4;
-  }
-  EXPECT_TRUE(viewerQuiet) << "the viewer is busy while the box waits";
-  EXPECT_TRUE(managerQuiet) << "the window manager is kept busy";
+  expectIdleWhileTheBoxWaits();
   // The box keeps its size, sits over the viewer, and both show the icon.
   const std::string actions = run("xprop -id " + *box + " _NET_WM_ALLOWED_ACTIONS").value_or("");
   EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
@@ -612,6 +618,42 @@ TEST_F(DesktopSmoke, WarningDuringADecodeWaitsIdle) {
   }
   run("xdotool windowactivate --sync " + *box + " key Return");
   EXPECT_TRUE(windowTitled("^Glimra \\(cut.gif 2400x1600x8 RGB\\)$")) << "the decode did not end after the box";
+}
+
+// A warning right after the file dialog closed (a text file opened): the box
+// waits idle, with and without a window manager, takes Enter, and the next
+// Open shows its dialog. The owner's activation as the dialog closed and the
+// box's own reach the desktop one after the other; each is reported back
+// once, not asked for again.
+TEST_F(DesktopSmoke, WarningAfterADialogClosedWaitsIdle) {
+  std::ofstream(folder_ + "/notes.txt") << "not a picture\n";
+  for (const bool withManager : {false, true}) {
+    SCOPED_TRACE(withManager ? "with a window manager" : "without a window manager");
+    if (withManager) startWindowManager();
+    start();
+    const auto main = windowTitled("^Glimra \\(sample.gif");
+    ASSERT_TRUE(main);
+    // Without a window manager only the focus can be given.
+    const std::string focus = std::string("xdotool ") + (withManager ? "windowactivate" : "windowfocus") + " --sync ";
+    run(focus + *main + " key ctrl+o");
+    ASSERT_TRUE(windowTitled("^Select a file to display$")) << "Ctrl+O showed no dialog";
+    run("xdotool type --delay 20 '" + folder_ + "/notes.txt'");
+    run("xdotool key Return");
+    const auto box = windowTitled("^Error$");
+    ASSERT_TRUE(box) << "no warning appeared";
+    EXPECT_TRUE(run("xdotool search --onlyvisible --name '^Select a file to display$'") == std::nullopt)
+        << "the dialog is still shown";
+    expectIdleWhileTheBoxWaits();
+    run(focus + *box + " key Return");
+    EXPECT_TRUE(waitFor([&] {
+      return run("xdotool search --onlyvisible --name '^Error$'") ? std::nullopt : std::optional<std::string>("gone");
+    })) << "Enter did not close the box";
+    run(focus + *main + " key ctrl+o");
+    const auto again = windowTitled("^Select a file to display$");
+    EXPECT_TRUE(again) << "the next Open showed no dialog";
+    if (again) run(focus + *again + " key Escape");
+    viewer_.stop();
+  }
 }
 
 // Small pictures get a window that shows them whole, its bar of menus whole

@@ -1,3 +1,5 @@
+#include <deque>
+
 #include "window_test_fixture.h"
 
 namespace {
@@ -111,6 +113,75 @@ TEST_F(WindowTest, WaitingInsideAPaintShowsOnlyWhatWasDrawnAndThenRestsIdle) {
   EXPECT_EQ(presented[0].bottom, 8);
   EXPECT_EQ(presented[0].right, 40);
   EndPaint(top, &ps);
+  glimra::headless::stop();
+}
+
+
+// A desktop that carries out each activation the layer asks for at its next
+// wake-up and reports it back, as a window manager does; once nothing is
+// left to do the user presses Enter.
+std::deque<HWND> activationsAsked;
+HWND desktopActive;
+int activationsReported;
+bool boxActiveWhenQuiet;
+
+const glimra::platform::HostHooks kActivatingDesktop = [] {
+  glimra::platform::HostHooks hooks{};
+  hooks.windowChanged = [](HWND window, unsigned told) {
+    if (told & glimra::platform::HOST_ACTIVE) activationsAsked.push_back(window);
+  };
+  hooks.processEvents = [](bool wait) {
+    if (!wait) return true;
+    if (activationsAsked.empty()) {
+      boxActiveWhenQuiet = glimra::platform::messageBoxType(GetActiveWindow()) != 0;
+      glimra::platform::reportKey(VK_RETURN, true, 0);
+      glimra::platform::reportKey(VK_RETURN, false, 0);
+      return true;
+    }
+    if (++activationsReported > 50) {
+      PostQuitMessage(0);
+      return true;
+    }
+    const HWND window = activationsAsked.front();
+    activationsAsked.pop_front();
+    if (desktopActive != nullptr && desktopActive != window) glimra::platform::reportActivated(desktopActive, false);
+    desktopActive = window;
+    glimra::platform::reportActivated(window, true);
+    return true;
+  };
+  return hooks;
+}();
+
+constexpr DialogItemTemplate kOkItems[] = {
+    {BUTTON_CLASS, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 32, 14, IDOK, "Ok"},
+};
+constexpr DialogTemplate kClosingDialog{
+    WS_POPUP | WS_CAPTION, 20, 20, 80, 40, "Select", nullptr, 0, kOkItems, std::size(kOkItems)};
+
+// Ends as soon as it is shown, as a dialog whose Enter was already typed.
+BOOL closingDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) EndDialog(dialog, IDOK);
+  return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// A dialog closing asks the desktop to activate its owner again, and a box
+// shown at once asks for itself: the desktop's two reports must settle with
+// the box active, not each ask for its window again for ever.
+TEST_F(WindowTest, ActivationsTheDesktopReportsAreNotAskedForAgain) {
+  using namespace glimra::platform;
+  ASSERT_TRUE(registerDialogResource(instance, "CLOSING", &kClosingDialog));
+  HWND owner = makeWindow();
+  glimra::headless::runUntilIdle();
+  activationsAsked.clear();
+  desktopActive = owner;
+  activationsReported = 0;
+  boxActiveWhenQuiet = false;
+  installHost(&kActivatingDesktop);
+  EXPECT_EQ(DialogBox(instance, "CLOSING", owner, closingDialogProc), IDOK);
+  EXPECT_EQ(MessageBox(nullptr, "Unable to read image description", nullptr, MB_ICONEXCLAMATION), IDOK);
+  // Once each: the dialog as it showed, its owner as it closed, the box.
+  EXPECT_EQ(activationsReported, 3) << "the desktop and the layer keep asking each other to activate windows";
+  EXPECT_TRUE(boxActiveWhenQuiet) << "the box was not active once the desktop was quiet";
   glimra::headless::stop();
 }
 
