@@ -6,8 +6,8 @@
 #include <map>
 
 #include "quor/tools/index/text_check.h"
-#include "quor/tools/indexed/index_record.h"
-#include "quor/tools/server/collection.h"
+#include "quor/tools/shared/index_record.h"
+#include "quor/tools/shared/collection.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "quor/tools/index/folder_walk.h"
+#include "quor/tools/shared/folder_walk.h"
 
 struct IndexSummary {
   size_t added = 0;

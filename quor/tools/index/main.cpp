@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "quor/tools/index/folder_walk.h"
+#include "quor/tools/shared/folder_walk.h"
 #include "quor/tools/index/index_update.h"
 #include "quor/tools/index/options.h"
 

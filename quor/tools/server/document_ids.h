@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "quor/tools/server/collection.h"
+#include "quor/tools/shared/collection.h"
 
 struct any;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "quor/tools/server/collection.h"
+#include "quor/tools/shared/collection.h"
 #include "quor/tools/server/listener.h"
 #include "quor/tools/server/options.h"
 #include "quor/tools/server/scanning_engine.h"

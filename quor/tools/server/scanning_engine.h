@@ -4,7 +4,7 @@
 #ifndef QUOR_TOOLS_SERVER_SCANNING_ENGINE_H
 #define QUOR_TOOLS_SERVER_SCANNING_ENGINE_H
 
-#include "quor/tools/server/collection.h"
+#include "quor/tools/shared/collection.h"
 #include "quor/tools/server/search_engine.h"
 
 class ScanningEngine : public SearchEngine {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quor/tools/server/collection.h"
+#include "quor/tools/shared/collection.h"
 #include "quor/tools/server/document_ids.h"
 
 // An example document of a request: the file range its identifier names,

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "quor/tools/indexed/index_record.h"
+#include "quor/tools/shared/index_record.h"
 #include "quor/tools/server/search_engine.h"
 
 class XapianEngine : public SearchEngine {

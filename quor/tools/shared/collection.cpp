@@ -1,6 +1,6 @@
 // Listing the root folder from a descriptor of it, and reading documents
 // confined to it.
-#include "quor/tools/server/collection.h"
+#include "quor/tools/shared/collection.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // Walking the root folder.
-#include "quor/tools/index/folder_walk.h"
+#include "quor/tools/shared/folder_walk.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

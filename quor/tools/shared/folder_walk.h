@@ -1,8 +1,8 @@
 // The files under a root folder that may be indexed. Hidden entries,
 // symbolic links and anything but regular files are passed over, each
 // with a reason; nothing outside the root is ever reached.
-#ifndef QUOR_TOOLS_INDEX_FOLDER_WALK_H
-#define QUOR_TOOLS_INDEX_FOLDER_WALK_H
+#ifndef QUOR_TOOLS_SHARED_FOLDER_WALK_H
+#define QUOR_TOOLS_SHARED_FOLDER_WALK_H
 
 #include <cstdint>
 #include <functional>

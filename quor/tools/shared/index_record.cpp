@@ -1,6 +1,6 @@
 // The document data: a version line, then one field per line; the headline
 // is last, and the only field that could hold anything but digits or a path.
-#include "quor/tools/indexed/index_record.h"
+#include "quor/tools/shared/index_record.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,15 +1,15 @@
 // The documents a server offers: the regular files under its root folder,
 // named by their paths relative to it. Nothing outside the root is ever
 // opened, whatever name a request carries (confined_file.h).
-#ifndef QUOR_TOOLS_SERVER_COLLECTION_H
-#define QUOR_TOOLS_SERVER_COLLECTION_H
+#ifndef QUOR_TOOLS_SHARED_COLLECTION_H
+#define QUOR_TOOLS_SHARED_COLLECTION_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "quor/tools/server/confined_file.h"
+#include "quor/tools/shared/confined_file.h"
 
 struct Document {
   std::string name;  // relative to the root, '/'-separated

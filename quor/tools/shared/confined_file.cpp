@@ -1,4 +1,4 @@
-#include "quor/tools/server/confined_file.h"
+#include "quor/tools/shared/confined_file.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>

@@ -4,8 +4,8 @@
 // regular file is read. Checking a path and opening it later would let a
 // link swapped in between lead outside; nothing here looks at a path twice.
 // Hidden components (starting with '.') are refused like links.
-#ifndef QUOR_TOOLS_SERVER_CONFINED_FILE_H
-#define QUOR_TOOLS_SERVER_CONFINED_FILE_H
+#ifndef QUOR_TOOLS_SHARED_CONFINED_FILE_H
+#define QUOR_TOOLS_SHARED_CONFINED_FILE_H
 
 #include <cstdint>
 #include <optional>

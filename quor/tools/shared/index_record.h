@@ -1,8 +1,8 @@
 // How quor-index stores a file in the Xapian database and how quor-server
 // reads it back: one document per file, found by a unique term made from
 // its name, with what the server lists and checks in the document data.
-#ifndef QUOR_TOOLS_INDEXED_INDEX_RECORD_H
-#define QUOR_TOOLS_INDEXED_INDEX_RECORD_H
+#ifndef QUOR_TOOLS_SHARED_INDEX_RECORD_H
+#define QUOR_TOOLS_SHARED_INDEX_RECORD_H
 
 #include <cstdint>
 #include <optional>
