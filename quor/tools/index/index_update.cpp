@@ -1,17 +1,21 @@
-// Indexing files into the database with English stemming and positions.
+// Indexing files into the database with stemming and positions.
 #include "quor/tools/index/index_update.h"
 
 #include <xapian.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
-#include "quor/tools/index/text_check.h"
+#include "quor/tools/shared/confined_file.h"
+#include "quor/tools/shared/headline.h"
 #include "quor/tools/shared/index_record.h"
-#include "quor/tools/shared/collection.h"
+#include "quor/tools/shared/text_terms.h"
 
 namespace {
 
-constexpr size_t kHeadlineBytes = 200;
+// Larger files are passed over: a text this big is not read whole into memory.
+constexpr int64_t kLargestIndexedFile = 64 << 20;
 
 // The records of the documents already indexed, by name.
 std::map<std::string, IndexRecord> indexedRecords(const Xapian::Database &database) {
@@ -36,77 +40,102 @@ bool unchanged(const IndexRecord &indexed, const std::string &root, const FoundF
          indexed.modified == file.modified;
 }
 
+std::string tooLarge() { return "larger than " + std::to_string(kLargestIndexedFile >> 20) + " MiB"; }
+
 // The file made into a document, or the reason it cannot be indexed.
 std::optional<Xapian::Document> documentOf(const std::string &root, const FoundFile &file, Xapian::TermGenerator &terms,
-                                           std::string &reason) {
+                                           TextEncoding &read, std::string &reason) {
   if (file.size > kLargestIndexedFile) {
-    reason = "larger than " + std::to_string(kLargestIndexedFile >> 20) + " MiB";
+    reason = tooLarge();
     return std::nullopt;
   }
+  errno = 0;
   std::optional<FileSlice> slice = readInsideRoot(root, file.name, 0, kLargestIndexedFile + 1);
   if (!slice) {
-    reason = "cannot be read";
+    reason = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "no longer a regular file");
     return std::nullopt;
   }
   if (static_cast<int64_t>(slice->bytes.size()) > kLargestIndexedFile) {
-    reason = "larger than " + std::to_string(kLargestIndexedFile >> 20) + " MiB";
+    reason = tooLarge();
     return std::nullopt;
   }
-  reason = whyNotText(slice->bytes);
-  if (!reason.empty()) return std::nullopt;
+  if (size_t zero = slice->bytes.find('\0'); zero != std::string::npos) {
+    reason = "binary (holds a zero byte at offset " + std::to_string(zero) + ")";
+    return std::nullopt;
+  }
+  read = encodingOf(slice->bytes);
+  std::string text = read == TextEncoding::kUtf8 ? std::move(slice->bytes) : utf8Of(slice->bytes, read);
   Xapian::Document document;
   terms.set_document(document);
-  terms.index_text(slice->bytes);
+  terms.index_text(text);
   document.add_boolean_term(uniqueTermOf(file.name));
   // What was read, not what was listed: a file that changed in between is
   // described as indexed.
-  document.set_data(encodeRecord({root, file.name, static_cast<int64_t>(slice->bytes.size()), slice->modified,
-                                  headlineOf(slice->bytes, kHeadlineBytes)}));
+  document.set_data(encodeRecord({root, file.name, slice->size, slice->modified, read, headlineOf(text)}));
   return document;
+}
+
+// The language to index in, and whether the database's documents were
+// stemmed in another.
+std::string languageFor(const Xapian::WritableDatabase &database, const std::string &asked, bool &changed) {
+  std::string recorded = languageOf(database);
+  changed = !asked.empty() && asked != recorded && database.get_doccount() > 0;
+  return asked.empty() ? recorded : asked;
 }
 
 }  // namespace
 
-bool updateIndex(const FolderListing &listing, const std::string &path, const IndexReports &reports,
+bool updateIndex(const std::vector<FoundFile> &files, const IndexTarget &target, const IndexReports &reports,
                  IndexSummary &summary, std::string &error) {
   try {
-    Xapian::WritableDatabase database(path, Xapian::DB_CREATE_OR_OPEN);
+    Xapian::WritableDatabase database(target.path, Xapian::DB_CREATE_OR_OPEN);
+    bool restem = false;
+    summary.language = languageFor(database, target.language, restem);
+    std::optional<Xapian::Stem> stemmer = stemmerFor(summary.language);
+    if (!stemmer) {
+      error = "database " + target.path + " is stemmed in " + summary.language + ", which this Xapian lacks";
+      return false;
+    }
     std::map<std::string, IndexRecord> indexed = indexedRecords(database);
-    Xapian::TermGenerator terms;
-    terms.set_stemmer(Xapian::Stem(kStemLanguage));
-    terms.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+    Xapian::TermGenerator terms = termGenerator(*stemmer);
     size_t done = 0;
-    for (const FoundFile &file : listing.files) {
+    for (const FoundFile &file : files) {
       auto known = indexed.find(file.name);
       bool wasIndexed = known != indexed.end();
-      if (wasIndexed && unchanged(known->second, listing.root, file)) {
+      if (wasIndexed && !restem && unchanged(known->second, target.root, file)) {
         summary.unchanged++;
       } else {
         std::string reason;
-        if (std::optional<Xapian::Document> document = documentOf(listing.root, file, terms, reason)) {
+        TextEncoding read = TextEncoding::kUtf8;
+        if (std::optional<Xapian::Document> document = documentOf(target.root, file, terms, read, reason)) {
           database.replace_document(uniqueTermOf(file.name), *document);
           (wasIndexed ? summary.reindexed : summary.added)++;
+          if (read == TextEncoding::kWindows1252) summary.windows1252++;
+          reports.changed(file.name, wasIndexed ? Change::kReindexed : Change::kAdded, read);
         } else {
           reports.skipped(file.name, reason);
           summary.skipped++;
           if (wasIndexed) {
             database.delete_document(uniqueTermOf(file.name));
             summary.removed++;
+            reports.changed(file.name, Change::kRemoved, read);
           }
         }
       }
       if (wasIndexed) indexed.erase(known);
-      if (++done % kProgressEvery == 0) reports.progress(done, listing.files.size(), summary);
+      if (++done % kProgressEvery == 0) reports.progress(done, files.size(), summary);
     }
     for (const auto &[name, record] : indexed) {
       database.delete_document(uniqueTermOf(name));
       summary.removed++;
+      reports.changed(name, Change::kRemoved, record.encoding);
     }
+    recordLanguage(database, summary.language);
     database.commit();
     summary.documents = database.get_doccount();
     return true;
   } catch (const Xapian::Error &failure) {
-    error = "database " + path + ": " + failure.get_description();
+    error = "database " + target.path + ": " + failure.get_description();
     return false;
   }
 }

@@ -1,42 +1,102 @@
 // quor-index: builds or updates the search database of a folder of text files.
+#include <fcntl.h>
+#include <unistd.h>
+#include <xapian.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
-#include "quor/tools/shared/folder_walk.h"
 #include "quor/tools/index/index_update.h"
 #include "quor/tools/index/options.h"
+#include "quor/tools/shared/exit_codes.h"
+#include "quor/tools/shared/folder_walk.h"
+#include "quor/tools/shared/printable_name.h"
+#include "quor/tools/shared/text_terms.h"
+
+namespace {
+
+constexpr const char *kProgram = "quor-index";
+
+void say(const std::string &message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
+// Ends the output on stdout; false with a message when it could not be
+// written (a full disk, /dev/full).
+bool outputWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  say(std::string("cannot write the output: ") + std::strerror(errno));
+  return false;
+}
+
+int shown(const char *text) {
+  std::fputs(text, stdout);
+  return outputWritten() ? kExitDone : kExitFailed;
+}
+
+const char *changeName(Change change) {
+  return change == Change::kAdded ? "added" : change == Change::kReindexed ? "reindexed" : "removed";
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
+  IndexOptions options;
   std::string error;
-  std::optional<IndexOptions> options = parseIndexOptions(argc, argv, error);
-  if (!options) {
-    std::fputs(kIndexUsage, error.empty() ? stdout : stderr);
-    if (error.empty()) return 0;
-    std::fprintf(stderr, "quor-index: %s\n", error.c_str());
-    return 2;
+  switch (parseIndexOptions(argc, argv, options, error)) {
+    case IndexCommand::kHelp:
+      return shown(kIndexUsage);
+    case IndexCommand::kVersion:
+      return shown(
+          ("quor-index " QUOR_TOOLS_VERSION " (Xapian " + std::string(Xapian::version_string()) + ")\n").c_str());
+    case IndexCommand::kBadUsage:
+      say(error);
+      std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+      return kExitUsage;
+    case IndexCommand::kIndex:
+      break;
+  }
+  std::error_code failure;
+  std::filesystem::path root = std::filesystem::canonical(options.root, failure);
+  int rootFd = failure ? -1 : open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) {
+    say("cannot open the folder " + printableName(options.root) + ": " +
+        (failure ? failure.message() : std::strerror(errno)));
+    return kExitFailed;
   }
   size_t passedOver = 0;  // by the folder walk; the update counts the files it cannot index
-  auto skipped = [&passedOver](const std::string &name, const std::string &reason) {
-    std::fprintf(stderr, "quor-index: skipped %s: %s\n", name.c_str(), reason.c_str());
+  auto skipped = [&](const std::string &name, const std::string &reason, SkipKind kind) {
+    if (kind == SkipKind::kLeftOut) {
+      if (options.verbose) say("left out " + printableName(name) + ": " + reason);
+      return;
+    }
+    say("skipped " + printableName(name) + ": " + reason);
     passedOver++;
   };
-  std::optional<FolderListing> listing = listFolder(options->root, skipped, error);
-  if (!listing) {
-    std::fprintf(stderr, "quor-index: %s\n", error.c_str());
-    return 1;
-  }
-  IndexReports reports{skipped, [](size_t done, size_t total, const IndexSummary &soFar) {
-                         std::fprintf(stderr, "quor-index: %zu of %zu files looked at (%zu added, %zu reindexed)\n",
-                                      done, total, soFar.added, soFar.reindexed);
-                       }};
+  std::vector<FoundFile> files = listFiles(rootFd, {options.excluded}, skipped);
+  close(rootFd);
+  IndexReports reports{
+      [&](const std::string &name, const std::string &reason) { skipped(name, reason, SkipKind::kRefused); },
+      [&](const std::string &name, Change change, TextEncoding read) {
+        if (!options.verbose) return;
+        say(std::string(changeName(change)) + " " + printableName(name) +
+            (read == TextEncoding::kWindows1252 && change != Change::kRemoved ? " (read as Windows-1252)" : ""));
+      },
+      [](size_t done, size_t total, const IndexSummary &soFar) {
+        say(std::to_string(done) + " of " + std::to_string(total) + " files looked at (" + std::to_string(soFar.added) +
+            " added, " + std::to_string(soFar.reindexed) + " reindexed)");
+      }};
   IndexSummary summary;
   size_t walkSkipped = passedOver;
-  if (!updateIndex(*listing, options->index, reports, summary, error)) {
-    std::fprintf(stderr, "quor-index: %s\n", error.c_str());
-    return 1;
+  if (!updateIndex(files, {root.string(), options.index, options.language}, reports, summary, error)) {
+    say(error);
+    return kExitFailed;
   }
-  std::printf("quor-index: %s: %zu added, %zu reindexed, %zu removed, %zu unchanged, %zu skipped; %zu documents\n",
-              options->index.c_str(), summary.added, summary.reindexed, summary.removed, summary.unchanged,
-              walkSkipped + summary.skipped, summary.documents);
-  return 0;
+  std::string notes = summary.language == kNoStemming ? "not stemmed" : "stemmed in " + summary.language;
+  if (summary.windows1252 > 0) notes += ", " + std::to_string(summary.windows1252) + " read as Windows-1252";
+  std::printf("quor-index: %s: %zu added, %zu reindexed, %zu removed, %zu unchanged, %zu skipped; %zu documents (%s)\n",
+              printableName(options.index).c_str(), summary.added, summary.reindexed, summary.removed,
+              summary.unchanged, walkSkipped + summary.skipped, summary.documents, notes.c_str());
+  return outputWritten() ? kExitDone : kExitFailed;
 }

@@ -12,11 +12,12 @@
 
 #include "quor/tools/server/request_caps.h"
 #include "quor/tools/server/words.h"
+#include "quor/tools/shared/headline.h"
 
 namespace {
 
-constexpr size_t kHeadlineBytes = 200;
-constexpr size_t kBlockBytes = 64 * 1024;
+// The first block holds all of the text a headline is looked for in.
+constexpr size_t kBlockBytes = kHeadlineSearchBytes;
 // Words shorter than this taken from example documents are too common to rank by.
 constexpr size_t kShortestExampleWord = 4;
 
@@ -28,7 +29,7 @@ std::unordered_set<std::string> wantedWords(const Collection &collection, const 
   std::unordered_set<std::string> wanted;
   for (std::string &word : wordsOf(query.seedWords)) addWord(wanted, std::move(word));
   int64_t budget = kMostExampleBytesInAll;
-  for (const Example &example : distinctExamples(query.examples)) {
+  for (const Example &example : query.examples) {
     if (budget <= 0) break;
     std::optional<std::string> text = collection.read(example.range.name, example.range.start, example.range.end,
                                                       std::min(budget, kMostExampleBytes));
@@ -51,7 +52,7 @@ bool scoreFile(int fd, const std::unordered_set<std::string> &wanted, long &scor
     if (got < 0) return false;
     if (got == 0) break;
     std::string_view piece(block.data(), static_cast<size_t>(got));
-    if (first) headline = firstLine(piece, kHeadlineBytes);
+    if (first) headline = headlineOf(piece);
     first = false;
     counter.add(piece);
   }
@@ -81,7 +82,6 @@ Ranking ScanningEngine::search(const SearchQuery &query, std::string &) {
   Ranking ranking{{}, 0};
   std::unordered_set<std::string> wanted = wantedWords(collection_, query);
   if (wanted.empty()) return ranking;
-  size_t most = std::min(query.wanted, kMostHits);
   for (const Document &document : collection_.documents()) {
     int fd = collection_.openDocument(document.name);
     if (fd < 0) continue;
@@ -91,7 +91,8 @@ Ranking ScanningEngine::search(const SearchQuery &query, std::string &) {
     close(fd);
     if (!read || score <= 0) continue;
     ranking.matches++;
-    keepAmongBest(ranking.hits, {document, static_cast<int32_t>(std::min<long>(score, INT16_MAX)), headline}, most);
+    keepAmongBest(ranking.hits, {document, static_cast<int32_t>(std::min<long>(score, INT16_MAX)), headline},
+                  query.wanted);
   }
   std::sort_heap(ranking.hits.begin(), ranking.hits.end(), better);
   return ranking;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "quor/tools/shared/collection.h"
 #include "quor/tools/server/document_ids.h"
+#include "quor/tools/shared/collection.h"
 
 // An example document of a request: the file range its identifier names,
 // narrowed by the request to lines or bytes (chunk code of the protocol).
@@ -21,6 +21,9 @@ struct Example {
   int32_t chunkEnd;
 };
 
+// A request as the engines get it, already within the request caps
+// (request_caps.h): examples distinct and at most kMostExamples of them,
+// wanted at most kMostHits.
 struct SearchQuery {
   std::string seedWords;
   std::vector<Example> examples;

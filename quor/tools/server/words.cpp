@@ -68,9 +68,3 @@ std::string_view linesOf(std::string_view text, long first, long last) {
   }
   return text.substr(start, end - start);
 }
-
-std::string firstLine(std::string_view text, size_t maxBytes) {
-  std::string_view line = text.substr(0, text.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return std::string(line.substr(0, maxBytes));
-}

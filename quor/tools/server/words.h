@@ -33,7 +33,4 @@ class WordCounter {
 // first is beyond the last line.
 std::string_view linesOf(std::string_view text, long first, long last);
 
-// The first line of text without its line end, at most maxBytes long.
-std::string firstLine(std::string_view text, size_t maxBytes);
-
 #endif

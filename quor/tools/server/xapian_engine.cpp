@@ -7,6 +7,7 @@
 
 #include "quor/profile/docobj.h"
 #include "quor/tools/server/request_caps.h"
+#include "quor/tools/shared/text_terms.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ std::optional<Indexed> lookUp(Xapian::Database &database, const std::string &nam
   return Indexed{*posting, *record};
 }
 
-Xapian::Query seedQuery(const std::string &words) {
-  Xapian::QueryParser parser;
-  parser.set_stemmer(Xapian::Stem(kStemLanguage));
-  parser.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
+Xapian::Query seedQuery(const std::string &words, const Xapian::Stem &stemmer) {
+  Xapian::QueryParser parser = queryParser(stemmer);
   parser.set_default_op(Xapian::Query::OP_OR);
   try {
     // Quoted phrases use the positions; no other syntax, so that words like
@@ -39,19 +38,17 @@ Xapian::Query seedQuery(const std::string &words) {
   }
 }
 
-// The stemmed terms of text, as the indexer makes them.
-void addTermsOf(const std::string &text, std::set<std::string> &terms) {
-  Xapian::TermGenerator generator;
-  generator.set_stemmer(Xapian::Stem(kStemLanguage));
-  generator.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+// The word terms of text, as the indexer makes them.
+void addTermsOf(const std::string &text, const Xapian::Stem &stemmer, std::set<std::string> &terms) {
+  Xapian::TermGenerator generator = termGenerator(stemmer);
   Xapian::Document scratch;
   generator.set_document(scratch);
   generator.index_text_without_positions(text);
   for (Xapian::TermIterator term = scratch.termlist_begin(); term != scratch.termlist_end(); ++term)
-    if (!(*term).empty() && (*term)[0] == kStemmedPrefix) terms.insert(*term);
+    if (isWordTerm(*term, stemmer)) terms.insert(*term);
 }
 
-// Expansion draws only on the stemmed terms of the parts the examples name,
+// Expansion draws only on the word terms of the parts the examples name,
 // and not on words most documents hold: a few lines' "the" and "and" would
 // otherwise fill the query.
 class ExcerptTerms : public Xapian::ExpandDecider {
@@ -69,8 +66,8 @@ class ExcerptTerms : public Xapian::ExpandDecider {
 };
 
 // The relevance set of the examples and the terms their named parts hold.
-void gatherExamples(Xapian::Database &database, const std::vector<Example> &examples, Xapian::RSet &relevant,
-                    std::set<std::string> &allowed) {
+void gatherExamples(Xapian::Database &database, const std::vector<Example> &examples, const Xapian::Stem &stemmer,
+                    Xapian::RSet &relevant, std::set<std::string> &allowed) {
   int64_t budget = kMostExampleBytesInAll;  // for ranges read from the files
   for (const Example &example : examples) {
     std::optional<Indexed> indexed = lookUp(database, example.range.name);
@@ -79,7 +76,7 @@ void gatherExamples(Xapian::Database &database, const std::vector<Example> &exam
     if (example.chunkCode == kChunkWholeDocument) {
       for (Xapian::TermIterator term = database.termlist_begin(indexed->id); term != database.termlist_end(indexed->id);
            ++term)
-        if ((*term)[0] == kStemmedPrefix) allowed.insert(*term);
+        if (isWordTerm(*term, stemmer)) allowed.insert(*term);
       continue;
     }
     if (budget <= 0) continue;
@@ -87,7 +84,7 @@ void gatherExamples(Xapian::Database &database, const std::vector<Example> &exam
                                                     example.range.end, std::min(budget, kMostExampleBytes));
     if (!slice) continue;
     budget -= static_cast<int64_t>(slice->bytes.size());
-    addTermsOf(excerptOf(slice->bytes, example), allowed);
+    addTermsOf(utf8Of(excerptOf(slice->bytes, example), indexed->record.encoding), stemmer, allowed);
   }
 }
 
@@ -132,11 +129,19 @@ Ranking XapianEngine::search(const SearchQuery &query, std::string &diagnostic) 
   Ranking ranking{{}, 0};
   try {
     std::unique_ptr<Xapian::Database> database = take();
+    // Stemmed as the index was, whatever language it was last built in.
+    std::string language = languageOf(*database);
+    std::optional<Xapian::Stem> stemmer = stemmerFor(language);
+    if (!stemmer) {
+      diagnostic = "the index is stemmed in " + language + ", which this server's Xapian lacks";
+      giveBack(std::move(database));
+      return ranking;
+    }
     Xapian::RSet relevant;
     std::set<std::string> allowed;
-    gatherExamples(*database, query.examples, relevant, allowed);
+    gatherExamples(*database, query.examples, *stemmer, relevant, allowed);
     Xapian::Enquire enquire(*database);
-    Xapian::Query wanted = seedQuery(query.seedWords);
+    Xapian::Query wanted = seedQuery(query.seedWords, *stemmer);
     if (!relevant.empty()) {
       ExcerptTerms decider(*database, allowed);
       Xapian::ESet expansion = enquire.get_eset(kExpansionTerms, relevant, &decider);

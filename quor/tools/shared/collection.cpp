@@ -2,45 +2,36 @@
 // confined to it.
 #include "quor/tools/shared/collection.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "quor/profile/docid.h"
-
-namespace {
-
-void warn(const std::string &name, const std::string &reason) {
-  std::fprintf(stderr, "quor-server: skipping %s: %s\n", name.c_str(), reason.c_str());
-}
-
-}  // namespace
+#include "quor/tools/shared/folder_walk.h"
+#include "quor/tools/shared/printable_name.h"
 
 std::optional<Collection> Collection::open(const std::string &root, std::string &error) {
   int rootFd = openRootFolder(root);
   if (rootFd < 0) {
-    error = "not a readable folder: " + root;
+    error = "cannot open the folder " + printableName(root) + ": " + std::strerror(errno);
     return std::nullopt;
   }
   Collection collection(rootFd);
-  int listed = dup(rootFd);
-  if (listed < 0) {
-    error = "cannot list " + root + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  collection.list(listed, "");
-  std::sort(collection.documents_.begin(), collection.documents_.end(),
-            [](const Document &a, const Document &b) { return a.name < b.name; });
+  auto refused = [](const std::string &name, const std::string &reason, SkipKind kind) {
+    if (kind == SkipKind::kRefused)
+      std::fprintf(stderr, "quor-server: skipping %s: %s\n", printableName(name).c_str(), reason.c_str());
+  };
+  for (FoundFile &file : listFiles(rootFd, {}, refused))
+    collection.documents_.push_back({std::move(file.name), file.size});
+  collection.byName_.reserve(collection.documents_.size());
+  for (size_t i = 0; i < collection.documents_.size(); i++)
+    collection.byName_.emplace(collection.documents_[i].name, i);
   return collection;
 }
 
-Collection::Collection(Collection &&other) noexcept : rootFd_(other.rootFd_), documents_(std::move(other.documents_)) {
+Collection::Collection(Collection &&other) noexcept
+    : rootFd_(other.rootFd_), documents_(std::move(other.documents_)), byName_(std::move(other.byName_)) {
   other.rootFd_ = -1;
 }
 
@@ -48,41 +39,9 @@ Collection::~Collection() {
   if (rootFd_ >= 0) close(rootFd_);
 }
 
-// Lists the folder (a descriptor this call closes) whose names start with prefix.
-void Collection::list(int folder, const std::string &prefix) {
-  DIR *entries = fdopendir(folder);
-  if (entries == nullptr) {
-    close(folder);
-    return;
-  }
-  while (dirent *entry = readdir(entries)) {
-    if (entry->d_name[0] == '.') continue;
-    std::string name = prefix + entry->d_name;
-    struct stat info;
-    if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    // Names the identifiers cannot carry could be listed but never retrieved.
-    if (name.size() >= static_cast<size_t>(kLocalFileNameSize)) {
-      if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) warn(name, "its name is too long for an identifier");
-      continue;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      int inner = openat(dirfd(entries), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (inner < 0) {
-        warn(name + "/", std::strerror(errno));
-        continue;
-      }
-      list(inner, name + "/");
-    } else if (S_ISREG(info.st_mode)) {
-      documents_.push_back({name, static_cast<int64_t>(info.st_size)});
-    }
-  }
-  closedir(entries);
-}
-
 const Document *Collection::find(const std::string &name) const {
-  for (const Document &document : documents_)
-    if (document.name == name) return &document;
-  return nullptr;
+  auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : &documents_[found->second];
 }
 
 std::optional<std::string> Collection::read(const std::string &name, int64_t start, int64_t end,

@@ -1,12 +1,15 @@
 // The documents a server offers: the regular files under its root folder,
-// named by their paths relative to it. Nothing outside the root is ever
-// opened, whatever name a request carries (confined_file.h).
+// named by their paths relative to it, as the folder walk lists them.
+// Nothing outside the root is ever opened, whatever name a request carries
+// (confined_file.h).
 #ifndef QUOR_TOOLS_SHARED_COLLECTION_H
 #define QUOR_TOOLS_SHARED_COLLECTION_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "quor/tools/shared/confined_file.h"
@@ -18,10 +21,10 @@ struct Document {
 
 class Collection {
  public:
-  // The files under root (hidden entries and symbolic links skipped), or
-  // nothing with the reason in error when root is not a readable folder. A
-  // folder that cannot be read, and a file whose name is too long for an
-  // identifier, are skipped with a warning on stderr.
+  // The files under root, or nothing with the reason in error when root is
+  // not a readable folder. An entry refused by the walk (a folder that
+  // cannot be read, a name no identifier can carry) is skipped with a
+  // warning on stderr.
   static std::optional<Collection> open(const std::string &root, std::string &error);
 
   Collection(Collection &&other) noexcept;
@@ -31,7 +34,7 @@ class Collection {
 
   const std::vector<Document> &documents() const { return documents_; }
 
-  // The listed document of that name, or null.
+  // The listed document of that name, or null; in constant time.
   const Document *find(const std::string &name) const;
 
   // Bytes [start, end) of the named document, cut to its size and to
@@ -45,10 +48,12 @@ class Collection {
 
  private:
   explicit Collection(int rootFd) : rootFd_(rootFd) {}
-  void list(int folder, const std::string &prefix);
 
   int rootFd_;
   std::vector<Document> documents_;
+  // Views of the names in documents_: moving the vector keeps its elements
+  // where they are.
+  std::unordered_map<std::string_view, size_t> byName_;
 };
 
 #endif

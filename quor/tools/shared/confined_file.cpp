@@ -87,13 +87,17 @@ int openRootFolder(const std::string &root) { return open(root.c_str(), O_RDONLY
 
 int openBeneath(int rootFd, const std::string &name) {
   std::optional<std::vector<std::string>> parts = componentsOf(name);
-  if (!parts) return -1;
+  if (!parts) {
+    errno = ENOENT;
+    return -1;
+  }
   int fd = openWithResolve(rootFd, name);
   if (fd == -2) fd = openByWalking(rootFd, *parts);
   if (fd < 0) return -1;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
+    errno = 0;
     return -1;
   }
   return fd;

@@ -23,8 +23,8 @@ int openRootFolder(const std::string &root);
 
 // A descriptor (read-only, close-on-exec) of the regular file name under the
 // folder rootFd, '/'-separated; -1 when a component is missing, hidden, a
-// symbolic link or not a folder, or the file is not regular (a FIFO or
-// device is never waited on).
+// symbolic link or not a folder (errno says which), or the file is not
+// regular (errno 0; a FIFO or device is never waited on).
 int openBeneath(int rootFd, const std::string &name);
 
 // Bytes [start, end) of the regular file name under root, cut to its size

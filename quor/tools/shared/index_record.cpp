@@ -1,5 +1,6 @@
 // The document data: a version line, then one field per line; the headline
-// is last, and the only field that could hold anything but digits or a path.
+// is last, and the only field that could hold anything but digits, a path
+// or a name. Version 1 had no encoding (its files were all UTF-8).
 #include "quor/tools/shared/index_record.h"
 
 #include <charconv>
@@ -8,7 +9,8 @@
 
 namespace {
 
-constexpr std::string_view kVersionLine = "quor-index 1";
+constexpr std::string_view kVersionLine = "quor-index 2";
+constexpr std::string_view kFirstVersionLine = "quor-index 1";
 
 // The next line of data from position at (moved past it), or nothing at the end.
 std::optional<std::string_view> nextLine(std::string_view data, size_t &at) {
@@ -49,20 +51,28 @@ std::string uniqueTermOf(const std::string &name) {
 std::string encodeRecord(const IndexRecord &record) {
   std::string data(kVersionLine);
   for (const std::string &field :
-       {record.root, record.name, std::to_string(record.size), std::to_string(record.modified), record.headline})
+       {record.root, record.name, std::to_string(record.size), std::to_string(record.modified),
+        std::string(encodingName(record.encoding)), record.headline})
     data += "\n" + field;
   return data;
 }
 
 std::optional<IndexRecord> decodeRecord(const std::string &data) {
   size_t at = 0;
-  if (nextLine(data, at) != kVersionLine) return std::nullopt;
+  std::optional<std::string_view> version = nextLine(data, at);
+  if (version != kVersionLine && version != kFirstVersionLine) return std::nullopt;
   IndexRecord record;
   std::optional<std::string_view> root = nextLine(data, at);
   std::optional<std::string_view> name = nextLine(data, at);
   if (!root || !name || !parseNumber(nextLine(data, at), record.size) ||
-      !parseNumber(nextLine(data, at), record.modified) || at > data.size())
+      !parseNumber(nextLine(data, at), record.modified))
     return std::nullopt;
+  if (version == kVersionLine) {
+    std::optional<std::string_view> encoding = nextLine(data, at);
+    if (!encoding) return std::nullopt;
+    record.encoding = encodingNamed(*encoding);
+  }
+  if (at > data.size()) return std::nullopt;
   record.root = *root;
   record.name = *name;
   record.headline = data.substr(at);

@@ -8,26 +8,23 @@
 #include <optional>
 #include <string>
 
+#include "quor/tools/shared/text_encoding.h"
+
 struct IndexRecord {
   std::string root;  // the canonical folder the file was indexed under
   std::string name;  // relative to root, '/'-separated
   int64_t size = 0;
-  int64_t modified = 0;  // nanoseconds since the epoch
-  std::string headline;  // the first non-empty line
+  int64_t modified = 0;                         // nanoseconds since the epoch
+  TextEncoding encoding = TextEncoding::kUtf8;  // what the file was read as
+  std::string headline;
 };
 
 // The term that names exactly one indexed file.
 std::string uniqueTermOf(const std::string &name);
 
-// Stemmed terms carry this prefix (the indexer adds both forms of a word).
-constexpr char kStemmedPrefix = 'Z';
-
 // The document data holding record, and the record read back from it
 // (nothing when the data was not written by encodeRecord).
 std::string encodeRecord(const IndexRecord &record);
 std::optional<IndexRecord> decodeRecord(const std::string &data);
-
-// The stemming language of the index and of its queries.
-constexpr const char *kStemLanguage = "english";
 
 #endif

@@ -208,7 +208,7 @@ TEST_F(IndexedServer, NamesTooLongForAPlainTermAreIndexedApartAndKeptOnTheNextRu
 TEST_F(IndexedServer, IndexingReportsEveryFileItSkipsAndWhy) {
   writeFile(root_.path / "good.txt", "Good\nplain text\n");
   writeFile(root_.path / "image.bin", std::string("GIF89a\0\0\x01", 9));
-  writeFile(root_.path / "latin1.txt", "caf\xe9\n");
+  writeFile(root_.path / "line\nbreak.txt", "Line break\n");
   writeFile(root_.path / ".hidden.txt", "Hidden\n");
   writeFile(root_.path / ".git" / "config", "Hidden folder\n");
   fs::create_symlink(root_.path / "good.txt", root_.path / "link.txt");
@@ -219,7 +219,7 @@ TEST_F(IndexedServer, IndexingReportsEveryFileItSkipsAndWhy) {
     const char *reason;
   };
   const Case cases[] = {{"image.bin", "binary"},
-                        {"latin1.txt", "not UTF-8 text"},
+                        {"line\\nbreak.txt", "its name holds a line break"},
                         {".hidden.txt", "hidden file"},
                         {".git", "hidden folder"},
                         {"link.txt", "symbolic link"}};
@@ -232,28 +232,63 @@ TEST_F(IndexedServer, IndexingReportsEveryFileItSkipsAndWhy) {
       << summary;
 }
 
-TEST(IndexOptions, RefusesBadOptions) {
+TEST_F(IndexedServer, ATextInWindows1252IsFoundByItsWordsAndServedAsItIs) {
+  // Line 2 of the old text and the new one share "\u0153uvres" (0x9C in
+  // Windows-1252), which only the decoded text holds.
+  const std::string old =
+      "Caf\xe9 cr\xe8me\nLes \x9c"
+      "uvres \x93"
+      "compl\xe8tes\x94\n";
+  writeFile(root_.path / "old.txt", old);
+  writeFile(root_.path / "new.txt", "Catalogue\nDes \xc5\x93uvres choisies\n");
+  writeFile(root_.path / "other.txt", "Autre\nRien ici\n");
+  writeFile(root_.path / "more.txt", "Encore\nRien non plus\n");
+  index();
+  std::unique_ptr<processes::Server> server = serve(indexPath());
   struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string message;
+    const char *keywords;
+    std::vector<std::string> found;
   };
-  TempFolder store;
-  const Case cases[] = {
-      {{}, 2, "--root and --index are required"},
-      {{"--root", "."}, 2, "--root and --index are required"},
-      {{"--root", "/no/such/folder", "--index", (store.path / "db").string()}, 1, "not a readable folder"},
-      {{"--root", ".", "--index", "/proc/no/such/db"}, 1, "database /proc/no/such/db"},
-      {{"--root", ".", "--index", "x", "--colour", "red"}, 2, "unknown option --colour"},
-      {{"--root"}, 2, "missing value after --root"},
-  };
+  const Case cases[] = {{"caf\xc3\xa9", {"Caf\xc3\xa9 cr\xc3\xa8me"}},
+                        {"compl\xc3\xa8tes", {"Caf\xc3\xa9 cr\xc3\xa8me"}},
+                        {"\xc5\x93uvres", {"Caf\xc3\xa9 cr\xc3\xa8me", "Catalogue"}}};
   for (const Case &c : cases) {
-    std::vector<std::string> argv = {processes::toolPath("quor-index")};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    processes::Result result = processes::run(argv, store.path);
-    SCOPED_TRACE(result.err);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_NE(result.err.find(c.message), std::string::npos);
+    std::vector<std::string> found = headlines(server->port(), c.keywords);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.found) << c.keywords;
+  }
+  ASSERT_EQ(headlines(server->port(), "caf\xc3\xa9").size(), 1u);
+  std::vector<std::string> refined = headlines(server->port(), "", {exampleOf("Caf\xc3\xa9 cr\xc3\xa8me", 2, 2)});
+  EXPECT_TRUE(holds(refined, "Catalogue")) << "the example's lines are decoded as they were indexed";
+  ASSERT_EQ(headlines(server->port(), "caf\xc3\xa9").size(), 1u);
+  char type[] = "TEXT";
+  ASSERT_EQ(GET_DOCUMENT(static_cast<int16_t>(0), type), QUOR_OK);
+  EXPECT_EQ(readFileText("quor.$$$"), old);
+}
+
+TEST_F(IndexedServer, QueriesAreStemmedInTheLanguageTheIndexRecords) {
+  writeFile(root_.path / "farm.txt", "Ferme\nNous avons un cheval.\n");
+  writeFile(root_.path / "garden.txt", "Jardin\nThe gardens are green.\n");
+  writeFile(root_.path / "bees.txt", kBees);
+  writeFile(root_.path / "hives.txt", kHives);
+  writeFile(root_.path / "boats.txt", kBoats);
+  struct Case {
+    const char *language;
+    const char *keywords;
+    bool found;
+  };
+  const Case cases[] = {{"english", "gardening", true}, {"english", "chevaux", false}, {"french", "chevaux", true},
+                        {"none", "gardening", false},   {"none", "gardens", true},     {"none", "chevaux", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.language << " " << c.keywords);
+    processes::Result indexed = processes::run({processes::toolPath("quor-index"), "--root", root_.path.string(),
+                                                "--index", indexPath(), "--language", c.language});
+    ASSERT_EQ(indexed.status, 0) << indexed.err;
+    std::unique_ptr<processes::Server> server = serve(indexPath());
+    EXPECT_EQ(headlines(server->port(), c.keywords).size(), c.found ? 1u : 0u);
+    // Feedback draws on the terms of the index's own kind, stemmed or not.
+    ASSERT_EQ(headlines(server->port(), "apiary").size(), 1u);
+    EXPECT_TRUE(holds(headlines(server->port(), "", {exampleOf("Keeping Bees")}), "Hive Inspection"));
   }
 }
 

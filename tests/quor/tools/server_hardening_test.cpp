@@ -1,7 +1,7 @@
 // quor-server against clients and files that try to stall, exhaust or lead
 // it astray: silent and crawling clients, all slots taken, requests that ask
 // for too much, files replaced or swapped while it serves, folders it may
-// not read and names too long to hand out. The server runs as a child
+// not read and names no identifier can carry. The server runs as a child
 // process on 127.0.0.1 with short time limits, with each engine: the folder
 // scanned at every query and the index quor-index builds.
 #include <signal.h>
@@ -335,7 +335,8 @@ TEST_P(ServerHardening, AnUnreadableFolderIsSkippedWithAWarningAndTheRestIsListe
   fs::permissions(root_.path / "locked", fs::perms::owner_all);
   ASSERT_GT(server->port(), 0) << warnings;
   // For the index the folder is passed over by quor-index.
-  const char *skipped = GetParam() == Engine::Scanning ? "skipping locked/" : "skipped locked: cannot be listed";
+  const char *skipped =
+      GetParam() == Engine::Scanning ? "skipping locked: cannot be listed" : "skipped locked: cannot be listed";
   EXPECT_NE(warnings.find(skipped), std::string::npos) << warnings;
   RawClient client(server->port());
   EXPECT_EQ(searched(client, "shared", {}, 10), 2) << "both readable documents are listed";
@@ -348,9 +349,12 @@ TEST_P(ServerHardening, OnlyNamesAnIdentifierCanCarryAreListed) {
   std::string tooLong = folder + "/" + std::string(55, 'b');
   writeFile(root_.path / fits, "common\n");
   writeFile(root_.path / tooLong, "common\n");
+  // The index keeps a name on one line: both engines refuse a line break.
+  writeFile(root_.path / "line\nbreak.txt", "common\n");
   std::unique_ptr<processes::Server> server = serve();
   std::string warnings = this->warnings(*server);
   EXPECT_NE(warnings.find("too long"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find(" line\\nbreak.txt: its name holds a line break\n"), std::string::npos) << warnings;
   RawClient client(server->port());
   EXPECT_EQ(searched(client, "common", {}, 10), 1);
   EXPECT_EQ(retrieved(client, fits, 7), "common\n");
