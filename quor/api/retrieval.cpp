@@ -1,13 +1,19 @@
 // Document retrieval: GET_DOCUMENT fetches a listed title in 29000-byte
-// chunks over a connection of its own into "quor.$$$".
+// chunks over a connection of its own into "quor.$$$". A retrieval ends at
+// the document size limit and the whole-call time limit
+// (retrieval_limits.h); what stopped it is logged in "test.out".
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "quor.h"
 #include "quor/apdu/apdu_search_response.h"
+#include "quor/api/retrieval_limits.h"
 #include "quor/api/search.h"
+#include "quor/profile/document_records.h"
 #include "quor/profile/search_response.h"
+#include "quor/transport/deadline.h"
 #include "quor/transport/header.h"
 #include "quor/transport/record_writers.h"
 #include "quor/transport/requests.h"
@@ -23,43 +29,97 @@ constexpr const char *kDiagnosticsLog = "test.out";
 
 enum class ChunkOutcome { kMore, kEnd, kRequestFailed, kExchangeFailed };
 
-void logDiagnostic(const diagnosticRecord *diagnostic) {
+// One call's retrieval: what it asks for, where it writes, and its limits.
+struct Retrieval {
+  const fdc *title;
+  const char *dtype;
+  FILE *output;
+  RetrievalLimits limits;
+  int64_t endMs;
+  int64_t written = 0;
+};
+
+// Appends one line to the diagnostics log.
+__attribute__((format(printf, 1, 2))) void logLine(const char *format, ...) {
   FILE *log = std::fopen(kDiagnosticsLog, "a");
   if (log == nullptr) return;
-  std::fprintf(log, "diagnostic %s %s\n", diagnostic->DIAG, diagnostic->ADDINFO ? diagnostic->ADDINFO : "");
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(log, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', log);
   std::fclose(log);
 }
 
-// Asks for chunk [start, end) of the title and writes its text to output.
-ChunkOutcome retrieveChunk(const fdc *title, const char *dtype, int64_t start, int64_t end, FILE *output) {
+void logSizeLimit(const Retrieval &retrieval, const char *what) {
+  logLine("limit QUOR_DOCUMENT_LIMIT %lld bytes: %s", static_cast<long long>(retrieval.limits.documentBytes), what);
+}
+
+void logTimeLimit(const Retrieval &retrieval) {
+  logLine("limit QUOR_RETRIEVAL_TIMEOUT %.3g s: the retrieval took longer", retrieval.limits.wholeMs / 1000.0);
+}
+
+// The document text of an answer, or null when it holds none.
+const any *documentText(const QUORSearchResponse *info) {
+  if (info->Text == nullptr || info->Text[0] == nullptr) return nullptr;
+  return info->Text[0]->DocumentText;
+}
+
+// Writes the answer's text, or says why it stops the retrieval.
+ChunkOutcome takeAnswer(Retrieval &retrieval, const QUORSearchResponse *info, int64_t start, int64_t end) {
+  if (info->Diagnostics != nullptr) {
+    // The server's refusal: the front end learns of it from the log.
+    diagnosticRecord *diagnostic = info->Diagnostics[0];
+    logLine("diagnostic %s %s", diagnostic->DIAG, diagnostic->ADDINFO ? diagnostic->ADDINFO : "");
+    return ChunkOutcome::kEnd;
+  }
+  const any *text = documentText(info);
+  if (text == nullptr) {
+    logLine("answer not a text record: bytes %lld-%lld", static_cast<long long>(start), static_cast<long long>(end));
+    return ChunkOutcome::kExchangeFailed;
+  }
+  if (retrieval.written + text->size > retrieval.limits.documentBytes) {
+    logSizeLimit(retrieval, "the server sent more");
+    return ChunkOutcome::kExchangeFailed;
+  }
+  save_binary_record_completely(info->Text[0], 0, retrieval.output);
+  retrieval.written += text->size;
+  return ChunkOutcome::kMore;
+}
+
+// Asks for chunk [start, end) of the title and writes its text.
+ChunkOutcome retrieveChunk(Retrieval &retrieval, int64_t start, int64_t end) {
   auto &library = state();
   library.request_buffer_length = library.max_length;
-  if (generate_retrieval_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length, title->ID, 1,
-                              static_cast<int32_t>(start), static_cast<int32_t>(end), dtype, title->dbname) == nullptr)
+  if (generate_retrieval_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length,
+                              retrieval.title->ID, 1, static_cast<int32_t>(start), static_cast<int32_t>(end),
+                              retrieval.dtype, retrieval.title->dbname) == nullptr)
     return ChunkOutcome::kRequestFailed;
-  int32_t length = exchangeRequest();
-  if (length == 0) return ChunkOutcome::kExchangeFailed;
-  SearchResponseAPDU *response = readResponse(length);
-  if (response == nullptr) return ChunkOutcome::kEnd;
-  QUORSearchResponse *info = response->DatabaseDiagnosticRecords;
-  ChunkOutcome outcome = length >= kChunkSize ? ChunkOutcome::kMore : ChunkOutcome::kEnd;
-  if (info->Text == nullptr) {
-    outcome = ChunkOutcome::kEnd;
-  } else if (info->Diagnostics != nullptr) {
-    logDiagnostic(info->Diagnostics[0]);
-    outcome = ChunkOutcome::kEnd;
-  } else {
-    save_binary_record_completely(info->Text[0], 0, output);
+  int32_t length = exchangeRequest(retrieval.endMs);
+  if (length == 0) {
+    if (monotonicMs() >= retrieval.endMs) logTimeLimit(retrieval);
+    return ChunkOutcome::kExchangeFailed;
   }
+  SearchResponseAPDU *response = readResponse(length);
+  if (response == nullptr) {
+    logLine("answer not a text record: bytes %lld-%lld", static_cast<long long>(start), static_cast<long long>(end));
+    return ChunkOutcome::kExchangeFailed;
+  }
+  ChunkOutcome outcome = takeAnswer(retrieval, response->DatabaseDiagnosticRecords, start, end);
   releaseResponse(response);
+  if (outcome == ChunkOutcome::kMore && length < kChunkSize) outcome = ChunkOutcome::kEnd;
   return outcome;
 }
 
-// Runs the chunks of the title into output; the entry point's result code.
-int16_t retrieveInto(const fdc *title, const char *dtype, FILE *output) {
-  int64_t length = title->length;
+// Runs the chunks of the title; the entry point's result code.
+int16_t retrieveAll(Retrieval &retrieval) {
+  int64_t length = retrieval.title->length;
   for (int64_t start = 0; start < length; start += kChunkSize) {
-    switch (retrieveChunk(title, dtype, start, std::min(start + kChunkSize, length), output)) {
+    if (monotonicMs() >= retrieval.endMs) {
+      logTimeLimit(retrieval);
+      return QUOR_EXCHANGE_FAILED;
+    }
+    switch (retrieveChunk(retrieval, start, std::min(start + kChunkSize, length))) {
       case ChunkOutcome::kMore:
         continue;
       case ChunkOutcome::kEnd:
@@ -73,23 +133,36 @@ int16_t retrieveInto(const fdc *title, const char *dtype, FILE *output) {
   return QUOR_OK;
 }
 
+// Retrieves into a freshly emptied "quor.$$$"; the result code.
+int16_t retrieveIntoFile(Retrieval &retrieval) {
+  FILE *output = std::fopen(kDocumentFile, "wb");
+  if (output == nullptr) return QUOR_EXCHANGE_FAILED;
+  retrieval.output = output;
+  int16_t result = QUOR_EXCHANGE_FAILED;
+  if (retrieval.title->length > retrieval.limits.documentBytes) {
+    char what[64];
+    std::snprintf(what, sizeof what, "the title lists %ld bytes", static_cast<long>(retrieval.title->length));
+    logSizeLimit(retrieval, what);
+  } else if (state().max_length > 0) {
+    result = retrieveAll(retrieval);
+  }
+  // A file that could not be written completely is a failed retrieval.
+  bool written = std::ferror(output) == 0;
+  if (std::fclose(output) != 0 || !written) result = QUOR_EXCHANGE_FAILED;
+  return result;
+}
+
 }  // namespace
 
 extern "C" int16_t GET_DOCUMENT(int16_t docno, char *dtype) {
   auto &library = state();
   const fdc *title = publishedTitle(docno);
   if (title == nullptr) return QUOR_NO_SUCH_TITLE;
+  RetrievalLimits limits = retrievalLimits();
+  Retrieval retrieval{title, dtype, nullptr, limits, monotonicMs() + limits.wholeMs};
   if (!connectFresh(title->server, title->service)) return QUOR_CONNECT_FAILED;
   library.request_buffer_length = library.max_length;
-  int16_t result = QUOR_EXCHANGE_FAILED;
-  if (library.max_length > 0) {
-    if (FILE *output = std::fopen(kDocumentFile, "wb")) {
-      result = retrieveInto(title, dtype, output);
-      // A file that could not be written completely is a failed retrieval.
-      bool written = std::ferror(output) == 0;
-      if (std::fclose(output) != 0 || !written) result = QUOR_EXCHANGE_FAILED;
-    }
-  }
+  int16_t result = retrieveIntoFile(retrieval);
   std::strcpy(library.oldserver, "--");
   closeOpenConnection();
   return result;

@@ -89,10 +89,10 @@ bool connectFresh(const char *server_name, int32_t port) {
   return true;
 }
 
-int32_t exchangeRequest() {
+int32_t exchangeRequest(int64_t endMs) {
   auto &library = state();
-  return interpret_message(library.request_message, library.max_length - library.request_buffer_length,
-                           library.response_message, library.max_length, library.connection, 0);
+  return interpret_message_by(library.request_message, library.max_length - library.request_buffer_length,
+                              library.response_message, library.max_length, library.connection, endMs);
 }
 
 SearchResponseAPDU *readResponse(int32_t length) {

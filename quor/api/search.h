@@ -29,8 +29,9 @@ bool connectFresh(const char *server_name, int32_t port);
 
 // Sends the request written after the header in request_message (the
 // working length less request_buffer_length bytes) on the open connection
-// and reads the answer into response_message; its APDU length, or 0.
-int32_t exchangeRequest();
+// and reads the answer into response_message, by endMs (monotonicMs clock)
+// at the latest; its APDU length, or 0.
+int32_t exchangeRequest(int64_t endMs = INT64_MAX);
 
 // Decodes the search response of length bytes in response_message with its
 // QUORSearchResponse; null when it cannot be decoded or carries none.

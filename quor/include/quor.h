@@ -13,8 +13,16 @@
  *   QUOR_IDLE_TIMEOUT      any wait for the server to take or send bytes,
  *                          15 s by default
  *   QUOR_EXCHANGE_TIMEOUT  one whole request and its response, 30 s by default
- * An idle or exchange limit that passes gives QUOR_EXCHANGE_FAILED; the
- * connection is then closed, so the next call starts afresh. */
+ *   QUOR_RETRIEVAL_TIMEOUT one whole GET_DOCUMENT call, 300 s by default
+ * An idle, exchange or retrieval limit that passes gives QUOR_EXCHANGE_FAILED;
+ * the connection is then closed, so the next call starts afresh.
+ *
+ * GET_DOCUMENT retrieves at most QUOR_DOCUMENT_LIMIT bytes (a whole number,
+ * optionally followed by K, M or G; 256M by default): a title listed as
+ * larger is refused before any chunk is asked for, and answers that bring
+ * more end the retrieval, with QUOR_EXCHANGE_FAILED. So does an answer that
+ * is not a text record. Each such end adds a line to "test.out" naming the
+ * limit or the answer. */
 #ifndef QUOR_H
 #define QUOR_H
 

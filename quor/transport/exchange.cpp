@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,6 +52,26 @@ IoLimits exchangeLimits() {
   return limitsFor(timeouts.idleMs, timeouts.exchangeMs);
 }
 
+// transport_message within limits.
+int32_t exchangeWithin(int32_t connection, char *request_message, int32_t request_length, char *response_message,
+                       int32_t response_buffer_length, const IoLimits &limits) {
+  short ready = 0;
+  if (!waitReady(connection, POLLIN | POLLOUT, limits, &ready)) return 0;
+  if ((ready & POLLOUT) != 0 && !sendAll(connection, request_message, request_length + kQuorHeaderSize, limits))
+    return 0;
+  int32_t held = findHeaderStart(connection, response_message, response_buffer_length, limits);
+  if (held == 0) return 0;
+  int32_t rest = kQuorHeaderSize - held;
+  if (rest > 0 && readWithin(connection, response_message + held, rest, limits) != rest) return 0;
+  quor_header header;
+  readQUORPacketHeader(response_message, &header);
+  int32_t length = getQUORPacketLength(&header);
+  // Refused at once: draining a length the peer made up could take forever.
+  if (length > response_buffer_length) return 0;
+  if (readWithin(connection, response_message + kQuorHeaderSize, length, limits) != length) return 0;
+  return length;
+}
+
 }  // namespace
 
 bool sendAll(int32_t d, const char *data, int32_t count, const IoLimits &limits) {
@@ -81,27 +102,21 @@ int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) { return readWith
 
 int32_t transport_message(int32_t connection, char *request_message, int32_t request_length, char *response_message,
                           int32_t response_buffer_length) {
-  IoLimits limits = exchangeLimits();
-  short ready = 0;
-  if (!waitReady(connection, POLLIN | POLLOUT, limits, &ready)) return 0;
-  if ((ready & POLLOUT) != 0 && !sendAll(connection, request_message, request_length + kQuorHeaderSize, limits))
-    return 0;
-  int32_t held = findHeaderStart(connection, response_message, response_buffer_length, limits);
-  if (held == 0) return 0;
-  int32_t rest = kQuorHeaderSize - held;
-  if (rest > 0 && readWithin(connection, response_message + held, rest, limits) != rest) return 0;
-  quor_header header;
-  readQUORPacketHeader(response_message, &header);
-  int32_t length = getQUORPacketLength(&header);
-  // Refused at once: draining a length the peer made up could take forever.
-  if (length > response_buffer_length) return 0;
-  if (readWithin(connection, response_message + kQuorHeaderSize, length, limits) != length) return 0;
-  return length;
+  return exchangeWithin(connection, request_message, request_length, response_message, response_buffer_length,
+                        exchangeLimits());
 }
 
 int32_t interpret_message(char *request_message, int32_t request_length, char *response_message,
                           int32_t response_buffer_length, int32_t connection, int32_t) {
+  return interpret_message_by(request_message, request_length, response_message, response_buffer_length, connection,
+                              INT64_MAX);
+}
+
+int32_t interpret_message_by(char *request_message, int32_t request_length, char *response_message,
+                             int32_t response_buffer_length, int32_t connection, int64_t endMs) {
   writeQUORPacketHeader(request_message, request_length, 'z', "quor      ", ' ', ' ', '2');
   if (connection == -1) return 0;
-  return transport_message(connection, request_message, request_length, response_message, response_buffer_length);
+  IoLimits limits = exchangeLimits();
+  limits.endMs = std::min(limits.endMs, endMs);
+  return exchangeWithin(connection, request_message, request_length, response_message, response_buffer_length, limits);
 }

@@ -35,4 +35,9 @@ int32_t transport_message(int32_t connection, char *request_message, int32_t req
 int32_t interpret_message(char *request_message, int32_t request_length, char *response_message,
                           int32_t response_buffer_length, int32_t connection, int32_t verbose);
 
+// As interpret_message, done by endMs (monotonicMs clock) at the latest
+// as well.
+int32_t interpret_message_by(char *request_message, int32_t request_length, char *response_message,
+                             int32_t response_buffer_length, int32_t connection, int64_t endMs);
+
 #endif

@@ -173,7 +173,8 @@ Failure retrieve(const QuorLibrary &library, const std::vector<DOC> &titles, int
   int16_t code = library.getDocument(static_cast<int16_t>(rank - 1), type);
   std::string what = "retrieving title " + std::to_string(rank) + ": ";
   std::string noted = loggedSince(logged);
-  if (code != QUOR_OK) return {what + resultMessage(code) + (noted.empty() ? "" : " (" + noted + ")")};
+  // A limit or an answer that stopped the retrieval is logged: say which.
+  if (code != QUOR_OK) return {what + (noted.empty() ? resultMessage(code) : noted)};
   // The library ends a retrieval the server refused with success; the
   // diagnostic it logged says otherwise.
   if (!noted.empty()) return {what + "the server answered " + noted};

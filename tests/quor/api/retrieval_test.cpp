@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "quor/transport/support/protocol_peer.h"
 #include "quor/util/support/temp_folder.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -163,17 +166,105 @@ TEST_F(Retrieval, DiagnosticsWithTextAreLoggedAndEndTheRetrievalWithZero) {
   EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
 }
 
-TEST_F(Retrieval, AnAnswerWithoutTextEndsTheRetrievalWithZero) {
+TEST_F(Retrieval, ADiagnosticWithoutTextIsLoggedAndEndsTheRetrievalWithZero) {
   RetrievalPeer peer;
   peer.serve(60000, [](size_t index, int32_t start, int32_t end) {
-    return index == 0 ? fullChunk(index, start, end) : framed(protocol::titlesResponse({}));
+    return index == 0 ? fullChunk(index, start, end) : framed(protocol::diagnosticResponse("02", "no such document"));
   });
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
-  EXPECT_EQ(peer.chunks().size(), 2u);
+  EXPECT_EQ(readFileText("test.out"), "diagnostic 02 no such document\n");
   EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
+}
+
+TEST_F(Retrieval, AnAnswerThatIsNotATextRecordGivesFourAndIsLogged) {
+  struct Case {
+    const char *what;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a list of titles", framed(protocol::titlesResponse({}))},
+      {"no search response", framed(std::string(40, 'x'))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    protocol::resetLibraryState();
+    std::filesystem::remove("test.out");
+    RetrievalPeer peer;
+    peer.serve(60000, [&c](size_t index, int32_t start, int32_t end) {
+      return index == 0 ? fullChunk(index, start, end) : c.answer;
+    });
+    listTitleOf(peer);
+    EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+    peer.finish();
+    EXPECT_EQ(peer.chunks().size(), 2u);
+    EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
+    EXPECT_EQ(readFileText("test.out"), "answer not a text record: bytes 29000-58000\n");
+  }
+}
+
+// With the limits a user gets: the hostile listing is refused before a
+// single chunk is asked for.
+TEST_F(Retrieval, ATitleListedAboveTheDocumentLimitIsRefusedAtOnce) {
+  ScopedEnv unset("QUOR_DOCUMENT_LIMIT", nullptr);
+  RetrievalPeer peer;
+  peer.serve(INT32_MAX, fullChunk);
+  listTitleOf(peer);
+  std::ofstream("quor.$$$") << "left by an earlier retrieval";
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  peer.finish();
+  EXPECT_TRUE(peer.chunks().empty());
+  EXPECT_EQ(readFileText("quor.$$$"), "");
+  EXPECT_EQ(readFileText("test.out"), "limit QUOR_DOCUMENT_LIMIT 268435456 bytes: the title lists 2147483647 bytes\n");
+}
+
+TEST_F(Retrieval, ALargerDocumentLimitLetsALargerTitleThrough) {
+  ScopedEnv raised("QUOR_DOCUMENT_LIMIT", "1G");
+  RetrievalPeer peer;
+  peer.serve(300 << 20, [](size_t, int32_t start, int32_t) {
+    return framed(protocol::textResponse(documentText(start, start + 100)));
+  });
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  EXPECT_EQ(peer.chunks(), std::vector<std::string>{"0-29000"});
   EXPECT_FALSE(std::filesystem::exists("test.out"));
+}
+
+// Answers longer than the chunks asked for count against the limit too.
+TEST_F(Retrieval, AnswersThatBringMoreThanTheLimitStopTheRetrieval) {
+  ScopedEnv limit("QUOR_DOCUMENT_LIMIT", "40000");
+  RetrievalPeer peer;
+  peer.serve(40000, [](size_t, int32_t start, int32_t) {
+    return framed(protocol::textResponse(documentText(start, start + 29900)));
+  });
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  peer.finish();
+  EXPECT_EQ(peer.chunks().size(), 2u);
+  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29900));
+  EXPECT_EQ(readFileText("test.out"), "limit QUOR_DOCUMENT_LIMIT 40000 bytes: the server sent more\n");
+}
+
+// A server never idle long enough for the idle or exchange limits, a chunk
+// every 0.3 s: the whole-call limit ends it (20 chunks would take 6 s).
+TEST_F(Retrieval, AServerAnsweringEachChunkSlowlyIsStoppedAtTheWholeCallLimit) {
+  ScopedEnv limit("QUOR_RETRIEVAL_TIMEOUT", "1");
+  RetrievalPeer peer;
+  peer.serve(20 * 29000, [](size_t index, int32_t start, int32_t end) {
+    usleep(300000);
+    return fullChunk(index, start, end);
+  });
+  listTitleOf(peer);
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(seconds, 2.5);
+  peer.finish();
+  EXPECT_LT(peer.chunks().size(), 6u);
+  EXPECT_EQ(readFileText("test.out"), "limit QUOR_RETRIEVAL_TIMEOUT 1 s: the retrieval took longer\n");
+  EXPECT_EQ(quor::state().connection, -1);
 }
 
 TEST_F(Retrieval, AFailedExchangeGivesFourKeepingTheChunksBefore) {

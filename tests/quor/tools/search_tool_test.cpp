@@ -11,6 +11,7 @@
 
 #include "quor/tools/support/processes.h"
 #include "quor/tools/support/search_tool.h"
+#include "quor/transport/support/protocol_peer.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scoped_env.h"
 
@@ -140,6 +141,36 @@ TEST_F(SearchTool, AnUnreadableLibraryNamedByTheEnvironmentIsNamedInTheError) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("cannot read /no/such/libquor.so.1 (named by QUOR_LIBRARY)"), std::string::npos)
       << result.err;
+}
+
+// A server that lists one title and answers its retrieval as told: the
+// library's refusal reaches the user as the reason of exit status 1.
+TEST_F(SearchTool, ARetrievalTheLibraryStopsExitsOneSayingWhy) {
+  struct Case {
+    const char *what;
+    int32_t listed;
+    std::string answer;  // to the first chunk
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a length above the default limit", INT32_MAX, "",
+       "retrieving title 1: limit QUOR_DOCUMENT_LIMIT 268435456 bytes: the title lists 2147483647 bytes\n"},
+      {"an answer that is not a text record", 100, scripted::framed(protocol::titlesResponse({})),
+       "retrieving title 1: answer not a text record: bytes 0-100\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder_.path / "test.out");
+    protocol::ProtocolPeer peer;
+    peer.serve({{scripted::framed(protocol::titlesResponse({{"doc-id", 7, c.listed}}))}, {c.answer}});
+    processes::Result result = search({"-s", source("p.src", peer.port(), "db"), "--get", "1", "words"});
+    peer.finish();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.starts_with("quor-search: ")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(c.message)) << result.err;
+    EXPECT_EQ(readFileText(folder_.path / "quor.$$$"), "");
+    EXPECT_EQ(result.out.find("retrieved title"), std::string::npos) << result.out;
+  }
 }
 
 }  // namespace

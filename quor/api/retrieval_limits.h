@@ -1,0 +1,24 @@
+// The limits of one retrieval, read from the environment at every call:
+//   QUOR_DOCUMENT_LIMIT     the most bytes a document may have, as the title
+//                           lists it and as the answers bring it: a whole
+//                           number, optionally followed by K, M or G (powers
+//                           of 1024); 256M by default
+//   QUOR_RETRIEVAL_TIMEOUT  seconds (fractions allowed) from the start of a
+//                           GET_DOCUMENT call to its end; 300 by default
+#ifndef QUOR_API_RETRIEVAL_LIMITS_H
+#define QUOR_API_RETRIEVAL_LIMITS_H
+
+#include <cstdint>
+
+struct RetrievalLimits {
+  int64_t documentBytes;
+  int32_t wholeMs;
+};
+
+RetrievalLimits retrievalLimits();
+
+// The environment variable's bytes; fallback when unset or not a positive
+// whole number (with its suffix) of at most 1T.
+int64_t bytesFrom(const char *variable, int64_t fallback);
+
+#endif
