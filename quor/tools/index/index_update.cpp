@@ -10,6 +10,7 @@
 #include "quor/tools/shared/confined_file.h"
 #include "quor/tools/shared/headline.h"
 #include "quor/tools/shared/index_record.h"
+#include "quor/tools/shared/printable_name.h"
 #include "quor/tools/shared/text_terms.h"
 
 namespace {
@@ -93,7 +94,8 @@ bool updateIndex(const std::vector<FoundFile> &files, const IndexTarget &target,
     summary.language = languageFor(database, target.language, restem);
     std::optional<Xapian::Stem> stemmer = stemmerFor(summary.language);
     if (!stemmer) {
-      error = "database " + target.path + " is stemmed in " + summary.language + ", which this Xapian lacks";
+      error =
+          "database " + printableName(target.path) + " is stemmed in " + summary.language + ", which this Xapian lacks";
       return false;
     }
     std::map<std::string, IndexRecord> indexed = indexedRecords(database);
@@ -135,7 +137,7 @@ bool updateIndex(const std::vector<FoundFile> &files, const IndexTarget &target,
     summary.documents = database.get_doccount();
     return true;
   } catch (const Xapian::Error &failure) {
-    error = "database " + target.path + ": " + failure.get_description();
+    error = "database " + printableName(target.path) + ": " + failure.get_description();
     return false;
   }
 }
