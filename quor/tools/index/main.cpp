@@ -39,6 +39,68 @@ const char *changeName(Change change) {
   return change == Change::kAdded ? "added" : change == Change::kReindexed ? "reindexed" : "removed";
 }
 
+// The files under the canonical root, each entry passed over reported
+// (left out ones only when verbose) and counted in skipped; false with a
+// message when the root cannot be opened.
+bool listRoot(const IndexOptions &options, std::string &root, std::vector<FoundFile> &files, size_t &skipped) {
+  std::error_code failure;
+  root = std::filesystem::canonical(options.root, failure).string();
+  int rootFd = failure ? -1 : open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) {
+    say("cannot open the folder " + printableName(options.root) + ": " +
+        (failure ? failure.message() : std::strerror(errno)));
+    return false;
+  }
+  files = listFiles(rootFd, {options.excluded}, [&](const std::string &name, const std::string &reason, SkipKind kind) {
+    if (kind == SkipKind::kLeftOut) {
+      if (options.verbose) say("left out " + printableName(name) + ": " + reason);
+      return;
+    }
+    say("skipped " + printableName(name) + ": " + reason);
+    skipped++;
+  });
+  close(rootFd);
+  return true;
+}
+
+IndexReports reportsFor(const IndexOptions &options) {
+  return {
+      [](const std::string &name, const std::string &reason) { say("skipped " + printableName(name) + ": " + reason); },
+      [verbose = options.verbose](const std::string &name, Change change, TextEncoding read) {
+        if (!verbose) return;
+        say(std::string(changeName(change)) + " " + printableName(name) +
+            (read == TextEncoding::kWindows1252 && change != Change::kRemoved ? " (read as Windows-1252)" : ""));
+      },
+      [](size_t done, size_t total, const IndexSummary &soFar) {
+        say(std::to_string(done) + " of " + std::to_string(total) + " files looked at (" + std::to_string(soFar.added) +
+            " added, " + std::to_string(soFar.reindexed) + " reindexed)");
+      }};
+}
+
+// The summary line on stdout; false with a message when it cannot be written.
+bool summarise(const IndexOptions &options, const IndexSummary &summary, size_t walkSkipped) {
+  std::string notes = summary.language == kNoStemming ? "not stemmed" : "stemmed in " + summary.language;
+  if (summary.windows1252 > 0) notes += ", " + std::to_string(summary.windows1252) + " read as Windows-1252";
+  std::printf("quor-index: %s: %zu added, %zu reindexed, %zu removed, %zu unchanged, %zu skipped; %zu documents (%s)\n",
+              printableName(options.index).c_str(), summary.added, summary.reindexed, summary.removed,
+              summary.unchanged, walkSkipped + summary.skipped, summary.documents, notes.c_str());
+  return outputWritten();
+}
+
+int indexFolder(const IndexOptions &options) {
+  std::string root;
+  std::vector<FoundFile> files;
+  size_t walkSkipped = 0;
+  if (!listRoot(options, root, files, walkSkipped)) return kExitFailed;
+  IndexSummary summary;
+  std::string error;
+  if (!updateIndex(files, {root, options.index, options.language}, reportsFor(options), summary, error)) {
+    say(error);
+    return kExitFailed;
+  }
+  return summarise(options, summary, walkSkipped) ? kExitDone : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -51,52 +113,10 @@ int main(int argc, char **argv) {
       return shown(
           ("quor-index " QUOR_TOOLS_VERSION " (Xapian " + std::string(Xapian::version_string()) + ")\n").c_str());
     case IndexCommand::kBadUsage:
-      say(error);
-      std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+      say(error + " (see quor-index --help)");
       return kExitUsage;
     case IndexCommand::kIndex:
       break;
   }
-  std::error_code failure;
-  std::filesystem::path root = std::filesystem::canonical(options.root, failure);
-  int rootFd = failure ? -1 : open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd < 0) {
-    say("cannot open the folder " + printableName(options.root) + ": " +
-        (failure ? failure.message() : std::strerror(errno)));
-    return kExitFailed;
-  }
-  size_t passedOver = 0;  // by the folder walk; the update counts the files it cannot index
-  auto skipped = [&](const std::string &name, const std::string &reason, SkipKind kind) {
-    if (kind == SkipKind::kLeftOut) {
-      if (options.verbose) say("left out " + printableName(name) + ": " + reason);
-      return;
-    }
-    say("skipped " + printableName(name) + ": " + reason);
-    passedOver++;
-  };
-  std::vector<FoundFile> files = listFiles(rootFd, {options.excluded}, skipped);
-  close(rootFd);
-  IndexReports reports{
-      [&](const std::string &name, const std::string &reason) { skipped(name, reason, SkipKind::kRefused); },
-      [&](const std::string &name, Change change, TextEncoding read) {
-        if (!options.verbose) return;
-        say(std::string(changeName(change)) + " " + printableName(name) +
-            (read == TextEncoding::kWindows1252 && change != Change::kRemoved ? " (read as Windows-1252)" : ""));
-      },
-      [](size_t done, size_t total, const IndexSummary &soFar) {
-        say(std::to_string(done) + " of " + std::to_string(total) + " files looked at (" + std::to_string(soFar.added) +
-            " added, " + std::to_string(soFar.reindexed) + " reindexed)");
-      }};
-  IndexSummary summary;
-  size_t walkSkipped = passedOver;
-  if (!updateIndex(files, {root.string(), options.index, options.language}, reports, summary, error)) {
-    say(error);
-    return kExitFailed;
-  }
-  std::string notes = summary.language == kNoStemming ? "not stemmed" : "stemmed in " + summary.language;
-  if (summary.windows1252 > 0) notes += ", " + std::to_string(summary.windows1252) + " read as Windows-1252";
-  std::printf("quor-index: %s: %zu added, %zu reindexed, %zu removed, %zu unchanged, %zu skipped; %zu documents (%s)\n",
-              printableName(options.index).c_str(), summary.added, summary.reindexed, summary.removed,
-              summary.unchanged, walkSkipped + summary.skipped, summary.documents, notes.c_str());
-  return outputWritten() ? kExitDone : kExitFailed;
+  return indexFolder(options);
 }

@@ -69,7 +69,8 @@ TEST_F(IndexTool, RefusesBadUsageSayingWhatWasWrong) {
     SCOPED_TRACE(result.err);
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(result.err.starts_with("quor-index: " + c.message));
-    EXPECT_TRUE(holds(result.err, "Try 'quor-index --help'"));
+    EXPECT_TRUE(holds(result.err, " (see quor-index --help)\n"));
+    expectEveryLineNamed(result.err);
     EXPECT_EQ(result.out, "");
   }
 }
