@@ -12,14 +12,19 @@ constexpr double kLongestSeconds = 86400;
 
 }  // namespace
 
-int32_t millisecondsFrom(const char *variable, int32_t fallback) {
-  const char *text = std::getenv(variable);
-  if (text == nullptr || *text == '\0') return fallback;
+int32_t millisecondsIn(const char *text) {
+  if (*text == '\0') return 0;
   char *end = nullptr;
   double seconds = std::strtod(text, &end);
-  if (*end != '\0' || !(seconds > 0) || seconds > kLongestSeconds) return fallback;
+  if (*end != '\0' || !(seconds > 0) || seconds > kLongestSeconds) return 0;
   auto ms = static_cast<int32_t>(seconds * 1000);
   return ms > 0 ? ms : 1;
+}
+
+int32_t millisecondsFrom(const char *variable, int32_t fallback) {
+  const char *text = std::getenv(variable);
+  int32_t ms = text == nullptr ? 0 : millisecondsIn(text);
+  return ms > 0 ? ms : fallback;
 }
 
 NetworkTimeouts networkTimeouts() {

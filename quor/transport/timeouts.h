@@ -17,6 +17,10 @@ struct NetworkTimeouts {
 
 NetworkTimeouts networkTimeouts();
 
+// The seconds (fractions allowed) of text as milliseconds, at least 1; 0
+// when text is not a positive number of at most a day.
+int32_t millisecondsIn(const char *text);
+
 // The environment variable's seconds as milliseconds; fallback when unset or
 // not a positive number of at most a day.
 int32_t millisecondsFrom(const char *variable, int32_t fallback);

@@ -1,51 +1,115 @@
 // quor-server: a search server over a Xapian index or a folder of text files.
-#include <cstdio>
-#include <memory>
-#include <string>
+#include <signal.h>
+#include <unistd.h>
 
-#include "quor/tools/shared/collection.h"
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "quor/tools/server/event_loop.h"
 #include "quor/tools/server/listener.h"
 #include "quor/tools/server/options.h"
-#include "quor/tools/server/scanning_engine.h"
-#include "quor/tools/server/session.h"
-#include "quor/tools/server/xapian_engine.h"
+#include "quor/tools/server/served_database.h"
+#include "quor/tools/server/server_log.h"
+#include "quor/tools/server/service_manager.h"
+#include "quor/tools/server/worker_pool.h"
 
 namespace {
 
-// The index when one is named; otherwise the folder, scanned at every query.
-std::unique_ptr<SearchEngine> openEngine(const ServerOptions &options, std::string &error) {
-  if (!options.index.empty()) return XapianEngine::open(options.index, error);
-  std::optional<Collection> collection = Collection::open(options.root, error);
-  if (!collection) return nullptr;
-  return std::make_unique<ScanningEngine>(std::move(*collection));
+// Descriptors kept for what is not a connection: the listeners, the log,
+// and the files and database tables each worker may hold open.
+constexpr long kSpareDescriptors = 64;
+constexpr long kDescriptorsPerWorker = 16;
+
+// The signals the event loop takes in turn, blocked in every thread (the
+// threads started later inherit the mask); a broken pipe is an error code.
+void takeSignalsInTheLoop() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&handled, signal);
+  pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int failed(const std::string &reason) {
+  std::fprintf(stderr, "quor-server: %s\n", reason.c_str());
+  return 1;
+}
+
+// The listeners the service manager passed, or the one on host and port.
+bool openListeners(const ServerOptions &options, std::vector<int> &listeners, std::string &error) {
+  if (!inheritedListeners(listeners, error)) return false;
+  if (!listeners.empty()) return true;
+  int listener = listenOn(options.host, options.port, error);
+  if (listener < 0) return false;
+  listeners.push_back(listener);
+  return true;
+}
+
+// The connection limit the descriptors allow, with a warning when lower
+// than asked.
+int connectionsAllowed(const ServerOptions &options, int workers, ServerLog &log) {
+  long descriptors = raiseDescriptorLimit();
+  long room = descriptors - kSpareDescriptors - kDescriptorsPerWorker * workers;
+  if (room >= options.limits.maxConnections) return options.limits.maxConnections;
+  int allowed = static_cast<int>(std::max(room, 16L));
+  log.warning("at most " + std::to_string(allowed) + " connections, not " +
+              std::to_string(options.limits.maxConnections) + ": the process may open " + std::to_string(descriptors) +
+              " descriptors");
+  return allowed;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  ParsedCommandLine command = parseServerOptions(argc, argv);
+  switch (command.outcome) {
+    case ParsedCommandLine::Help:
+      std::fputs(kServerUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParsedCommandLine::Version:
+      std::printf("quor-server %s\n", QUOR_TOOLS_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParsedCommandLine::BadUsage:
+      std::fprintf(stderr, "quor-server: %s\nTry 'quor-server --help' for the options.\n", command.error.c_str());
+      return 2;
+    case ParsedCommandLine::Run:
+      break;
+  }
+  const ServerOptions &options = command.options;
+  takeSignalsInTheLoop();
   std::string error;
-  std::optional<ServerOptions> options = parseServerOptions(argc, argv, error);
-  if (!options) {
-    std::fputs(kServerUsage, error.empty() ? stdout : stderr);
-    if (error.empty()) return 0;
-    std::fprintf(stderr, "quor-server: %s\n", error.c_str());
-    return 2;
-  }
-  std::unique_ptr<SearchEngine> engine = openEngine(*options, error);
-  if (engine == nullptr) {
-    std::fprintf(stderr, "quor-server: %s\n", error.c_str());
-    return 1;
-  }
-  int listener = listenOn(options->host, options->port, error);
-  if (listener < 0) {
-    std::fprintf(stderr, "quor-server: %s\n", error.c_str());
-    return 1;
-  }
-  ServerContext context{*engine, options->host, options->database};
-  std::printf("listening on %s port %d\n", options->host.c_str(), boundPort(listener));
-  std::fprintf(stderr, "quor-server: database %s, %lld documents %s %s\n", options->database.c_str(),
-               static_cast<long long>(engine->documentCount()), options->index.empty() ? "under" : "in the index",
-               options->index.empty() ? options->root.c_str() : options->index.c_str());
+  ServedDatabase database(options.index, options.root);
+  if (!database.open(error)) return failed(error);
+  std::vector<int> listeners;
+  if (!openListeners(options, listeners, error)) return failed(error);
+  ServerLog log;
+  if (!log.open(options.logFile, options.quiet, error)) return failed(error);
+
+  int workers = WorkerPool::threadsFor(options.workers);
+  ServingSettings settings{options.limits, options.host, options.database};
+  settings.limits.maxConnections = connectionsAllowed(options, workers, log);
+  for (int listener : listeners) std::printf("listening on %s\n", listeningAt(listener).c_str());
   std::fflush(stdout);
-  serveForever(context, listener);
+  log.note("quor-server: database " + options.database + ", " +
+           std::to_string(database.current()->documentCount()) + " documents " + database.where() + "; " +
+           std::to_string(workers) + " workers, at most " + std::to_string(settings.limits.maxConnections) +
+           " connections");
+  EventLoop::Ending ending;
+  {
+    WorkerPool pool(workers);
+    EventLoop loop(std::move(listeners), settings, database, pool, log);
+    notifyServiceManager("READY=1");
+    ending = loop.run(error);
+    if (ending != EventLoop::Drained) {
+      // Workers still answering cannot be waited for: end here.
+      log.error(error);
+      if (ending == EventLoop::Abandoned) log.note("quor-server: stopped");
+      log.finish(2000);
+      _exit(ending == EventLoop::Abandoned ? 0 : 1);
+    }
+  }
+  log.note("quor-server: stopped");
+  if (!log.finish(2000)) _exit(0);
+  return 0;
 }

@@ -1,56 +1,123 @@
-// Parsing quor-server's options.
+// Parsing quor-server's options with getopt_long.
 #include "quor/tools/server/options.h"
 
+#include <getopt.h>
+
 #include <cstdlib>
-#include <cstring>
+
+#include "quor/transport/timeouts.h"
 
 namespace {
 
-// The port in text, or -1 when it is not a number from 0 to 65535.
-int parsePort(const char *text) {
+enum LongOnly { kIdleTimeout = 256, kMessageTimeout };
+
+const option kOptions[] = {
+    {"index", required_argument, nullptr, 'i'},
+    {"root", required_argument, nullptr, 'r'},
+    {"database", required_argument, nullptr, 'd'},
+    {"host", required_argument, nullptr, 'H'},
+    {"port", required_argument, nullptr, 'p'},
+    {"max-connections", required_argument, nullptr, 'c'},
+    {"max-per-address", required_argument, nullptr, 'a'},
+    {"idle-timeout", required_argument, nullptr, kIdleTimeout},
+    {"message-timeout", required_argument, nullptr, kMessageTimeout},
+    {"workers", required_argument, nullptr, 'w'},
+    {"log", required_argument, nullptr, 'l'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The whole number in text from min to max, or -1.
+long numberIn(const char *text, long min, long max) {
   char *end = nullptr;
   long value = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || value < 0 || value > 65535) return -1;
-  return static_cast<int>(value);
+  if (*text == '\0' || *end != '\0' || value < min || value > max) return -1;
+  return value;
+}
+
+// The option's name as the user wrote it, for messages.
+std::string nameOf(int code) {
+  for (const option &known : kOptions)
+    if (known.val == code) return std::string("--") + known.name;
+  return std::string("-") + static_cast<char>(code);
+}
+
+// Stores the value of option code in options; false with the reason in error.
+bool takeValue(int code, const char *value, ServerOptions &options, std::string &error) {
+  long number = 0;
+  int32_t ms = 0;
+  switch (code) {
+    case 'i': options.index = value; return true;
+    case 'r': options.root = value; return true;
+    case 'd': options.database = value; return true;
+    case 'H': options.host = value; return true;
+    case 'l': options.logFile = value; return true;
+    case 'p':
+      if ((number = numberIn(value, 0, 65535)) < 0) break;
+      options.port = static_cast<int>(number);
+      return true;
+    case 'c':
+      if ((number = numberIn(value, 1, 10000000)) < 0) break;
+      options.limits.maxConnections = static_cast<int>(number);
+      return true;
+    case 'a':
+      if ((number = numberIn(value, 1, 10000000)) < 0) break;
+      options.limits.maxPerAddress = static_cast<int>(number);
+      return true;
+    case 'w':
+      if ((number = numberIn(value, 1, 1024)) < 0) break;
+      options.workers = static_cast<int>(number);
+      return true;
+    case kIdleTimeout:
+    case kMessageTimeout:
+      if ((ms = millisecondsIn(value)) == 0) {
+        error = nameOf(code) + " takes seconds, more than 0 and at most a day, not '" + value + "'";
+        return false;
+      }
+      (code == kIdleTimeout ? options.limits.idleMs : options.limits.messageMs) = ms;
+      return true;
+    default:
+      break;
+  }
+  error = nameOf(code) + (code == 'p' ? " takes a port from 0 to 65535" : " takes a whole number of at least 1") +
+          ", not '" + value + "'";
+  return false;
 }
 
 }  // namespace
 
-std::optional<ServerOptions> parseServerOptions(int argc, char **argv, std::string &error) {
-  ServerOptions options;
-  for (int i = 1; i < argc; i++) {
-    std::string name = argv[i];
-    if (name == "--help") {
-      error.clear();
-      return std::nullopt;
-    }
-    std::string *text = name == "--root"       ? &options.root
-                        : name == "--index"    ? &options.index
-                        : name == "--database" ? &options.database
-                        : name == "--host"     ? &options.host
-                                               : nullptr;
-    if (text == nullptr && name != "--port") {
-      error = "unknown option " + name;
-      return std::nullopt;
-    }
-    if (i + 1 >= argc) {
-      error = "missing value after " + name;
-      return std::nullopt;
-    }
-    const char *value = argv[++i];
-    if (text != nullptr) {
-      *text = value;
-      continue;
-    }
-    options.port = parsePort(value);
-    if (options.port < 0) {
-      error = std::string("not a port number: ") + value;
-      return std::nullopt;
+ParsedCommandLine parseServerOptions(int argc, char **argv) {
+  ParsedCommandLine parsed;
+  parsed.outcome = ParsedCommandLine::BadUsage;
+  opterr = 0;  // the messages are ours
+  optind = 0;  // restarts getopt for each parse
+  static const char kShort[] = ":i:r:d:H:p:c:a:w:l:qhV";
+  int code;
+  while ((code = getopt_long(argc, argv, kShort, kOptions, nullptr)) != -1) {
+    const char *written = argv[optind - 1];
+    switch (code) {
+      case 'h': parsed.outcome = ParsedCommandLine::Help; return parsed;
+      case 'V': parsed.outcome = ParsedCommandLine::Version; return parsed;
+      case 'q': parsed.options.quiet = true; break;
+      case ':': parsed.error = std::string("missing value after ") + written; return parsed;
+      case '?':
+        parsed.error = optopt != 0 ? std::string("unknown option -") + static_cast<char>(optopt)
+                                   : std::string("unknown option ") + written;
+        return parsed;
+      default:
+        if (!takeValue(code, optarg, parsed.options, parsed.error)) return parsed;
     }
   }
-  if (options.root.empty() == options.index.empty() || options.database.empty()) {
-    error = "--database and one of --index and --root are required";
-    return std::nullopt;
+  if (optind < argc) {
+    parsed.error = std::string("unexpected argument '") + argv[optind] + "'";
+  } else if (parsed.options.root.empty() == parsed.options.index.empty()) {
+    parsed.error = "give one of --index and --root";
+  } else if (parsed.options.database.empty()) {
+    parsed.error = "--database is required";
+  } else {
+    parsed.outcome = ParsedCommandLine::Run;
   }
-  return options;
+  return parsed;
 }

@@ -22,19 +22,23 @@ bool namesDatabase(const SearchAPDU *search, const std::string &database) {
 }
 
 int32_t answerSearch(const ServerContext &context, const SessionLimits &limits, const char *apdu, const char *end,
-                     char *out) {
+                     char *out, RequestReport &report) {
   SearchAPDU *search = nullptr;
+  report.kind = "search";
   if (readSearchAPDU(&search, apdu, end) == nullptr) return 0;
+  if (search->DatabaseNames != nullptr && search->DatabaseNames[0] != nullptr)
+    report.database = search->DatabaseNames[0];
+  if (isTypeOneQuery(search->QueryType)) report.kind = "retrieve";
   int32_t written;
   if (!namesDatabase(search, context.database)) {
     std::string text = "unknown database";
-    if (search->DatabaseNames != nullptr && search->DatabaseNames[0] != nullptr)
-      text += std::string(" ") + search->DatabaseNames[0];
+    if (!report.database.empty()) text += " " + report.database;
+    report.diagnostic = "01";
     written = answerWithDiagnostic(limits, search, "01", text.c_str(), out);
   } else if (isTypeOneQuery(search->QueryType)) {
-    written = answerRetrieval(context, limits, search, out);
+    written = answerRetrieval(context, limits, search, out, report);
   } else {
-    written = answerKeywordSearch(context, limits, search, out);
+    written = answerKeywordSearch(context, limits, search, out, report);
   }
   freeSearchInfo(search->QueryType, search->Query);
   freeSearchAPDU(search);
@@ -43,13 +47,15 @@ int32_t answerSearch(const ServerContext &context, const SessionLimits &limits, 
 
 }  // namespace
 
-int32_t answerRequest(ServerContext &context, SessionLimits &limits, const char *apdu, int32_t length, char *out) {
+int32_t answerRequest(ServerContext &context, SessionLimits &limits, const char *apdu, int32_t length, char *out,
+                      RequestReport &report) {
   const char *end = apdu + length;
   switch (peekPDUType(apdu, end)) {
     case kInitPDU:
+      report.kind = "init";
       return answerInit(limits, apdu, end, out);
     case kSearchPDU:
-      return answerSearch(context, limits, apdu, end, out);
+      return answerSearch(context, limits, apdu, end, out, report);
     default:
       return 0;
   }

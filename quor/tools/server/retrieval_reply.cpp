@@ -41,29 +41,40 @@ int32_t answerWithText(const SessionLimits &limits, const SearchAPDU *search, co
 
 // Answers for the first document object of the query.
 int32_t answerFor(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
-                  const DocObj *wanted, char *out) {
-  if (wanted->ChunkCode != kChunkBytes)
-    return answerWithText(limits, search, wanted->DocumentID, "", "03", "only byte ranges are served", out);
+                  const DocObj *wanted, char *out, RequestReport &report) {
   std::optional<DocumentRange> range = rangeNamedBy(wanted->DocumentID);
-  if (!range) return answerWithText(limits, search, wanted->DocumentID, "", "02", "no such document", out);
+  if (range) report.subject = range->name;
+  if (wanted->ChunkCode != kChunkBytes) {
+    report.diagnostic = "03";
+    return answerWithText(limits, search, wanted->DocumentID, "", "03", "only byte ranges are served", out);
+  }
+  if (!range) {
+    report.diagnostic = "02";
+    return answerWithText(limits, search, wanted->DocumentID, "", "02", "no such document", out);
+  }
   int64_t budget = std::max<int64_t>(limits.responseLimit - kResponseOverhead - wanted->DocumentID->size, 0);
   int64_t start = range->start + std::max(wanted->ChunkStart.Pos, 0);
   int64_t end = std::min<int64_t>(range->start + wanted->ChunkEnd.Pos, range->end);
   end = std::min(end, start + budget);
   Retrieved text = context.engine.read(range->name, start, end);
-  if (!text.bytes)
+  if (!text.bytes) {
+    report.diagnostic = text.code;
     return answerWithText(limits, search, wanted->DocumentID, "", text.code, text.diagnostic.c_str(), out);
+  }
+  report.counted = "bytes";
+  report.count = static_cast<int64_t>(text.bytes->size());
   return answerWithText(limits, search, wanted->DocumentID, *text.bytes, nullptr, nullptr, out);
 }
 
 }  // namespace
 
-int32_t answerRetrieval(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
-                        char *out) {
+int32_t answerRetrieval(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search, char *out,
+                        RequestReport &report) {
   DocObj **docs = readQUORTextQuery(static_cast<const any *>(search->Query));
-  int32_t written = docs == nullptr || docs[0] == nullptr
-                        ? answerWithDiagnostic(limits, search, "03", "the query names no document", out)
-                        : answerFor(context, limits, search, docs[0], out);
+  bool named = docs != nullptr && docs[0] != nullptr;
+  if (!named) report.diagnostic = "03";
+  int32_t written = named ? answerFor(context, limits, search, docs[0], out, report)
+                          : answerWithDiagnostic(limits, search, "03", "the query names no document", out);
   freeList(docs, freeDocObj);
   return written;
 }

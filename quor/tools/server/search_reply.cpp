@@ -70,11 +70,15 @@ int32_t writeBestThatFit(const SessionLimits &limits, const SearchAPDU *search, 
 }  // namespace
 
 int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &limits, const SearchAPDU *search,
-                            char *out) {
+                            char *out, RequestReport &report) {
   const auto *query = static_cast<const QUORSearch *>(search->Query);
+  if (query->SeedWords != nullptr) report.subject = query->SeedWords;
   std::string diagnostic;
   Ranking ranking = context.engine.search(queryOf(query), diagnostic);
-  if (!diagnostic.empty()) return answerWithDiagnostic(limits, search, "04", diagnostic.c_str(), out);
+  if (!diagnostic.empty()) {
+    report.diagnostic = "04";
+    return answerWithDiagnostic(limits, search, "04", diagnostic.c_str(), out);
+  }
   QUORDocumentHeader **headers = nullptr;
   for (const Hit &hit : ranking.hits) headers = appendToList(headers, headerOf(context, hit));
   QUORSearchResponse *records =
@@ -82,6 +86,8 @@ int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &l
   int32_t resultCount = static_cast<int32_t>(std::min<int64_t>(ranking.matches, INT32_MAX));
   int32_t written = writeResponse(limits, search, resultCount, records, out);
   if (written == 0) written = writeBestThatFit(limits, search, resultCount, records, out);
+  report.counted = "hits";
+  report.count = static_cast<int64_t>(listLength(records->DocHeaders));
   freeQUORSearchResponse(records);
   return written;
 }

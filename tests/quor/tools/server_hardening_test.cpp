@@ -2,8 +2,9 @@
 // it astray: silent and crawling clients, all slots taken, requests that ask
 // for too much, files replaced or swapped while it serves, folders it may
 // not read and names no identifier can carry. The server runs as a child
-// process on 127.0.0.1 with short time limits, with each engine: the folder
-// scanned at every query and the index quor-index builds.
+// process on 127.0.0.1 with its default limits (short time limits only where
+// the time limits are under test), with each engine: the folder scanned at
+// every query and the index quor-index builds.
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -77,29 +78,25 @@ enum class Engine { Scanning, Indexed };
 
 class ServerHardening : public ::testing::TestWithParam<Engine> {
  protected:
-  void SetUp() override {
-    setenv("QUOR_SERVER_IDLE_TIMEOUT", std::to_string(kIdleSeconds).c_str(), 1);
-    setenv("QUOR_SERVER_MESSAGE_TIMEOUT", std::to_string(kMessageSeconds).c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("QUOR_SERVER_IDLE_TIMEOUT");
-    unsetenv("QUOR_SERVER_MESSAGE_TIMEOUT");
-  }
-
-  // quor-server over root_ with the engine under test, run by launcher; the
-  // index is built first by quor-index, run by the same launcher.
-  std::unique_ptr<processes::Server> serve(const std::vector<std::string> &launcher = {}) {
-    if (GetParam() == Engine::Scanning)
-      return std::make_unique<processes::Server>(
-          std::vector<std::string>{"--root", root_.path.string(), "--database", "docs"}, launcher);
+  // quor-server over root_ with the engine under test and these options,
+  // run by launcher; the index is built first by quor-index, run by the
+  // same launcher.
+  std::unique_ptr<processes::Server> serve(const std::vector<std::string> &launcher = {},
+                                           const std::vector<std::string> &options = {}) {
+    std::vector<std::string> serving = {"--database", "docs"};
+    serving.insert(serving.end(), options.begin(), options.end());
+    if (GetParam() == Engine::Scanning) {
+      serving.insert(serving.end(), {"--root", root_.path.string()});
+      return std::make_unique<processes::Server>(serving, launcher);
+    }
     std::string index = (index_.path / "db").string();
     std::vector<std::string> argv = launcher;
     argv.insert(argv.end(), {processes::toolPath("quor-index"), "--root", root_.path.string(), "--index", index});
     processes::Result indexed = processes::run(argv);
     EXPECT_EQ(indexed.status, 0) << indexed.err;
     indexerWarnings_ = indexed.err;
-    return std::make_unique<processes::Server>(std::vector<std::string>{"--index", index, "--database", "docs"},
-                                               launcher);
+    serving.insert(serving.end(), {"--index", index});
+    return std::make_unique<processes::Server>(serving, launcher);
   }
 
   // What was reported about the files passed over: by the scanning server
@@ -133,7 +130,9 @@ struct Socket {
 
 TEST_P(ServerHardening, ASilentOrCrawlingClientIsClosedWithinItsLimit) {
   writeFile(root_.path / "a.txt", "Alpha\n");
-  std::unique_ptr<processes::Server> server = serve();
+  // The limits themselves are under test: short ones keep it quick.
+  std::unique_ptr<processes::Server> server = serve(
+      {}, {"--idle-timeout=" + std::to_string(kIdleSeconds), "--message-timeout=" + std::to_string(kMessageSeconds)});
   ASSERT_GT(server->port(), 0);
   struct Case {
     const char *what;

@@ -160,9 +160,6 @@ TEST_P(ScanningServer, ExampleDocumentsAddTheirWords) {
   EXPECT_LT(byLines.size(), refined.size()) << "one line carries fewer words than a document";
 }
 
-// The most clients a server serves at once.
-constexpr int kMaxClients = 64;
-
 TEST_P(Server, NeverServesAFileOutsideItsRoot) {
   TempFolder place;
   writeFile(place.path / "secret.txt", "secret outside the root\n");
@@ -219,26 +216,6 @@ TEST_P(Server, ServesSeveralClientsAtOnce) {
   freeSearchResponseAPDU(apdu);
 }
 
-TEST_P(Server, ServesSixtyFourClientsAndClosesTheNextUntilOneLeaves) {
-  TempFolder root;
-  writeFile(root.path / "a.txt", "Alpha\n");
-  std::unique_ptr<processes::Server> server = serve(root.path, "docs");
-  std::vector<std::unique_ptr<RawClient>> clients;
-  for (int i = 0; i < kMaxClients; i++) {
-    clients.push_back(std::make_unique<RawClient>(server->port()));
-    ASSERT_GT(clients.back()->maxLength, 0) << "client " << i << " was answered";
-  }
-  EXPECT_LE(RawClient(server->port()).maxLength, 0) << "one client too many is closed";
-  clients.pop_back();
-  // The session of the client that left ends soon after; bounded retries.
-  int32_t answered = 0;
-  for (int attempt = 0; attempt < 50 && answered <= 0; attempt++) {
-    if (attempt > 0) usleep(20000);
-    answered = RawClient(server->port()).maxLength;
-  }
-  EXPECT_GT(answered, 0) << "a client is served again once one has left";
-}
-
 TEST_P(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
   TempFolder root;
   writeFile(root.path / "a.txt", "Alpha\n");
@@ -272,17 +249,24 @@ TEST(ServerOptions, RefusesBadOptions) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, 2, "--database and one of --index and --root are required"},
-      {{"--root", kSamples}, 2, "--database and one of --index and --root are required"},
-      {{"--root", kSamples, "--index", "db", "--database", "x"}, 2, "one of --index and --root"},
+      {{}, 2, "give one of --index and --root"},
+      {{"--root", kSamples}, 2, "--database is required"},
+      {{"--root", kSamples, "--index", "db", "--database", "x"}, 2, "give one of --index and --root"},
       {{"--index", "/no/such/index", "--database", "x"}, 1, "cannot open the index /no/such/index"},
       {{"--root", "/no/such/folder", "--database", "x"},
        1,
        "cannot open the folder /no/such/folder: No such file or directory"},
-      {{"--root", kSamples, "--database", "x", "--port", "70000"}, 2, "not a port number"},
+      {{"--root", kSamples, "--database", "x", "--port", "70000"}, 2, "--port takes a port from 0 to 65535"},
+      {{"--root=" + kSamples, "--database=x", "--port=70000"}, 2, "--port takes a port from 0 to 65535"},
+      {{"-r", kSamples, "-qdx", "-p70000"}, 2, "--port takes a port from 0 to 65535"},
       {{"--root", kSamples, "--database", "x", "--colour", "red"}, 2, "unknown option --colour"},
+      {{"--root", kSamples, "--database", "x", "-z"}, 2, "unknown option -z"},
       {{"--root", kSamples, "--database", "x", "--verbose"}, 2, "unknown option --verbose"},
       {{"--root", kSamples, "--database"}, 2, "missing value after --database"},
+      {{"--root", kSamples, "--database", "x", "--", "--port=1"}, 2, "unexpected argument '--port=1'"},
+      {{"--root", kSamples, "--database", "x", "--idle-timeout=0"}, 2, "--idle-timeout takes seconds"},
+      {{"--root", kSamples, "--database", "x", "--workers=many"}, 2, "--workers takes a whole number"},
+      {{"--root", kSamples, "--database", "x", "--log=/no/such/folder/log"}, 1, "cannot open the log"},
   };
   for (const Case &c : cases) {
     std::vector<std::string> argv = {processes::toolPath("quor-server")};
@@ -291,6 +275,22 @@ TEST(ServerOptions, RefusesBadOptions) {
     SCOPED_TRACE(result.err);
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos);
+  }
+}
+
+TEST(ServerOptions, HelpAndVersionGoToStandardOutput) {
+  struct Case {
+    const char *option;
+    const char *starts;
+  };
+  const Case cases[] = {{"--help", "usage: quor-server"}, {"-h", "usage: quor-server"}, {"--version", "quor-server "},
+                        {"-V", "quor-server "}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.option);
+    processes::Result result = processes::run({processes::toolPath("quor-server"), c.option});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with(c.starts)) << result.out;
+    EXPECT_EQ(result.err, "");
   }
 }
 

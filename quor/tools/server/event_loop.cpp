@@ -1,0 +1,377 @@
+// The event loop on epoll: Linux's own readiness interface, level-triggered,
+// with the loop's own timers (the idle orders of the roster) instead of a
+// library's, since the limits decide which connection goes and when.
+#include "quor/tools/server/event_loop.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "quor/tools/server/service_manager.h"
+#include "quor/transport/deadline.h"
+
+namespace {
+
+constexpr int kEventsAtOnce = 256;
+constexpr int kAcceptsAtOnce = 1024;  // then the other events get their turn
+constexpr int64_t kAcceptPauseMs = 100;
+constexpr int64_t kCrowdingReportMs = 10000;
+constexpr size_t kReadBlock = 16384;
+
+uint64_t tagOf(int fd, uint32_t generation) { return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(fd); }
+
+// The peer's numeric address ("127.0.0.1", "::1"; a mapped IPv4 address as IPv4).
+std::string addressOf(const sockaddr_storage &peer) {
+  char text[INET6_ADDRSTRLEN] = "?";
+  if (peer.ss_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in &>(peer).sin_addr, text, sizeof text);
+  } else if (peer.ss_family == AF_INET6) {
+    const in6_addr &address = reinterpret_cast<const sockaddr_in6 &>(peer).sin6_addr;
+    if (IN6_IS_ADDR_V4MAPPED(&address))
+      inet_ntop(AF_INET, address.s6_addr + 12, text, sizeof text);
+    else
+      inet_ntop(AF_INET6, &address, text, sizeof text);
+  } else if (peer.ss_family == AF_UNIX) {
+    return "local";
+  }
+  return text;
+}
+
+bool outOfDescriptors(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
+
+}  // namespace
+
+EventLoop::EventLoop(std::vector<int> listeners, ServingSettings settings, ServedDatabase &database,
+                     WorkerPool &workers, ServerLog &log)
+    : listeners_(std::move(listeners)),
+      settings_(std::move(settings)),
+      database_(database),
+      workers_(workers),
+      log_(log),
+      roster_(settings_.limits),
+      scratch_(kReadBlock) {}
+
+EventLoop::~EventLoop() {
+  for (auto &[fd, connection] : connections_) close(fd);
+  for (int listener : listeners_) close(listener);
+  for (int fd : {epoll_, signals_, wake_})
+    if (fd >= 0) close(fd);
+}
+
+bool EventLoop::start(std::string &error) {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, signal);
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  signals_ = signalfd(-1, &stops, SFD_NONBLOCK | SFD_CLOEXEC);
+  wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (epoll_ < 0 || signals_ < 0 || wake_ < 0) {
+    error = std::string("cannot set up the event loop: ") + std::strerror(errno);
+    return false;
+  }
+  std::vector<int> watched = listeners_;
+  watched.push_back(signals_);
+  watched.push_back(wake_);
+  for (int fd : watched) {
+    epoll_event event = {EPOLLIN, {.u64 = tagOf(fd, 0)}};
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+      error = std::string("cannot watch a socket: ") + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+EventLoop::Ending EventLoop::run(std::string &error) {
+  if (!start(error)) return Failed;
+  epoll_event events[kEventsAtOnce];
+  for (;;) {
+    int ready = epoll_wait(epoll_, events, kEventsAtOnce, waitMs(monotonicMs()));
+    if (ready < 0 && errno != EINTR) {
+      error = std::string("the event loop failed: ") + std::strerror(errno);
+      return Failed;
+    }
+    int64_t now = monotonicMs();
+    for (int i = 0; i < ready; i++) dispatch(events[i], now);
+    for (int fd : roster_.expired(now)) closeConnection(fd);
+    if (acceptPausedUntilMs_ != 0 && now >= acceptPausedUntilMs_) resumeAccepting();
+    reportCrowding(now);
+    if (stopping_ && (connections_.empty() || now >= drainEndMs_)) break;
+  }
+  if (roster_.working() == 0) return Drained;
+  error = std::to_string(roster_.working()) + " requests still running after " + std::to_string(kDrainMs / 1000) +
+          " seconds were abandoned";
+  return Abandoned;
+}
+
+void EventLoop::dispatch(const epoll_event &event, int64_t nowMs) {
+  int fd = static_cast<int>(event.data.u64 & 0xffffffffu);
+  auto generation = static_cast<uint32_t>(event.data.u64 >> 32);
+  if (generation == 0) {
+    if (fd == signals_) {
+      onSignal(nowMs);
+    } else if (fd == wake_) {
+      takeAnswers(nowMs);
+    } else if (!stopping_) {
+      acceptFrom(fd, nowMs);
+    }
+    return;
+  }
+  auto found = connections_.find(fd);
+  if (found == connections_.end() || found->second.generation != generation) return;  // closed meanwhile
+  Connection &connection = found->second;
+  if (connection.phase == Connection::Reading)
+    readRequest(fd, connection, nowMs);
+  else if (connection.phase == Connection::Sending)
+    sendResponse(fd, connection, nowMs);
+}
+
+void EventLoop::acceptFrom(int listener, int64_t nowMs) {
+  for (int i = 0; i < kAcceptsAtOnce && acceptPausedUntilMs_ == 0; i++) {
+    sockaddr_storage peer = {};
+    socklen_t size = sizeof peer;
+    int fd = accept4(listener, reinterpret_cast<sockaddr *>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd >= 0) {
+      admit(fd, addressOf(peer), nowMs);
+      continue;
+    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (!outOfDescriptors(errno)) return;  // EAGAIN: all taken
+    // No descriptor for the newcomer: the idle longest gives way, or, when
+    // all are busy, the queue waits a moment instead of spinning.
+    std::optional<int> idle = roster_.idleLongest();
+    if (idle) {
+      closeConnection(*idle);
+      gaveWay_++;
+    } else {
+      pauseAccepting(nowMs + kAcceptPauseMs);
+    }
+  }
+}
+
+void EventLoop::admit(int fd, const std::string &address, int64_t nowMs) {
+  std::optional<std::vector<int>> room = roster_.makeRoom(address);
+  if (!room) {
+    close(fd);
+    refused_++;
+    return;
+  }
+  for (int giving : *room) closeConnection(giving);
+  gaveWay_ += static_cast<int64_t>(room->size());
+  Connection &connection = connections_[fd];
+  connection.generation = nextGeneration_++;
+  if (nextGeneration_ == 0) nextGeneration_ = 1;  // 0 tags the loop's own descriptors
+  connection.address = address;
+  roster_.add(fd, address, nowMs);
+  watch(fd, connection, EPOLLIN);
+}
+
+void EventLoop::readRequest(int fd, Connection &connection, int64_t nowMs) {
+  for (;;) {
+    size_t wanted = std::min(connection.reader.wanted(), scratch_.size());
+    ssize_t got = recv(fd, scratch_.data(), wanted, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got <= 0) {  // the client left, or the connection failed
+      closeConnection(fd);
+      return;
+    }
+    if (!connection.reader.started()) roster_.startMessage(fd, nowMs);
+    roster_.touch(fd, nowMs);
+    RequestReader::Status status = connection.reader.take(scratch_.data(), static_cast<size_t>(got));
+    if (status == RequestReader::NotARequest) {
+      log_.warning(connection.address + " sent what is not a request; closed");
+      closeConnection(fd);
+      return;
+    }
+    if (status == RequestReader::Whole) {
+      handOver(fd, connection, nowMs);
+      return;
+    }
+  }
+}
+
+void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
+  // Not watched while a worker answers: the next request waits in the
+  // kernel, and a hang-up is seen when the answer is sent.
+  epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+  connection.watching = 0;
+  connection.phase = Connection::Working;
+  roster_.startWork(fd);
+  workers_.submit([this, fd, generation = connection.generation, apdu = connection.reader.takeApdu(),
+                   session = connection.session, address = connection.address, receivedMs = nowMs]() mutable {
+    thread_local std::vector<char> out(kServerMessageLimit + 1);
+    std::shared_ptr<SearchEngine> engine = database_.current();
+    ServerContext context{*engine, settings_.host, settings_.database};
+    RequestReport report;
+    int32_t length = answerRequest(context, session, apdu.data(), static_cast<int32_t>(apdu.size()), out.data(),
+                                   report);
+    log_.request(address, report, length > 0, monotonicMs() - receivedMs);
+    Answered answer{fd, generation, length > 0 ? framedResponse(out.data(), length) : std::string(), session};
+    {
+      std::lock_guard<std::mutex> hold(answeredLock_);
+      answered_.push_back(std::move(answer));
+    }
+    uint64_t one = 1;
+    ssize_t ignored = write(wake_, &one, sizeof one);
+    (void)ignored;  // the counter is only a wake-up
+  });
+}
+
+void EventLoop::takeAnswers(int64_t nowMs) {
+  uint64_t count;
+  while (read(wake_, &count, sizeof count) > 0) {
+  }
+  std::vector<Answered> answers;
+  {
+    std::lock_guard<std::mutex> hold(answeredLock_);
+    answers.swap(answered_);
+  }
+  for (Answered &answer : answers) {
+    auto found = connections_.find(answer.fd);
+    if (found == connections_.end() || found->second.generation != answer.generation) continue;
+    Connection &connection = found->second;
+    if (answer.response.empty()) {
+      closeConnection(answer.fd);
+      continue;
+    }
+    connection.phase = Connection::Sending;
+    connection.session = answer.session;
+    connection.response = std::move(answer.response);
+    connection.sent = 0;
+    roster_.endWork(answer.fd, nowMs);
+    sendResponse(answer.fd, connection, nowMs);
+  }
+}
+
+void EventLoop::sendResponse(int fd, Connection &connection, int64_t nowMs) {
+  while (connection.sent < connection.response.size()) {
+    ssize_t wrote =
+        send(fd, connection.response.data() + connection.sent, connection.response.size() - connection.sent,
+             MSG_NOSIGNAL);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      watch(fd, connection, EPOLLOUT);
+      return;
+    }
+    if (wrote <= 0) {
+      closeConnection(fd);
+      return;
+    }
+    connection.sent += static_cast<size_t>(wrote);
+    roster_.touch(fd, nowMs);
+  }
+  std::string().swap(connection.response);  // an idle connection keeps no buffer
+  connection.phase = Connection::Reading;
+  roster_.endMessage(fd, nowMs);
+  if (stopping_) {
+    closeConnection(fd);
+    return;
+  }
+  watch(fd, connection, EPOLLIN);
+}
+
+void EventLoop::onSignal(int64_t nowMs) {
+  signalfd_siginfo info;
+  while (read(signals_, &info, sizeof info) == sizeof info) {
+    if (info.ssi_signo == SIGHUP) {
+      reload();
+    } else if (stopping_) {
+      drainEndMs_ = nowMs;  // asked twice: no more waiting
+    } else {
+      beginStop(nowMs);
+    }
+  }
+}
+
+void EventLoop::beginStop(int64_t nowMs) {
+  stopping_ = true;
+  drainEndMs_ = nowMs + kDrainMs;
+  notifyServiceManager("STOPPING=1");
+  log_.note("quor-server: stopping; " + std::to_string(roster_.working()) + " requests being answered finish first");
+  for (int listener : listeners_) close(listener);
+  listeners_.clear();
+  std::vector<int> waiting;
+  for (const auto &[fd, connection] : connections_)
+    if (connection.phase == Connection::Reading) waiting.push_back(fd);
+  for (int fd : waiting) closeConnection(fd);
+}
+
+void EventLoop::reload() {
+  std::string error;
+  if (!log_.reopen(error)) log_.error(error);
+  notifyServiceManager("RELOADING=1");
+  // Listing a large folder takes a while: a worker does it.
+  workers_.submit([this] {
+    std::string failure;
+    if (database_.open(failure))
+      log_.note("quor-server: database " + settings_.database + " reopened " + database_.where());
+    else
+      log_.error("cannot reopen the database, still serving the one open: " + failure);
+    notifyServiceManager("READY=1");
+  });
+}
+
+void EventLoop::closeConnection(int fd) {
+  roster_.remove(fd);
+  connections_.erase(fd);
+  close(fd);  // which also ends its watch
+}
+
+void EventLoop::watch(int fd, Connection &connection, uint32_t events) {
+  if (connection.watching == events) return;
+  epoll_event event = {events, {.u64 = tagOf(fd, connection.generation)}};
+  if (epoll_ctl(epoll_, connection.watching == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0) {
+    log_.error(std::string("cannot watch a connection: ") + std::strerror(errno));
+    closeConnection(fd);
+    return;
+  }
+  connection.watching = events;
+}
+
+void EventLoop::pauseAccepting(int64_t untilMs) {
+  acceptPausedUntilMs_ = untilMs;
+  for (int listener : listeners_) epoll_ctl(epoll_, EPOLL_CTL_DEL, listener, nullptr);
+  log_.warning("out of descriptors with every connection busy; accepting again in a moment");
+}
+
+void EventLoop::resumeAccepting() {
+  acceptPausedUntilMs_ = 0;
+  for (int listener : listeners_) {
+    epoll_event event = {EPOLLIN, {.u64 = tagOf(listener, 0)}};
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, listener, &event);
+  }
+}
+
+// Crowding is reported at most every kCrowdingReportMs, so that a crowd
+// cannot fill the log.
+void EventLoop::reportCrowding(int64_t nowMs) {
+  if ((gaveWay_ == 0 && refused_ == 0) || nowMs < nextCrowdingReportMs_) return;
+  log_.warning("full (" + std::to_string(settings_.limits.maxConnections) + " connections, " +
+               std::to_string(settings_.limits.maxPerAddress) + " an address): " + std::to_string(gaveWay_) +
+               " idle connections gave way to newcomers, " + std::to_string(refused_) +
+               " newcomers were closed with every connection busy");
+  gaveWay_ = 0;
+  refused_ = 0;
+  nextCrowdingReportMs_ = nowMs + kCrowdingReportMs;
+}
+
+int EventLoop::waitMs(int64_t nowMs) const {
+  std::optional<int64_t> next = roster_.nextDeadline();
+  auto sooner = [&next](int64_t at) {
+    if (!next || at < *next) next = at;
+  };
+  if (stopping_) sooner(drainEndMs_);
+  if (acceptPausedUntilMs_ != 0) sooner(acceptPausedUntilMs_);
+  if (gaveWay_ != 0 || refused_ != 0) sooner(nextCrowdingReportMs_);
+  if (!next) return -1;
+  return static_cast<int>(std::clamp<int64_t>(*next - nowMs, 0, 60000));
+}
