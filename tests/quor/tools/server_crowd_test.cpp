@@ -149,16 +149,6 @@ int threadsOf(pid_t pid) {
   return -1;
 }
 
-std::string retrieved(RawClient &client) {
-  SearchResponseAPDU *apdu = nullptr;
-  QUORSearchResponse *answer = client.retrieve("0 6 a.txt", &apdu);
-  std::string text;
-  if (answer != nullptr && answer->Text != nullptr && answer->Text[0]->DocumentText != nullptr)
-    text.assign(answer->Text[0]->DocumentText->bytes, answer->Text[0]->DocumentText->size);
-  freeQUORSearchResponse(answer);
-  freeSearchResponseAPDU(apdu);
-  return text;
-}
 
 class ServerCrowd : public ::testing::Test {
  protected:
@@ -184,7 +174,7 @@ TEST_F(ServerCrowd, ARealClientIsServedWithinASecondWhileAQuietCrowdHoldsItOpen)
   for (int round = 0; round < 20; round++) {
     auto started = Clock::now();
     RawClient client(server->port());
-    if (client.maxLength > 0 && retrieved(client) == "Alpha\n") served++;
+    if (client.maxLength > 0 && retrieved(client, "a.txt", 6) == "Alpha\n") served++;
     slowest = std::max(slowest, secondsSince(started));
     usleep(100000);
   }
@@ -211,7 +201,7 @@ TEST_F(ServerCrowd, SixtyFourFrontEndsConnectingAtOnceWaitNoSecondForTheQueue) {
         while (ready.load() < kFrontEnds * (round + 1)) std::this_thread::yield();
         auto started = Clock::now();
         RawClient client(server->port());
-        if (client.maxLength <= 0 || retrieved(client) != "Alpha\n") failed++;
+        if (client.maxLength <= 0 || retrieved(client, "a.txt", 6) != "Alpha\n") failed++;
         seconds[static_cast<size_t>(f)].push_back(secondsSince(started));
       }
     });
@@ -245,7 +235,7 @@ TEST_F(ServerCrowd, WhenFullTheConnectionIdleLongestGivesWayToTheNewcomer) {
   std::vector<std::unique_ptr<RawClient>> newcomers;
   for (int round = 0; round < 2; round++) {
     newcomers.push_back(std::make_unique<RawClient>(server->port()));
-    EXPECT_EQ(retrieved(*newcomers.back()), "Alpha\n");
+    EXPECT_EQ(retrieved(*newcomers.back(), "a.txt", 6), "Alpha\n");
   }
   EXPECT_TRUE(closedByServer(idle[0], 2000));
   EXPECT_TRUE(closedByServer(idle[1], 2000));

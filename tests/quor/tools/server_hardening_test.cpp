@@ -41,39 +41,6 @@ constexpr double kIdleSeconds = 0.3;
 constexpr double kMessageSeconds = 0.8;
 constexpr int kMaxClients = 64;
 
-std::string local(const std::string &name, int64_t size) { return "0 " + std::to_string(size) + " " + name; }
-
-// The text of the first text record of answer (released here), or
-// "diagnostic CODE" when the server refused, or "no answer".
-std::string outcome(QUORSearchResponse *answer, SearchResponseAPDU *apdu) {
-  std::string result = "no answer";
-  if (answer != nullptr && answer->Diagnostics != nullptr) {
-    result = std::string("diagnostic ") + answer->Diagnostics[0]->DIAG;
-  } else if (answer != nullptr && answer->Text != nullptr) {
-    const any *text = answer->Text[0]->DocumentText;
-    result = text == nullptr ? "" : std::string(text->bytes, text->size);
-  }
-  freeQUORSearchResponse(answer);
-  freeSearchResponseAPDU(apdu);
-  return result;
-}
-
-std::string retrieved(RawClient &client, const std::string &name, int64_t size) {
-  SearchResponseAPDU *apdu = nullptr;
-  QUORSearchResponse *answer = client.retrieve(local(name, size), &apdu);
-  return outcome(answer, apdu);
-}
-
-// How many headers a search answered with, -1 when it was not answered.
-int searched(RawClient &client, const char *seeds, const std::vector<std::string> &examples, int32_t maxDocs) {
-  SearchResponseAPDU *apdu = nullptr;
-  QUORSearchResponse *answer = client.search(seeds, examples, maxDocs, &apdu);
-  int headers = answer == nullptr ? -1 : static_cast<int>(listLength(answer->DocHeaders));
-  freeQUORSearchResponse(answer);
-  freeSearchResponseAPDU(apdu);
-  return headers;
-}
-
 enum class Engine { Scanning, Indexed };
 
 class ServerHardening : public ::testing::TestWithParam<Engine> {

@@ -31,26 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 10000;
 
-// How many headers a search for seeds answered with; -1 when unanswered.
-int hits(RawClient &client, const char *seeds) {
-  SearchResponseAPDU *apdu = nullptr;
-  QUORSearchResponse *answer = client.search(seeds, {}, 10, &apdu);
-  int headers = answer == nullptr ? -1 : static_cast<int>(listLength(answer->DocHeaders));
-  freeQUORSearchResponse(answer);
-  freeSearchResponseAPDU(apdu);
-  return headers;
-}
 
-std::string retrieved(RawClient &client, const std::string &local) {
-  SearchResponseAPDU *apdu = nullptr;
-  QUORSearchResponse *answer = client.retrieve(local, &apdu);
-  std::string text = answer == nullptr ? "no answer" : "";
-  if (answer != nullptr && answer->Text != nullptr && answer->Text[0]->DocumentText != nullptr)
-    text.assign(answer->Text[0]->DocumentText->bytes, answer->Text[0]->DocumentText->size);
-  freeQUORSearchResponse(answer);
-  freeSearchResponseAPDU(apdu);
-  return text;
-}
 
 // The line of log holding text, or empty.
 std::string lineWith(const std::string &log, const std::string &text) {
@@ -78,9 +59,9 @@ TEST_F(ServerService, EveryRequestLeavesALineWithWhatItAskedAndGot) {
   ASSERT_GT(server->port(), 0);
   {
     RawClient client(server->port());
-    EXPECT_EQ(hits(client, "alpha\nforged line\x1b[2J"), 1);
-    EXPECT_EQ(retrieved(client, "0 12 a.txt"), "Alpha words\n");
-    EXPECT_EQ(retrieved(client, "0 5 none.txt"), "");
+    EXPECT_EQ(searched(client, "alpha\nforged line\x1b[2J", {}, 10), 1);
+    EXPECT_EQ(retrieved(client, "a.txt", 12), "Alpha words\n");
+    EXPECT_EQ(retrieved(client, "none.txt", 5), "diagnostic 02");
     SearchResponseAPDU *apdu = nullptr;
     freeQUORSearchResponse(client.search("alpha", {}, 10, &apdu, "other"));
     freeSearchResponseAPDU(apdu);
@@ -114,7 +95,7 @@ TEST_F(ServerService, QuietLeavesOutTheRequestLinesButNotTheWarnings) {
   std::unique_ptr<processes::Server> server = serve({"--quiet"});
   {
     RawClient client(server->port());
-    EXPECT_EQ(hits(client, "alpha"), 1);
+    EXPECT_EQ(searched(client, "alpha", {}, 10), 1);
   }
   int fd = connect_to_server("127.0.0.1", server->port());
   ASSERT_EQ(send(fd, "GET / HTTP/1.0\r\n\r\n       ", 25, MSG_NOSIGNAL), 25);
@@ -129,7 +110,7 @@ TEST_F(ServerService, HangUpReopensTheDatabaseAndTheLogAndKeepsServing) {
   std::unique_ptr<processes::Server> server = serve({"--log=" + log.string()});
   ASSERT_GT(server->port(), 0);
   RawClient before(server->port());
-  EXPECT_EQ(hits(before, "alpha"), 1);
+  EXPECT_EQ(searched(before, "alpha", {}, 10), 1);
   // The operator adds a document and rotates the log.
   writeFile(root_.path / "b.txt", "Alpha again\n");
   fs::rename(log, logs.path / "server.log.1");
@@ -142,9 +123,9 @@ TEST_F(ServerService, HangUpReopensTheDatabaseAndTheLogAndKeepsServing) {
     reopened = readFileText(log);
   }
   EXPECT_NE(reopened.find("database docs reopened"), std::string::npos) << reopened;
-  EXPECT_EQ(hits(before, "alpha"), 2) << "a connection open before is served from the reopened database";
+  EXPECT_EQ(searched(before, "alpha", {}, 10), 2) << "a connection open before is served from the reopened database";
   RawClient after(server->port());
-  EXPECT_EQ(hits(after, "alpha"), 2);
+  EXPECT_EQ(searched(after, "alpha", {}, 10), 2);
   EXPECT_EQ(server->stop(), 0) << "SIGHUP did not end it";
   EXPECT_NE(readFileText(logs.path / "server.log.1").find(" search \"alpha\" hits=1 "), std::string::npos);
 }
@@ -211,7 +192,7 @@ TEST_F(ServerService, ServesTheSocketAServiceManagerPassesAndReportsReadiness) {
   EXPECT_EQ(server->port(), port) << "it listens on the socket passed, not a port of its own";
   EXPECT_EQ(notify.next(kWaitMs), "READY=1");
   RawClient client(port);
-  EXPECT_EQ(hits(client, "alpha"), 1);
+  EXPECT_EQ(searched(client, "alpha", {}, 10), 1);
   ASSERT_EQ(kill(server->pid(), SIGHUP), 0);
   EXPECT_EQ(notify.next(kWaitMs), "RELOADING=1");
   EXPECT_EQ(notify.next(kWaitMs), "READY=1");

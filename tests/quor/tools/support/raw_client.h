@@ -80,4 +80,40 @@ struct RawClient {
   }
 };
 
+// What the tests ask of a server through a RawClient, answers decoded.
+
+// The local identifier of [0, size) of the document name.
+inline std::string local(const std::string &name, int64_t size) { return "0 " + std::to_string(size) + " " + name; }
+
+// The text of the first text record of answer (released here), or
+// "diagnostic CODE" when the server refused, or "no answer".
+inline std::string outcome(QUORSearchResponse *answer, SearchResponseAPDU *apdu) {
+  std::string result = "no answer";
+  if (answer != nullptr && answer->Diagnostics != nullptr) {
+    result = std::string("diagnostic ") + answer->Diagnostics[0]->DIAG;
+  } else if (answer != nullptr && answer->Text != nullptr) {
+    const any *text = answer->Text[0]->DocumentText;
+    result = text == nullptr ? "" : std::string(text->bytes, text->size);
+  }
+  freeQUORSearchResponse(answer);
+  freeSearchResponseAPDU(apdu);
+  return result;
+}
+
+inline std::string retrieved(RawClient &client, const std::string &name, int64_t size) {
+  SearchResponseAPDU *apdu = nullptr;
+  QUORSearchResponse *answer = client.retrieve(local(name, size), &apdu);
+  return outcome(answer, apdu);
+}
+
+// How many headers a search answered with, -1 when it was not answered.
+inline int searched(RawClient &client, const char *seeds, const std::vector<std::string> &examples, int32_t maxDocs) {
+  SearchResponseAPDU *apdu = nullptr;
+  QUORSearchResponse *answer = client.search(seeds, examples, maxDocs, &apdu);
+  int headers = answer == nullptr ? -1 : static_cast<int>(listLength(answer->DocHeaders));
+  freeQUORSearchResponse(answer);
+  freeSearchResponseAPDU(apdu);
+  return headers;
+}
+
 #endif
