@@ -13,6 +13,7 @@
 #include "quor/tools/server/server_log.h"
 #include "quor/tools/server/service_manager.h"
 #include "quor/tools/server/worker_pool.h"
+#include "quor/tools/shared/exit_codes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void takeSignalsInTheLoop() {
 
 int failed(const std::string &reason) {
   std::fprintf(stderr, "quor-server: %s\n", reason.c_str());
-  return 1;
+  return kExitFailed;
 }
 
 // The listeners the service manager passed, or the one on host and port.
@@ -66,13 +67,13 @@ int main(int argc, char **argv) {
   switch (command.outcome) {
     case ParsedCommandLine::Help:
       std::fputs(kServerUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
     case ParsedCommandLine::Version:
       std::printf("quor-server %s\n", QUOR_TOOLS_VERSION);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
     case ParsedCommandLine::BadUsage:
       std::fprintf(stderr, "quor-server: %s\nTry 'quor-server --help' for the options.\n", command.error.c_str());
-      return 2;
+      return kExitUsage;
     case ParsedCommandLine::Run:
       break;
   }
@@ -106,10 +107,10 @@ int main(int argc, char **argv) {
       log.error(error);
       if (ending == EventLoop::Abandoned) log.note("quor-server: stopped");
       log.finish(2000);
-      _exit(ending == EventLoop::Abandoned ? 0 : 1);
+      _exit(ending == EventLoop::Abandoned ? kExitDone : kExitFailed);
     }
   }
   log.note("quor-server: stopped");
-  if (!log.finish(2000)) _exit(0);
-  return 0;
+  if (!log.finish(2000)) _exit(kExitDone);
+  return kExitDone;
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "quor/tools/shared/printable_name.h"
+
 namespace {
 
 // Now in UTC to the millisecond, as 2027-01-04T13:20:01.123Z.
@@ -38,17 +40,11 @@ void writeAll(int fd, const std::string &text) {
 std::string logField(std::string_view text) {
   if (text.empty()) return "-";
   std::string field;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      field += "\\\\";
-    } else if (byte <= 0x20 || byte == 0x7f || c == '"') {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      field += escaped;
-    } else {
+  for (char c : printableName(text)) {
+    if (c == ' ' || c == '"')
+      field += c == ' ' ? "\\x20" : "\\x22";
+    else
       field += c;
-    }
   }
   return field;
 }

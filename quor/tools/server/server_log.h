@@ -62,8 +62,8 @@ class ServerLog {
   std::thread writer_;
 };
 
-// text with control characters, DEL, backslash, double quotes and spaces
-// written as \xHH (backslash as \\), "-" when empty: one field of a line.
+// text as one field of a line: escaped as file names are in messages, and
+// spaces and double quotes as \x20 and \x22; "-" when empty.
 std::string logField(std::string_view text);
 
 #endif

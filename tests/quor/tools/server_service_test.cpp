@@ -74,7 +74,7 @@ TEST_F(ServerService, EveryRequestLeavesALineWithWhatItAskedAndGot) {
   };
   const Case cases[] = {
       {" init ", " 127.0.0.1 - init - - ok "},
-      {" search ", " 127.0.0.1 docs search \"alpha\\x0aforged\\x20line\\x1b[2J\" hits=1 ok "},
+      {" search ", " 127.0.0.1 docs search \"alpha\\nforged\\x20line\\x1B[2J\" hits=1 ok "},
       {"a.txt", " 127.0.0.1 docs retrieve \"a.txt\" bytes=12 ok "},
       {"none.txt", " 127.0.0.1 docs retrieve \"none.txt\" - diagnostic=02 "},
       {" other ", " 127.0.0.1 other search - - diagnostic=01 "},
