@@ -339,8 +339,8 @@ bool answersQueries(const RunningServer &server, const char *label, size_t queri
 bool serving() {
   Bench &b = bench();
   if (b.scanning.pid < 0) {
-    b.scanning = startServer({"--root", b.collection.folder.string(), "--database", "bench"});
-    b.indexed = startServer({"--index", b.index.string(), "--database", "bench"});
+    b.scanning = startServer({"--root", b.collection.folder.string(), "--database", "bench", "--port", "0"});
+    b.indexed = startServer({"--index", b.index.string(), "--database", "bench", "--port", "0"});
     // All of them on the index; one on the scanning server, which takes long.
     b.serving = b.scanning.port > 0 && b.indexed.port > 0 && answersQueries(b.scanning, "scanning", 1) &&
                 answersQueries(b.indexed, "indexed", std::size(kQueries));

@@ -65,6 +65,8 @@ void startServer(Setup &s) {
                   root.data(),
                   const_cast<char *>("--database"),
                   const_cast<char *>("bench"),
+                  const_cast<char *>("--port=0"),
+                  const_cast<char *>("--quiet"),
                   nullptr};
   posix_spawn(&s.server, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
