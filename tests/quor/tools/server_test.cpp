@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +124,35 @@ TEST_P(Server, RetrievesDocumentsByteForByteInChunks) {
     EXPECT_EQ(retrieved.size(), expected.size());
     EXPECT_TRUE(retrieved == expected) << "the retrieved bytes differ";
   }
+}
+
+TEST_P(Server, BothEnginesListTheSameHeadline) {
+  // 150 two-byte letters: the cut at 200 bytes falls between two of them.
+  std::string accents;
+  for (int i = 0; i < 150; i++) accents += "\xc3\xa9";
+  struct Case {
+    std::string text;
+    std::string headline;
+  };
+  const Case cases[] = {
+      {"Plain title\nbody\n", "Plain title"},
+      {"\n \t\r\n  Indented title \t\r\nbody\n", "Indented title"},
+      {accents + " tail\n", accents.substr(0, 200)},
+  };
+  TempFolder root;
+  for (size_t i = 0; i < std::size(cases); i++)
+    writeFile(root.path / ("doc" + std::to_string(i) + ".txt"), cases[i].text + " keyword\n");
+  std::unique_ptr<processes::Server> server = serve(root.path, "docs");
+  RawClient client(server->port());
+  SearchResponseAPDU *apdu = nullptr;
+  QUORSearchResponse *answer = client.search("keyword", {}, 10, &apdu);
+  ASSERT_NE(answer, nullptr);
+  std::vector<std::string> found;
+  for (size_t i = 0; answer->DocHeaders != nullptr && answer->DocHeaders[i] != nullptr; i++)
+    found.push_back(answer->DocHeaders[i]->Headline == nullptr ? "" : answer->DocHeaders[i]->Headline);
+  freeQUORSearchResponse(answer);
+  freeSearchResponseAPDU(apdu);
+  for (const Case &c : cases) EXPECT_NE(std::find(found.begin(), found.end(), c.headline), found.end()) << c.headline;
 }
 
 TEST_P(Server, AnUnknownDatabaseIsAnsweredWithADiagnostic) {
