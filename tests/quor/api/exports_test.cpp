@@ -1,4 +1,5 @@
-// What a front end sees of libquor.so: exactly the eight entry points.
+// What a front end sees of libquor.so: exactly the eight entry points, each
+// under the interface's version node.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -17,6 +18,8 @@ const std::string kStaticLibrary = PROJECT_BINARY_DIR "/quor/libquor_static.a";
 
 const std::set<std::string> kEntryPoints = {"LIBMAIN", "REFERENCE_TITLES", "QUERY_TITLES", "GET_TITLES", "GET_DOCUMENT",
                                             "WEP",     "SET_MAXDOCS",      "READSRC"};
+// The version node every entry point is bound to.
+const std::string kVersionNode = "QUOR_1.0";
 const std::set<std::string> kAlwaysPresent = {"LIBMAIN", "WEP", "SET_MAXDOCS", "READSRC"};
 
 struct Symbol {
@@ -57,10 +60,15 @@ TEST(Exports, AreExactlyTheEntryPointsTheLibraryDefines) {
     EXPECT_EQ(defined_entry_points.count(name), 1u) << name << " is not defined in " << kStaticLibrary;
   }
 
+  // nm names a versioned symbol NAME@@NODE and lists the node itself as an
+  // absolute symbol.
   std::set<std::string> exported;
-  for (const Symbol &s : defined_symbols("-D", kSharedLibrary)) {
+  for (const Symbol &s : defined_symbols("-D --with-symbol-versions", kSharedLibrary)) {
+    if (s.type == 'A' && s.name == kVersionNode) continue;
+    const size_t at = s.name.find("@@");
     EXPECT_EQ(s.type, 'T') << s.name << " is exported but is not a function";
-    exported.insert(s.name);
+    EXPECT_EQ(at == std::string::npos ? "" : s.name.substr(at + 2), kVersionNode) << s.name;
+    exported.insert(s.name.substr(0, at));
   }
   EXPECT_EQ(exported, defined_entry_points);
 }
