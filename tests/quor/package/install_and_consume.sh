@@ -1,5 +1,6 @@
 #!/bin/bash
-# Installs the quor component of a build into a temporary prefix, then builds
+# Installs the quor components of a build (libquor, libquor-dev, quor-tools)
+# into a temporary prefix, then builds
 # a consumer against it with pkg-config and with find_package, and runs the
 # installed quor-search against the installed quor-server.
 # Usage: install_and_consume.sh BUILD_DIR LIBDIR SAMPLES [EXTRA_C_FLAGS]
@@ -21,7 +22,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" --component quor >/dev/null
+for component in libquor libquor-dev quor-tools; do
+  cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null
+done
 lib=$prefix/$libdir
 [ -f "$lib/libquor.so.1" ] || fail "no libquor.so.1 installed"
 [ "$(readlink "$lib/libquor.so")" = libquor.so.1 ] || fail "libquor.so is not the development link to libquor.so.1"
