@@ -1,5 +1,6 @@
 #include "glimra/image/picture_ceiling.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "glimra/image/dib_model.h"
@@ -24,9 +25,11 @@ uint64_t pictureCeilingBytes() {
 }
 
 uint64_t decodedBlockBytes(const BITMAPINFOHEADER &header) {
-  const uint64_t rows = static_cast<uint64_t>(rowStride(header.biWidth, header.biBitCount)) *
-                        static_cast<uint64_t>(header.biHeight < 0 ? 0 : header.biHeight);
-  return header.biSize + dibColorTableSize(&header) + rows;
+  uint64_t pixels = static_cast<uint64_t>(rowStride(header.biWidth, header.biBitCount)) *
+                    static_cast<uint64_t>(header.biHeight < 0 ? 0 : header.biHeight);
+  // Run-length data is held as read, and may be the larger.
+  if (header.biCompression != BI_RGB) pixels = std::max<uint64_t>(pixels, header.biSizeImage);
+  return header.biSize + dibColorTableSize(&header) + pixels;
 }
 
 bool pictureFitsCeiling(const BITMAPINFOHEADER &header) { return decodedBlockBytes(header) <= pictureCeilingBytes(); }

@@ -16,7 +16,9 @@ constexpr uint32_t kDefaultPictureCeilingMiB = 128;
 uint64_t pictureCeilingBytes();
 
 // Bytes of the decoded block of header's picture (header, colour table,
-// plain rows, also for run-length data, which is drawn as plain rows).
+// plain rows, also for run-length data, which is drawn as plain rows, or its
+// data when that is larger). Drawing run-length data decodes a few rows at a
+// time and adds nothing that grows with the picture.
 uint64_t decodedBlockBytes(const BITMAPINFOHEADER &header);
 
 // Whether header's picture stays within the ceiling.

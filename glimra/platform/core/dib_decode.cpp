@@ -49,66 +49,76 @@ void decodeRow(const DibLayout &layout, const std::vector<uint32_t> &colours, co
   }
 }
 
-int decodePlain(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int lines,
-                DecodedBand &band) {
-  size_t available = boundedLength(bits, layout.stride * static_cast<size_t>(lines));
-  int rows = static_cast<int>(available / layout.stride);
+}  // namespace
+
+DibScanReader::DibScanReader(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits,
+                             int firstScanOfBits)
+    : layout_(layout), colours_(colours), bits_(bits), firstScanOfBits_(firstScanOfBits) {
+  if (bits == nullptr || layout.compression == BI_RGB) return;
+  runLengthSize_ = layout.sizeImage ? boundedLength(bits, layout.sizeImage) : boundedLength(bits, SIZE_MAX);
+}
+
+int DibScanReader::readPlain(int firstScan, int lines, DecodedBand &band) const {
+  if (firstScan < firstScanOfBits_) return 0;
+  const auto *data = static_cast<const uint8_t *>(bits_) + static_cast<size_t>(firstScan - firstScanOfBits_) * layout_.stride;
+  size_t available = boundedLength(data, layout_.stride * static_cast<size_t>(lines));
+  int rows = static_cast<int>(available / layout_.stride);
   band.rows = rows;
-  band.pixels.assign(static_cast<size_t>(rows) * layout.width, 0);
-  const auto *data = static_cast<const uint8_t *>(bits);
+  band.pixels.assign(static_cast<size_t>(rows) * layout_.width, 0);
+  band.defined.clear();
   for (int scan = 0; scan < rows; ++scan) {
-    uint32_t *out = band.pixels.data() + static_cast<size_t>(rows - 1 - scan) * layout.width;
-    decodeRow(layout, colours, data + static_cast<size_t>(scan) * layout.stride, out);
+    uint32_t *out = band.pixels.data() + static_cast<size_t>(rows - 1 - scan) * layout_.width;
+    decodeRow(layout_, colours_, data + static_cast<size_t>(scan) * layout_.stride, out);
   }
   return rows;
 }
 
-int decodeCompressed(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
-                     int lines, DecodedBand &band) {
-  size_t size = layout.sizeImage ? boundedLength(bits, layout.sizeImage) : boundedLength(bits, SIZE_MAX);
-  if (size == SIZE_MAX) return 0;
-  RleImage image;
-  int passed = decodeRle(static_cast<const uint8_t *>(bits), size, layout.bitCount, layout.width, layout.height, image);
-  int last = firstScan + lines;
-  if (last > layout.height) last = layout.height;
-  int rows = last > firstScan ? last - firstScan : 0;
-  band.rows = rows;
-  band.pixels.assign(static_cast<size_t>(rows) * layout.width, 0);
-  band.defined.assign(band.pixels.size(), 0);
-  for (int r = 0; r < rows; ++r) {
-    size_t from = static_cast<size_t>(firstScan + r) * layout.width;
-    size_t to = static_cast<size_t>(rows - 1 - r) * layout.width;
-    for (int x = 0; x < layout.width; ++x) {
-      band.pixels[to + x] = colourAt(colours, image.indices[from + x]);
-      band.defined[to + x] = image.defined[from + x];
+int DibScanReader::readRunLength(int firstScan, int lines, DecodedBand &band) {
+  if (runLengthSize_ == SIZE_MAX || runLengthSize_ == 0) return 0;
+  if (!decoder_ || firstScan < nextScan_) {
+    decoder_ = std::make_unique<RleDecoder>(static_cast<const uint8_t *>(bits_), runLengthSize_, layout_.bitCount,
+                                            layout_.width, layout_.height);
+  }
+  const size_t count = static_cast<size_t>(lines) * layout_.width;
+  values_.assign(count, 0);
+  defined_.assign(count, 0);
+  decoder_->decodeRows(firstScan, lines, values_.data(), defined_.data());
+  nextScan_ = firstScan + lines;
+  // The band's top row first: scan firstScan + r is band row lines - 1 - r.
+  band.rows = lines;
+  band.pixels.assign(count, 0);
+  band.defined.assign(count, 0);
+  for (int r = 0; r < lines; ++r) {
+    const size_t from = static_cast<size_t>(r) * layout_.width;
+    const size_t to = static_cast<size_t>(lines - 1 - r) * layout_.width;
+    for (int x = 0; x < layout_.width; ++x) {
+      band.pixels[to + x] = colourAt(colours_, values_[from + x]);
+      band.defined[to + x] = defined_[from + x];
     }
   }
-  int decoded = passed - firstScan;
-  if (decoded > rows) decoded = rows;
-  return decoded > 0 ? decoded : 0;
+  const int decoded = decoder_->rowsPassed() - firstScan;
+  return decoded < 0 ? 0 : decoded > lines ? lines : decoded;
 }
 
-int decodeScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
-                int lines, DecodedBand &band) {
-  band.width = layout.width;
+int DibScanReader::read(int firstScan, int lines, DecodedBand &band) {
+  band.width = layout_.width;
   band.firstScan = firstScan;
-  if (!bits || lines <= 0 || firstScan < 0 || firstScan >= layout.height) return 0;
-  if (lines > layout.height - firstScan) lines = layout.height - firstScan;
-  if (layout.compression == BI_RGB) return decodePlain(layout, colours, bits, lines, band);
-  return decodeCompressed(layout, colours, bits, firstScan, lines, band);
+  band.rows = 0;
+  if (!bits_ || lines <= 0 || firstScan < 0 || firstScan >= layout_.height) return 0;
+  if (lines > layout_.height - firstScan) lines = layout_.height - firstScan;
+  try {
+    return layout_.compression == BI_RGB ? readPlain(firstScan, lines, band) : readRunLength(firstScan, lines, band);
+  } catch (const std::bad_alloc &) {
+    band = DecodedBand{};
+    decoder_.reset();
+    return 0;
+  }
 }
-
-}  // namespace
 
 int decodeDibScans(const DibLayout &layout, const std::vector<uint32_t> &colours, const void *bits, int firstScan,
                    int lines, DecodedBand &band) {
   band = DecodedBand{};
-  try {
-    return decodeScans(layout, colours, bits, firstScan, lines, band);
-  } catch (const std::bad_alloc &) {
-    band = DecodedBand{};
-    return 0;
-  }
+  return DibScanReader(layout, colours, bits, firstScan).read(firstScan, lines, band);
 }
 
 }  // namespace glimra::platform

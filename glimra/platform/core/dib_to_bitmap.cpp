@@ -5,9 +5,6 @@
 
 using namespace glimra::platform;
 
-// Scans of plain data decoded at a time.
-constexpr int kPlainBandScans = 64;
-
 // Writes the band into the bitmap: scan s of an image of imageHeight rows
 // goes to row imageHeight - 1 - s, counted from the bitmap's top.
 static void storeBand(BitmapObject *bitmap, const DecodedBand &band, int imageHeight) {
@@ -35,21 +32,9 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bi
     return 0;
   const std::vector<uint32_t> colours = dibColours(dc, layout, colorUse);
   const int first = static_cast<int>(startScan), count = static_cast<int>(lines);
-  // Plain rows go over in bands of a few scans, so that no decoded copy of
-  // the whole image is ever held; run-length data is decoded whole.
-  const int bandScans = layout.compression == BI_RGB ? kPlainBandScans : count;
-  int decoded = 0;
-  for (int done = 0; done < count; done += bandScans) {
-    const int scans = count - done < bandScans ? count - done : bandScans;
-    const auto *from = static_cast<const uint8_t *>(bits);
-    if (layout.compression == BI_RGB && from) from += static_cast<size_t>(done) * layout.stride;
-    DecodedBand band;
-    const int got = decodeDibScans(layout, colours, from, first + done, scans, band);
-    if (got > 0) storeBand(target, band, layout.height);
-    decoded += got;
-    if (got < scans) break;
-  }
-  return decoded;
+  // In bands of a few scans: no decoded copy of the whole image is held.
+  DibScanReader reader(layout, colours, bits, first);
+  return reader.readInBands(first, count, [&](const DecodedBand &band) { storeBand(target, band, layout.height); });
 }
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const void *bits, const BITMAPINFO *info,
@@ -60,8 +45,11 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, const
   BitmapObject *bitmap = newBitmap(size.width, size.height, dc && drawsMonochrome(dc));
   if (!bitmap || !(init & CBM_INIT)) return bitmap;
   DibLayout layout;
+  // Run-length data cut short still gives the rows it holds; plain rows that
+  // cannot be read give no bitmap.
   if (!readDibLayout(info, layout) ||
-      SetDIBits(dc, bitmap, 0, static_cast<UINT>(layout.height), bits, info, colorUse) == 0) {
+      (SetDIBits(dc, bitmap, 0, static_cast<UINT>(layout.height), bits, info, colorUse) == 0 &&
+       (layout.compression == BI_RGB || bits == nullptr))) {
     DeleteObject(bitmap);
     return nullptr;
   }

@@ -18,28 +18,32 @@ static PixelSource bandSource(HDC dc, const DecodedBand &band) {
   return source;
 }
 
+// Draws the band where SetDIBitsToDevice puts its scans: scan s lands on
+// logical row y + (ySrc + h - 1 - s), the band's top row (scan firstScan +
+// rows - 1) on row `base`.
+static void drawBand(HDC dc, const DecodedBand &band, int x, int y, int w, int h, int xSrc, int ySrc) {
+  const int base = y + ySrc + h - band.firstScan - band.rows;
+  const int top = std::max(y, base), bottom = std::min(y + h, base + band.rows);
+  const int left = x, right = x + w;
+  if (top >= bottom || left >= right) return;
+  const RECT dest = surfaceRectOf(dc, RECT{left, top, right, bottom});
+  const RECT from{xSrc, top - base, xSrc + (right - left), bottom - base};
+  transferPixels(dc, dest, bandSource(dc, band), band.width, band.rows, from, SRCCOPY);
+}
+
 int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UINT startScan, UINT lines,
                       const void *bits, const BITMAPINFO *info, UINT colorUse) {
   DibLayout layout;
   if (!isLiveDC(dc) || !readDibLayout(info, layout) || startScan > INT32_MAX || lines > INT32_MAX ||
       !withinCoordinateLimit({x, y, w, h, xSrc, ySrc}))
     return 0;
-  DecodedBand band;
-  int decoded = decodeDibScans(layout, dibColours(dc, layout, colorUse), bits, static_cast<int>(startScan),
-                               static_cast<int>(lines), band);
-  if (decoded == 0) return 0;
-  // Scan s lands on logical row y + (ySrc + h - 1 - s): the band's top row
-  // (scan firstScan + rows - 1) on row `base`.
-  int base = y + ySrc + h - band.firstScan - band.rows;
-  int top = std::max(y, base), bottom = std::min(y + h, base + band.rows);
-  int left = x, right = x + w;
-  int sourceLeft = xSrc;
-  if (top < bottom && left < right) {
-    RECT dest = surfaceRectOf(dc, RECT{left, top, right, bottom});
-    RECT from{sourceLeft, top - base, sourceLeft + (right - left), bottom - base};
-    transferPixels(dc, dest, bandSource(dc, band), band.width, band.rows, from, SRCCOPY);
-  }
-  return decoded;
+  const std::vector<uint32_t> colours = dibColours(dc, layout, colorUse);
+  const int first = static_cast<int>(startScan), count = static_cast<int>(lines);
+  // Decoded and drawn in bands of a few scans: no decoded copy of the whole
+  // image is held.
+  DibScanReader reader(layout, colours, bits, first);
+  return reader.readInBands(first, count,
+                            [&](const DecodedBand &band) { drawBand(dc, band, x, y, w, h, xSrc, ySrc); });
 }
 
 int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void *bits,

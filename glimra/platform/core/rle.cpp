@@ -4,50 +4,6 @@ namespace glimra::platform {
 
 namespace {
 
-class RleWriter {
- public:
-  RleWriter(RleImage &image, int bitsPerPixel) : image_(image), bits_(bitsPerPixel) {}
-
-  // Sets count pixels from value (for RLE4 two alternating nibbles); pixels
-  // past the end of the row are dropped, as writers pad rows with them.
-  void run(int count, uint8_t value) {
-    for (int i = 0; i < count; ++i) put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
-  }
-
-  void literal(uint8_t value) { put(value); }
-
-  void endOfLine() {
-    x_ = 0;
-    ++y_;
-  }
-
-  // Moves right dx and up dy; false when that leaves the bitmap (moving up
-  // just past the last row ends it, as writers do before end of bitmap).
-  bool delta(int dx, int dy) {
-    if (x_ + dx > image_.width || y_ + dy > image_.height) return false;
-    x_ += dx;
-    y_ += dy;
-    return true;
-  }
-
-  bool finished() const { return y_ >= image_.height; }
-  int rowsPassed() const { return y_ < image_.height ? y_ : image_.height; }
-
- private:
-  void put(uint8_t value) {
-    if (x_ >= image_.width) return;
-    size_t at = static_cast<size_t>(y_) * image_.width + x_;
-    image_.indices[at] = value;
-    image_.defined[at] = 1;
-    ++x_;
-  }
-
-  RleImage &image_;
-  int bits_;
-  int x_ = 0;
-  int y_ = 0;
-};
-
 // The length of the run of equal values starting at i, at most limit.
 int equalRun(const uint8_t *row, int i, int width, int limit) {
   int n = 1;
@@ -96,57 +52,87 @@ void encodeRow(const uint8_t *row, int width, int bits, std::vector<uint8_t> &ou
   }
 }
 
-// Makes image width x height (a size below 1 taken as 0), every pixel 0 and
-// none defined.
-void clearRleImage(RleImage &image, int width, int height) {
-  image.width = width > 0 ? width : 0;
-  image.height = height > 0 ? height : 0;
-  image.indices.assign(static_cast<size_t>(image.width) * image.height, 0);
-  image.defined.assign(image.indices.size(), 0);
-}
-
-// Writes the absolute run of count pixels whose values start at data[at],
-// cut to the data there is; answers where the next code starts, past the
-// run's padding to a whole word.
-size_t absoluteRun(const uint8_t *data, size_t size, size_t at, uint8_t count, int bitsPerPixel, RleWriter &out) {
-  size_t bytes = bitsPerPixel == 8 ? count : (count + 1u) / 2;
-  if (at + bytes > size) {
-    bytes = size - at;
-    count = static_cast<uint8_t>(bitsPerPixel == 8 ? bytes : 2 * bytes);
-  }
-  for (int i = 0; i < count; ++i) {
-    uint8_t v = data[at + static_cast<size_t>(bitsPerPixel == 8 ? i : i / 2)];
-    out.literal(bitsPerPixel == 8 ? v : (i % 2 == 0 ? v >> 4 : v & 0x0F));
-  }
-  return at + bytes + (bytes % 2);
-}
-
 }  // namespace
 
-int decodeRle(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height, RleImage &image) {
-  clearRleImage(image, width, height);
-  if (image.indices.empty() || (bitsPerPixel != 8 && bitsPerPixel != 4)) return 0;
-  RleWriter out(image, bitsPerPixel);
-  size_t at = 0;
-  while (at + 1 < size && !out.finished()) {
-    uint8_t first = data[at], second = data[at + 1];
-    at += 2;
-    if (first > 0) {
-      out.run(first, second);
-      continue;
-    }
-    if (second == 0) {
-      out.endOfLine();
-    } else if (second == 1) {
-      return height;
-    } else if (second == 2) {
-      if (at + 1 >= size || !out.delta(data[at], data[at + 1])) break;
-      at += 2;
-    } else {
-      at = absoluteRun(data, size, at, second, bitsPerPixel, out);
-    }
+RleDecoder::RleDecoder(const uint8_t *data, size_t size, int bitsPerPixel, int width, int height)
+    : data_(data), size_(size), bits_(bitsPerPixel), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
+  if (bits_ != 8 && bits_ != 4) stopped_ = true;
+}
+
+void RleDecoder::decodeRows(int firstRow, int rows, uint8_t *values, uint8_t *defined) {
+  bandFirst_ = firstRow;
+  const int end = firstRow + (rows > 0 ? rows : 0);
+  bandEnd_ = end < height_ ? end : height_;
+  values_ = values;
+  defined_ = defined;
+  while (!stopped_ && y_ < bandEnd_) step();
+  values_ = defined_ = nullptr;
+}
+
+int RleDecoder::rowsPassed() const { return ended_ || y_ >= height_ ? height_ : y_; }
+
+// Reads one code and carries it out.
+void RleDecoder::step() {
+  if (at_ + 1 >= size_) {
+    stopped_ = true;
+    return;
   }
-  return out.finished() ? height : out.rowsPassed();
+  const uint8_t first = data_[at_], second = data_[at_ + 1];
+  at_ += 2;
+  if (first > 0) {
+    run(first, second);
+  } else if (second == 0) {
+    x_ = 0;
+    ++y_;
+  } else if (second == 1) {
+    stopped_ = ended_ = true;
+  } else if (second == 2) {
+    stopped_ = at_ + 1 >= size_ || !delta(data_[at_], data_[at_ + 1]);
+    at_ += 2;
+  } else {
+    absoluteRun(second);
+  }
+}
+
+// Sets the pixel at the position and moves right; past the end of the row
+// nothing is set, and only rows of the band are kept.
+void RleDecoder::put(uint8_t value) {
+  if (x_ >= width_) return;
+  if (values_ != nullptr && y_ >= bandFirst_ && y_ < bandEnd_) {
+    const size_t at = static_cast<size_t>(y_ - bandFirst_) * static_cast<size_t>(width_) + static_cast<size_t>(x_);
+    values_[at] = value;
+    defined_[at] = 1;
+  }
+  ++x_;
+}
+
+// count pixels of value (for RLE4 two alternating nibbles).
+void RleDecoder::run(int count, uint8_t value) {
+  for (int i = 0; i < count; ++i) put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
+}
+
+// The absolute run of count pixels whose values follow, cut to the data
+// there is; the next code starts past the run's padding to a whole word.
+void RleDecoder::absoluteRun(uint8_t count) {
+  size_t bytes = bits_ == 8 ? count : (count + 1u) / 2;
+  if (at_ + bytes > size_) {
+    bytes = size_ - at_;
+    count = static_cast<uint8_t>(bits_ == 8 ? bytes : 2 * bytes);
+  }
+  for (int i = 0; i < count; ++i) {
+    const uint8_t v = data_[at_ + static_cast<size_t>(bits_ == 8 ? i : i / 2)];
+    put(bits_ == 8 ? v : (i % 2 == 0 ? v >> 4 : v & 0x0F));
+  }
+  at_ += bytes + (bytes % 2);
+}
+
+// Moves right dx and up dy; false when that leaves the bitmap (moving up
+// just past the last row ends it, as writers do before end of bitmap).
+bool RleDecoder::delta(int dx, int dy) {
+  if (x_ + dx > width_ || y_ + dy > height_) return false;
+  x_ += dx;
+  y_ += dy;
+  return true;
 }
 
 std::vector<uint8_t> encodeRle(const uint8_t *values, int bitsPerPixel, int width, int height) {

@@ -106,6 +106,13 @@ TEST_F(PictureCeilingTest, TinyFilesClaimingHugePicturesAreRefusedBeforeTheirBlo
       {"a value that is no size is passed over", gifFile(3000, 3000), "lots", "[glimra]\nMaxImageMB=8\n", false},
       {"RLE4 4000x3000 under 6 MiB from the ini file", bmpFile(4000, 3000, 4, BI_RLE4, rleEnd), nullptr,
        "[glimra]\nMaxImageMB=6\n", true},
+      {"RLE8 100x100 claiming 200 MiB of data at the default",
+       [&] {
+         Bytes f = bmpFile(100, 100, 8, BI_RLE8, rleEnd);
+         for (int i = 0; i < 4; ++i) f[34 + i] = static_cast<uint8_t>((200u << 20) >> (8 * i));
+         return f;
+       }(),
+       nullptr, nullptr, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,9 +15,28 @@
 
 namespace {
 
-using glimra::platform::decodeRle;
 using glimra::platform::encodeRle;
-using glimra::platform::RleImage;
+using glimra::platform::RleDecoder;
+
+// Pixel values of a whole decoded image, rows bottom first; defined is 1
+// where the data set a pixel.
+struct RleImage {
+  std::vector<uint8_t> indices;
+  std::vector<uint8_t> defined;
+};
+
+// Decodes the whole image in bands of bandRows; answers the rows passed.
+int decodeRle(const uint8_t *data, size_t size, int bits, int width, int height, RleImage &image, int bandRows = 3) {
+  image.indices.assign(static_cast<size_t>(width) * height, 0);
+  image.defined.assign(image.indices.size(), 0);
+  RleDecoder decoder(data, size, bits, width, height);
+  for (int row = 0; row < height; row += bandRows) {
+    const int rows = height - row < bandRows ? height - row : bandRows;
+    const size_t at = static_cast<size_t>(row) * width;
+    decoder.decodeRows(row, rows, image.indices.data() + at, image.defined.data() + at);
+  }
+  return decoder.rowsPassed();
+}
 
 const std::string kData = std::string(PROJECT_SOURCE_DIR) + "/tests/glimra/platform/data/";
 
