@@ -80,7 +80,12 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
   if (!viewer.imageDib) return;
   BITMAPINFOHEADER source;
   readDibInfo(viewer.imageDib, &source);
-  if (!transformSize(source.biWidth, source.biHeight, factor, shrink, viewer.optResizeToScale, &width, &height)) return;
+  if (!transformSize(source.biWidth, source.biHeight, factor, shrink, viewer.optResizeToScale, &width, &height)) {
+    // A shrink below one pixel leaves the image as it is, silently; only a
+    // growth can pass the largest side.
+    if (factor > 1 && !shrink) showWarning("Resized picture would pass %d pixels a side", maxTransformSide);
+    return;
+  }
   dropDeviceBitmap();
 
   // A header that is the image itself must not change before the image is

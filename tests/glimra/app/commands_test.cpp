@@ -153,6 +153,21 @@ TEST_F(Commands, ResizeThatWouldLeaveNoPixelKeepsTheImage) {
   EXPECT_EQ(info.biHeight, 2);
 }
 
+TEST_F(Commands, ResizePastTheLargestSideSaysSoAndKeepsTheImage) {
+  const std::string file = bmpFile("wide.bmp", patternPicture(20000, 2, 8));
+  BITMAPINFOHEADER info{};
+  std::vector<std::string> shown;
+  runViewer(file, {[&] { command(viewer.mainWindow, IDM_RESIZE_X2); },
+                   [&] {
+                     info = currentDibHeader();
+                     for (const auto &modal : headless::shownModals()) shown.push_back(modal.text);
+                     headless::closeWindow(viewer.mainWindow);
+                   }});
+  EXPECT_EQ(shown, std::vector<std::string>{"Resized picture would pass 32767 pixels a side"});
+  EXPECT_EQ(info.biWidth, 20000);
+  EXPECT_EQ(info.biHeight, 2);
+}
+
 TEST_F(Commands, DitherCommandsUseTheirPalettes) {
   struct Case {
     UINT command;
