@@ -61,6 +61,20 @@ static HGLOBAL loadCurrentImage() {
   return image;
 }
 
+// Loads a picture of 32 bits per pixel, which comes as 24-bit rows, and lets
+// its header describe the image from now on; false after the warning.
+static bool adoptWidenedImage(BITMAPINFOHEADER &header) {
+  viewer.imageDib = loadCurrentImage();
+  if (!viewer.imageDib) {
+    showWarning("No Memory Available!");
+    releaseImage();
+    return false;
+  }
+  GlobalFree(viewer.imageHeader);
+  viewer.imageHeader = viewer.imageDib;
+  return readDibInfo(viewer.imageHeader, &header);
+}
+
 bool openImage(HWND window) {
   releaseImage();
   if (!readCurrentHeader()) return false;
@@ -71,11 +85,13 @@ bool openImage(HWND window) {
     releaseImage();
     return false;
   }
+  // Rows of 32 bits per pixel are held as 24-bit rows, in memory only.
+  if (header.biBitCount == 32 && !adoptWidenedImage(header)) return false;
   if (!makeCurrentPalette(header)) return false;
   viewer.imageLoaded = true;
 
   const bool compressed = header.biCompression != BI_RGB;
-  if (viewer.optMemoryImage || compressed) viewer.imageDib = loadCurrentImage();
+  if (!viewer.imageDib && (viewer.optMemoryImage || compressed)) viewer.imageDib = loadCurrentImage();
   if (compressed && !viewer.imageDib) {
     showWarning("Could not load RLE!");
     releaseImage();

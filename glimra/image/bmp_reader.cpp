@@ -1,10 +1,13 @@
 #include "glimra/image/bmp_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
 #include "glimra/image/huge_io.h"
+#include "glimra/platform/core/rle.h"
 
 static uint32_t readLittle32(const uint8_t *bytes) {
   return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
@@ -104,14 +107,60 @@ HGLOBAL readImageHeader(HFILE file, bool *isGif) {
   return block;
 }
 
-// Reads or decodes the pixels of the file into the block's pixel area.
-static void readPixels(HFILE file, HGLOBAL block, bool isGif, bool decodeGifPixels, const WorkHooks &hooks) {
+// Whether the run-length data ends the bitmap: a file cut short does not.
+static bool runLengthDataIsWhole(const BITMAPINFOHEADER &header, const uint8_t *data) {
+  glimra::platform::RleDecoder decoder(data, header.biSizeImage, header.biBitCount, header.biWidth, header.biHeight);
+  decoder.decodeRest();
+  return decoder.rowsPassed() == header.biHeight;
+}
+
+// Reads rows of 32 bits per pixel (the fourth byte unused) as 24-bit rows.
+static void readPacked32(HFILE file, const BITMAPINFOHEADER &header, uint8_t *pixels) {
+  const uint32_t stride = rowStride(header.biWidth, 24);
+  std::vector<uint8_t> row(static_cast<size_t>(header.biWidth) * 4);
+  for (int32_t y = 0; y < header.biHeight; ++y) {
+    if (hugeRead(file, row.data(), static_cast<uint32_t>(row.size())) != row.size()) return;
+    uint8_t *out = pixels + static_cast<size_t>(y) * stride;
+    for (int32_t x = 0; x < header.biWidth; ++x) std::memcpy(out + 3 * x, row.data() + 4 * x, 3);
+  }
+}
+
+// Reads or decodes the pixels of the file into the block's pixel area; a cut
+// file is told through hooks.
+static void readPixels(HFILE file, HGLOBAL block, bool isGif, bool from32Bits, bool decodeGifPixels,
+                       const WorkHooks &hooks) {
   auto *info = static_cast<BITMAPINFO *>(GlobalLock(block));
-  uint8_t *pixels = dibPixels(&info->bmiHeader);
-  if (!isGif) {
-    hugeRead(file, pixels, info->bmiHeader.biSizeImage);
-  } else if (decodeGifPixels) {
-    decodeGif(file, pixels, false, nullptr, info, hooks);
+  BITMAPINFOHEADER &header = info->bmiHeader;
+  uint8_t *pixels = dibPixels(&header);
+  if (isGif) {
+    if (decodeGifPixels) decodeGif(file, pixels, false, nullptr, info, hooks);
+  } else if (from32Bits) {
+    readPacked32(file, header, pixels);
+  } else {
+    hugeRead(file, pixels, header.biSizeImage);
+    if (header.biCompression != BI_RGB && !runLengthDataIsWhole(header, pixels))
+      warnThrough(hooks, "Premature EOF Found");
+  }
+  GlobalUnlock(block);
+}
+
+// The bytes from the file's position to its end.
+static uint32_t bytesLeft(HFILE file) {
+  const LONG at = _llseek(file, 0, 1);
+  const LONG end = _llseek(file, 0, 2);
+  _llseek(file, at, 0);
+  return at >= 0 && end > at ? static_cast<uint32_t>(end - at) : 0;
+}
+
+// Makes the block's header describe what it will hold: rows of 32 bits as
+// 24, and run-length data no longer than the file holds.
+static void describeHeldPixels(HFILE file, HGLOBAL block, bool from32Bits) {
+  auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(block));
+  if (from32Bits) {
+    header->biBitCount = 24;
+    header->biSizeImage = rowStride(header->biWidth, 24) * static_cast<uint32_t>(header->biHeight);
+  } else if (header->biCompression != BI_RGB) {
+    header->biSizeImage = std::min(header->biSizeImage, bytesLeft(file));
   }
   GlobalUnlock(block);
 }
@@ -128,13 +177,16 @@ HGLOBAL loadImage(const char *name, bool decodeGifPixels, const WorkHooks &hooks
   }
   BITMAPINFOHEADER header;
   readDibInfo(block, &header);
+  const bool from32Bits = !isGif && header.biBitCount == 32;
+  describeHeldPixels(file, block, from32Bits);
+  readDibInfo(block, &header);
   const DWORD size = header.biSize + dibColorTableSize(&header) + header.biSizeImage;
   if (!GlobalReAlloc(block, size, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
     GlobalFree(block);
     _lclose(file);
     return nullptr;
   }
-  readPixels(file, block, isGif, decodeGifPixels, hooks);
+  readPixels(file, block, isGif, from32Bits, decodeGifPixels, hooks);
   _lclose(file);
   return block;
 }

@@ -74,7 +74,7 @@ bool dibHeaderIsUsable(const BITMAPINFOHEADER &header) {
   if (header.biHeight < 1 || header.biHeight > kMaxDibDimension) return false;
   if (header.biPlanes != 1) return false;
   const unsigned bits = header.biBitCount;
-  if (bits < 1 || bits > 32) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   if (!compressionFits(header)) return false;
   const uint32_t maxColours = bits > 8 ? 256 : (1u << bits);
   if (header.biClrUsed > maxColours) return false;

@@ -31,7 +31,8 @@ const uint8_t *dibPixels(const BITMAPINFOHEADER *header);
 bool readDibInfo(HGLOBAL block, BITMAPINFOHEADER *out);
 
 // True when a 40-byte header describes an image whose blocks the viewer can
-// hold: width and height 1 to kMaxDibDimension, one plane, 1 to 32 bits, a
+// hold: width and height 1 to kMaxDibDimension, one plane, a bit count that
+// BMP files have (1, 4, 8, 16, 24 or 32; a 2-bit file is no BMP), a
 // compression that fits the bit count, no more colours than the bit count
 // allows (256 above 8 bits) and pixel data within kMaxDibImageBytes.
 bool dibHeaderIsUsable(const BITMAPINFOHEADER &header);

@@ -143,6 +143,58 @@ TEST_F(BmpReaderTest, TrueColourImageGetsTheCubePaletteAndKeepsItsHeader) {
   EXPECT_EQ(rgbPixels(viewer.imageDib), (std::vector<Rgb>{{3, 2, 1}, {6, 5, 4}}));
 }
 
+TEST_F(BmpReaderTest, ThirtyTwoBitRowsAreReadAsTwentyFourBits) {
+  // Blue, green, red and an unused byte per pixel; two rows of two.
+  const Bytes rows = {1, 2, 3, 99, 4, 5, 6, 99, 7, 8, 9, 99, 10, 11, 12, 99};
+  for (bool inMemory : {true, false}) {
+    SCOPED_TRACE(inMemory ? "Memory Image on" : "Memory Image off");
+    viewer.optMemoryImage = inMemory;
+    ASSERT_TRUE(open(bmpFile(2, 2, 32, BI_RGB, {}, rows)));
+    EXPECT_TRUE(warningsShown().empty());
+    EXPECT_EQ(headerOf(viewer.imageDib).biBitCount, 24);
+    EXPECT_EQ(headerOf(viewer.imageHeader).biBitCount, 24);
+    EXPECT_FALSE(viewer.paletteIndexed);
+    EXPECT_EQ(rgbPixels(viewer.imageDib), (std::vector<Rgb>{{9, 8, 7}, {12, 11, 10}, {3, 2, 1}, {6, 5, 4}}));
+    releaseImage();
+  }
+  viewer.optMemoryImage = true;
+}
+
+TEST_F(BmpReaderTest, CutRunLengthDataSaysSoAndKeepsWhatItHolds) {
+  const std::vector<RGBQUAD> two = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  struct Case {
+    const char *name;
+    int bits;
+    uint32_t compression;
+    Bytes data;
+    bool cut;
+    Bytes colours;  // bottom row first
+  };
+  const Case cases[] = {
+      {"RLE8 whole", 8, BI_RLE8, {3, 1, 0, 0, 3, 0, 0, 1}, false, {255, 255, 255, 0, 0, 0}},
+      {"RLE8 without its end", 8, BI_RLE8, {3, 1, 0, 0, 3, 0}, true, {255, 255, 255, 0, 0, 0}},
+      {"RLE8 cut after a row", 8, BI_RLE8, {3, 1, 0, 0}, true, {255, 255, 255, 0, 0, 0}},
+      {"RLE8 absolute run past its row and the data", 8, BI_RLE8, {0, 200, 1, 0, 1, 0}, true, {255, 0, 255, 0, 0, 0}},
+      {"RLE4 whole", 4, BI_RLE4, {3, 0x10, 0, 0, 3, 0x01, 0, 1}, false, {255, 0, 255, 0, 255, 0}},
+      {"RLE4 cut in the second row", 4, BI_RLE4, {3, 0x10, 0, 0, 3}, true, {255, 0, 255, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = warningsShown().size();
+    ASSERT_TRUE(open(bmpFile(3, 2, c.bits, c.compression, two, c.data)));
+    const std::vector<std::string> all = warningsShown();
+    const std::vector<std::string> shown(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_EQ(shown, c.cut ? std::vector<std::string>{"Premature EOF Found"} : std::vector<std::string>{});
+    ASSERT_NE(viewer.imageBitmap, nullptr) << "what the data holds is shown";
+    Bytes expected;
+    for (int y = 1; y >= 0; --y) {  // top row first, grey level per pixel
+      for (int x = 0; x < 3; ++x) expected.insert(expected.end(), 3, c.colours[static_cast<size_t>(3 * y + x)]);
+    }
+    EXPECT_EQ(currentColours(), expected);
+    releaseImage();
+  }
+}
+
 TEST_F(BmpReaderTest, PalettedHeaderHoldsIndicesWhileTheImageKeepsColours) {
   const std::vector<RGBQUAD> colours = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
   ASSERT_TRUE(open(bmpFile(1, 1, 8, BI_RGB, colours, {2, 0, 0, 0})));
@@ -205,6 +257,8 @@ TEST_F(BmpReaderTest, UnusableHeadersAreRefusedWithTheirWarning) {
        }(),
        "Unable to read image description"},
       {"cut in the header", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0},
+       "Unable to read image description"},
+      {"2 bits per pixel, which no BMP has", bmpFile(8, 2, 2, BI_RGB, {two[0], two[1], two[0], two[1]}, Bytes(8, 0)),
        "Unable to read image description"},
       {"16 bits per pixel", bmpFile(4, 2, 16, BI_RGB, {}, Bytes(16, 0)), "CreatePalette() Failed"},
       {"16 bits with a colour table", bmpFile(4, 2, 16, BI_RGB, two, Bytes(16, 0)), "CreatePalette() Failed"},

@@ -27,7 +27,17 @@ struct CorpusFile {
   std::string path;
   std::string format;
   std::string expect;
+  std::string details;
 };
+
+// Rows of 32 bits per pixel without bit fields, under a sound 40-byte header,
+// are read as 24-bit rows, past what the corpus asks of a reader; they must
+// then show their reference.
+bool readAsTwentyFourBits(const CorpusFile &file) {
+  const std::string &d = file.details;
+  return d.rfind("hdr=40 ", 0) == 0 && d.find("planes=1 bpp=32 comp=RGB") != std::string::npos &&
+         d.find(" w=0 ") == std::string::npos && d.find(" h=0 ") == std::string::npos;
+}
 
 std::vector<CorpusFile> readManifest(const std::string &corpus) {
   std::vector<CorpusFile> files;
@@ -39,7 +49,7 @@ std::vector<CorpusFile> readManifest(const std::string &corpus) {
     std::stringstream split(line);
     std::string field;
     while (std::getline(split, field, '\t')) fields.push_back(field);
-    if (fields.size() > 5) files.push_back({row, fields[0], fields[2], fields[5]});
+    if (fields.size() > 7) files.push_back({row, fields[0], fields[2], fields[5], fields[7]});
   }
   return files;
 }
@@ -125,14 +135,15 @@ TEST_F(CorpusTest, FilesOpenAsTheirReferencesSay) {
     SCOPED_TRACE(file.path + " (" + file.expect + ")");
     setFileName((corpus_ + "/" + file.path).c_str());
     const bool opened = openImage(nullptr);
-    if (file.expect == "reject") {
+    const bool decodes = file.expect == "decode" || readAsTwentyFourBits(file);
+    if (file.expect == "reject" && !decodes) {
       EXPECT_FALSE(opened);
     }
-    if (file.expect == "decode") {
+    if (decodes) {
       ASSERT_TRUE(opened);
     }
     const auto ref = references.find(file.row);
-    if (opened && file.expect == "decode" && ref != references.end()) {
+    if (opened && decodes && ref != references.end()) {
       const BITMAPINFOHEADER header = headerOf(viewer.imageDib);
       ASSERT_EQ(header.biWidth, ref->second.width);
       ASSERT_EQ(header.biHeight, ref->second.height);

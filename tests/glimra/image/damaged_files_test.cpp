@@ -123,6 +123,28 @@ TEST_F(DamagedFilesTest, EveryPrefixOfAGifWarnsAsItShould) {
   }
 }
 
+TEST_F(DamagedFilesTest, EveryPrefixOfARunLengthFileSaysItIsCut) {
+  for (int bits : {8, 4}) {
+    SCOPED_TRACE(bits);
+    const Bytes file = runLength(bits);
+    for (size_t length = 0; length <= file.size(); ++length) {
+      SCOPED_TRACE(length);
+      std::vector<std::string> shown;
+      const bool opened = open(Bytes(file.begin(), file.begin() + static_cast<long>(length)), &shown);
+      if (length < 14 + 40) {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(shown, std::vector<std::string>{"Unable to read image description"});
+      } else if (length < file.size()) {
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(shown, std::vector<std::string>{"Premature EOF Found"});
+      } else {
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(shown.empty());
+      }
+    }
+  }
+}
+
 TEST_F(DamagedFilesTest, EveryPrefixOfSmallFilesOpensOrFailsSoundly) {
   for (const Bytes &file : smallFiles()) {
     SCOPED_TRACE(hex(Bytes(file.begin(), file.begin() + 16)));

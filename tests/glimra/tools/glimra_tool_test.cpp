@@ -1,6 +1,9 @@
 // glimra-tool as a user runs it: info lines, conversions that Pillow and
 // ImageMagick read back, the warnings on stderr and the exit codes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,15 +128,39 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
        "glimra-tool: the resized picture would pass 32767 pixels a side\n"},
       {"dither of a picture taller than that", "dither " + path("tall.bmp") + " " + path("d.bmp") + " --vga16", 0, ""},
       {"cut GIF", "convert " + path("cut.gif") + " " + path("cut.bmp"), 1, "glimra-tool: Premature EOF Found\n"},
+      {"cut RLE8", "convert " + path("cut8.rle") + " " + path("cut8.bmp"), 1, "glimra-tool: Premature EOF Found\n"},
+      {"cut RLE4", "convert " + path("cut4.rle") + " " + path("cut4.bmp") + " --bpp 24", 1,
+       "glimra-tool: Premature EOF Found\n"},
+      // A read fault, not a write failure: the data ends inside the run.
+      {"absolute run past its row and the data", "convert " + path("overrun.rle") + " " + path("overrun.bmp") + " --bpp 24",
+       1, "glimra-tool: Premature EOF Found\n"},
+      {"a depth no BMP has", "convert " + path("two-bit.bmp") + " " + path("two.bmp"), 1,
+       "glimra-tool: Unable to read image description\n"},
+      {"its description", "info " + path("two-bit.bmp"), 1, "glimra-tool: Unable to read image description\n"},
   };
+  // Run-length files cut to two thirds, and one whose first code is an
+  // absolute run of 200 pixels in a row of 64 with the data ending inside it.
+  ASSERT_EQ(tool("convert " + path("full.gif") + " " + path("whole8.rle") + " --rle").code, 0);
+  ASSERT_EQ(tool("convert " + path("sixteen.gif") + " " + path("whole4.rle") + " --rle").code, 0);
+  for (const char *bits : {"8", "4"}) {
+    const std::string whole = readFileText(path(std::string("whole") + bits + ".rle"));
+    writeFile(path(std::string("cut") + bits + ".rle"), whole.substr(0, whole.size() * 2 / 3));
+  }
+  std::string overrun = readFileText(path("whole8.rle"));
+  const size_t data = static_cast<uint8_t>(overrun[10]) | static_cast<uint8_t>(overrun[11]) << 8;
+  overrun.resize(data);
+  overrun += std::string("\x00\xc8\x01\x02\x03\x04", 6);
+  writeFile(path("overrun.rle"), overrun);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const ToolRun run = tool(c.args);
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.err, c.err);
   }
-  // The cut GIF failed, yet what was decoded of it was written.
-  EXPECT_EQ(readFileText(path("cut.bmp")).substr(0, 2), "BM");
+  // The cut files failed, yet what was decoded of them was written.
+  for (const char *written : {"cut.bmp", "cut8.bmp", "cut4.bmp", "overrun.bmp"}) {
+    EXPECT_EQ(readFileText(path(written)).substr(0, 2), "BM") << written;
+  }
 }
 
 TEST_F(GlimraToolTest, BadUsageSaysWhatWasWrongAndExitsWithTwo) {
@@ -275,6 +302,52 @@ TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE((runLength ? magickRgb(path(c.out)) : pillowRgb(path(c.out))) == expected);
   }
+}
+
+// Peak resident memory of one run of glimra-tool, in kB.
+long peakKb(const std::vector<std::string> &args) {
+  std::vector<std::string> all = {tool_test::toolPath()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (std::string &arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return usage.ru_maxrss;
+}
+
+TEST_F(GlimraToolTest, RunLengthPicturesTakeNoMoreMemoryThanTheirPlainRows) {
+  // 3000 x 3000 pictures of long runs, stored plain and run-length encoded:
+  // decoding the runs holds a few rows at a time, never a decoded copy of the
+  // picture beside the device bitmap.
+  ASSERT_EQ(tool("convert " + path("stripes8.bmp") + " " + path("stripes8.rle") + " --rle").code, 0);
+  ASSERT_EQ(tool("convert " + path("stripes8.bmp") + " " + path("stripes4.bmp") + " --bpp 4").code, 0);
+  ASSERT_EQ(tool("convert " + path("stripes4.bmp") + " " + path("stripes4.rle") + " --rle").code, 0);
+  for (const char *bits : {"8", "4"}) {
+    SCOPED_TRACE(bits);
+    const std::string stem = path(std::string("stripes") + bits);
+    const long plain = peakKb({"convert", stem + ".bmp", path("wide.bmp"), "--bpp", "24"});
+    const long runLength = peakKb({"convert", stem + ".rle", path("wide.bmp"), "--bpp", "24"});
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(runLength, 0);
+    EXPECT_LE(runLength, plain);
+  }
+}
+
+TEST_F(GlimraToolTest, ThirtyTwoBitBmpIsReadAsItsColours) {
+  EXPECT_EQ(tool("info " + path("rgba.bmp")).out, "BMP 33x7x32 RGB truecolour\n");
+  const ToolRun run = tool("convert " + path("rgba.bmp") + " " + path("rgba24.bmp"));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(tool("info " + path("rgba24.bmp")).out, "BMP 33x7x24 RGB truecolour\n");
+  EXPECT_EQ(pillowRgb(path("rgba24.bmp")), pillowRgb(path("rgba.bmp")));
 }
 
 TEST_F(GlimraToolTest, InterlaceSetsTheDescriptorFlag) {
