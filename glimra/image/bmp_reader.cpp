@@ -43,15 +43,7 @@ static void readColourTable(HFILE file, uint8_t *table, int count, bool core) {
     return;
   }
   _lread(file, table, static_cast<UINT>(3 * count));
-  for (int i = count - 1; i >= 0; --i) {
-    const uint8_t blue = table[3 * i];
-    const uint8_t green = table[3 * i + 1];
-    const uint8_t red = table[3 * i + 2];
-    table[4 * i] = blue;
-    table[4 * i + 1] = green;
-    table[4 * i + 2] = red;
-    table[4 * i + 3] = 0;
-  }
+  widenColourTable(table, count, ColourTriple::kBlueFirst);
 }
 
 HGLOBAL readImageHeader(HFILE file, bool *isGif) {

@@ -101,3 +101,16 @@ HGLOBAL makeHeaderBlock(int32_t width, int32_t height, const RGBQUAD *colours, i
 }
 
 bool dibBitCountIsKnown(int bitCount) { return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24; }
+
+void widenColourTable(uint8_t *table, int count, ColourTriple order) {
+  const int red = order == ColourTriple::kRedFirst ? 0 : 2;
+  for (int i = count - 1; i >= 0; --i) {
+    const uint8_t r = table[3 * i + red];
+    const uint8_t green = table[3 * i + 1];
+    const uint8_t blue = table[3 * i + 2 - red];
+    table[4 * i] = blue;
+    table[4 * i + 1] = green;
+    table[4 * i + 2] = r;
+    table[4 * i + 3] = 0;
+  }
+}

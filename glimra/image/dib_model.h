@@ -40,6 +40,13 @@ bool dibHeaderIsUsable(const BITMAPINFOHEADER &header);
 // True for the bit counts the viewer draws and converts: 1, 4, 8 and 24.
 bool dibBitCountIsKnown(int bitCount);
 
+// Where each 3-byte colour entry of a file keeps its red.
+enum class ColourTriple { kRedFirst, kBlueFirst };
+
+// Widens count 3-byte colour entries at the start of table, in place, into
+// the 4-byte RGBQUAD entries of a 40-byte header; table has room for them.
+void widenColourTable(uint8_t *table, int count, ColourTriple order);
+
 // A new zero-filled header block for colourCount colours (1, 4 or 8 bits as
 // the count needs), the colours copied in; null when memory runs out.
 HGLOBAL makeHeaderBlock(int32_t width, int32_t height, const RGBQUAD *colours, int colourCount);
