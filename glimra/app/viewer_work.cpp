@@ -6,8 +6,6 @@
 
 namespace {
 
-bool pumpDuringWork(const RowWriter &) { return pumpMessages(); }
-
 bool mainWindowMinimised() { return viewer.mainWindow && IsIconic(viewer.mainWindow); }
 
 void showPercentageInTitle(int percentage) {
@@ -20,7 +18,7 @@ void showPercentageInTitle(int percentage) {
 void warnInBox(const char *text) { showWarning("%ls", text); }
 
 const WorkHooks kViewerWork = {
-    .pump = pumpDuringWork,
+    .pump = pumpMessages,
     .drawingHidden = mainWindowMinimised,
     .progress = showPercentageInTitle,
     .warn = warnInBox,

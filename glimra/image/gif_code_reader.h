@@ -1,5 +1,5 @@
-// The LZW codes of a GIF image's raster data: the sub-blocks' data bytes are
-// moved in bulk, without their length bytes, into a buffer that a 64-bit bit
+// The LZW codes of a GIF image's data: the sub-blocks' data bytes are moved
+// in bulk, without their length bytes, into a buffer that a 64-bit bit
 // buffer is refilled from without a branch.
 #ifndef GLIMRA_IMAGE_GIF_CODE_READER_H
 #define GLIMRA_IMAGE_GIF_CODE_READER_H
@@ -7,26 +7,28 @@
 #include <cstdint>
 #include <cstring>
 
-#include "glimra/image/gif_byte_reader.h"
+#include "glimra/image/gif_source.h"
 
 constexpr int kGifCodeData = 16384;
 
 struct GifCodeReader {
-  GifByteReader *bytes;
+  GifSource *source;
   uint8_t data[kGifCodeData];
   const uint8_t *next;  // the first data byte not yet in bits
   const uint8_t *end;   // the end of the data bytes held
+  int subBlockLeft;     // data bytes of the current sub-block still in the source
   bool dataEnded;       // the zero-length sub-block has been taken
   uint64_t bits;        // count valid bits, least significant first
   int count;
 };
 
-// Starts reading codes where bytes stands, holding no data yet.
-void startCodeReader(GifCodeReader &reader, GifByteReader &bytes);
+// Starts reading codes where source stands (after the minimum code size),
+// holding no data yet.
+void startCodeReader(GifCodeReader &reader, GifSource &source);
 
-// Tops the bits up to at least width, taking more data from the byte
-// reader's buffer (and from the file only when that is empty); false when
-// the data ended first, with the byte reader's error telling why.
+// Tops the bits up to at least width, taking more data from the source;
+// false when the data ended first (dataEnded tells whether the sub-blocks
+// or the bytes did).
 bool refillCodes(GifCodeReader &reader, int width);
 
 // Takes up to eight more data bytes into bits when eight are held (the
@@ -52,8 +54,8 @@ inline int readCode(GifCodeReader &r, int width) {
   return code;
 }
 
-// After the end code: drops the rest of the data, up to and including the
-// zero-length sub-block.
-void skipRemainingData(GifCodeReader &reader);
+// After the end code: passes over the rest of the data, up to and including
+// the zero-length sub-block; false when the bytes end first.
+bool skipRemainingData(GifCodeReader &reader);
 
 #endif

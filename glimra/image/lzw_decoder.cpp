@@ -1,11 +1,72 @@
 #include "glimra/image/lzw_decoder.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
-#include "glimra/image/gif_code_reader.h"
+#include "glimra/image/gif_frame_decoder.h"
+#include "glimra/image/gif_frame_rows.h"
+#include "glimra/image/interlace.h"
 
 namespace {
+
+enum class CodeKind { kString, kClear, kEnd, kBad, kMissing };
+
+// The code width and the next free code, as clear codes and new strings
+// move them.
+struct CodeSpace {
+  int minCodeSize;
+  int clear;
+  int rootLimit;  // root codes from here on are colour indices past the limit
+  int width = 0;
+  int nextFree = 0;
+
+  CodeSpace(int minimum, int valueLimit)
+      : minCodeSize(minimum), clear(1 << minimum), rootLimit(valueLimit < clear ? valueLimit : clear) {
+    reset();
+  }
+
+  void reset() {
+    width = minCodeSize + 1;
+    nextFree = clear + 2;
+  }
+
+  // Counts a new code; the table stays full at 4096 until the next clear.
+  void grow() {
+    ++nextFree;
+    if ((nextFree >> width) != 0 && width < 12) ++width;
+  }
+
+  // What code is (-1: the data ended); hasPrevious: a string came since
+  // the last clear code, so the next free code may repeat it.
+  CodeKind classify(int code, bool hasPrevious) const {
+    if (code >= clear) return classifyHigh(code, hasPrevious);
+    if (code >= rootLimit) return CodeKind::kBad;
+    return code < 0 ? CodeKind::kMissing : CodeKind::kString;
+  }
+
+  // The same for a code from the clear code on.
+  CodeKind classifyHigh(int code, bool hasPrevious) const {
+    if (code == clear) return CodeKind::kClear;
+    if (code == clear + 1) return CodeKind::kEnd;
+    if (code > nextFree || (code == nextFree && !hasPrevious)) return CodeKind::kBad;
+    return CodeKind::kString;
+  }
+};
+
+// What a code that is no string ends the decode with; after the end code
+// the bytes may still end before the data's last sub-block.
+GifStatus statusAfter(CodeKind kind, GifCodeReader &reader) {
+  if (kind == CodeKind::kEnd) return skipRemainingData(reader) ? GifStatus::kDone : GifStatus::kFileEnded;
+  if (kind == CodeKind::kMissing) return reader.dataEnded ? GifStatus::kDataEnded : GifStatus::kFileEnded;
+  return GifStatus::kBadCode;
+}
+
+// What placing a staged string through the rows ends with.
+GifStatus statusOfPlacing(GifFrameRows &rows, const uint8_t *staged, int length) {
+  if (!putFramePixels(rows, staged, length)) return GifStatus::kFrameFull;
+  return rows.stopped ? GifStatus::kStopped : GifStatus::kDone;
+}
 
 uint32_t makeEntry(int last, int prefix, int lengthLess1) {
   return static_cast<uint32_t>(last) | (static_cast<uint32_t>(lengthLess1) << 8) |
@@ -65,80 +126,49 @@ class ChainStrings {
   uint8_t *lastDirect_ = nullptr;  // where the previous string went, when straight into a row
 };
 
-// The code width and the next free code, as clear codes and new strings
-// move them.
-struct CodeSpace {
-  int minCodeSize;
-  int width;
-  int nextFree;
-  int threshold;
-
-  void reset() {
-    width = minCodeSize + 1;
-    nextFree = (1 << minCodeSize) + 2;
-    threshold = 2 << minCodeSize;
-  }
-  // Counts a new code; the table stays full at 4096 until the next clear.
-  bool grow() {
-    if (nextFree >= kLzwCodes) return false;
-    ++nextFree;
-    if (nextFree >= threshold && width < 12) {
-      ++width;
-      threshold *= 2;
-    }
-    return true;
-  }
+// Pixels written straight into the current row: at + used onwards, while
+// they fit in room.
+struct ChainRun {
+  uint8_t *at = nullptr;
+  int room = 0;
+  int used = 0;
 };
 
+ChainRun openChainRun(const GifFrameRows &rows) {
+  const int room = directRoom(rows, kLzwCodes);
+  return room > 0 ? ChainRun{rows.row + rows.column, room, 0} : ChainRun{};
+}
+
 // The general decoding loop: chained strings, written straight into the row
-// (at 1 and 4 bits into the stack, packed in one go) while they fit in the
-// open run, else placed through the canvas.
-LzwOutcome decodeChained(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas, int pixelLimit) {
-  const int clear = 1 << minCodeSize;
-  const int end = clear + 1;
-  const int rootLimit = clear < pixelLimit ? clear : pixelLimit;
-  ChainStrings strings(t, clear);
-  CodeSpace space{minCodeSize, 0, 0, 0};
-  space.reset();
+// while they fit in the open run, else staged and placed through the rows.
+GifStatus decodeChained(GifCodeReader &reader, LzwTables &t, CodeSpace space, GifFrameRows &rows) {
+  ChainStrings strings(t, space.clear);
   int previous = -1;
-  // A run never outgrows the stack: it ends at the next pump.
-  static_assert(kPumpInterval <= kLzwCodes);
-  uint8_t *run = nullptr;
-  int runRoom = 0;
-  int runUsed = 0;
+  ChainRun run;
   for (;;) {
     const int code = readCode(reader, space.width);
-    if (code < 0) {
-      closeDirectRun(canvas, run, runUsed);
-      return kLzwStopped;
-    }
-    if (code == clear) {
+    const CodeKind kind = space.classify(code, previous >= 0);
+    if (kind == CodeKind::kClear) {
       space.reset();
       previous = -1;
       continue;
     }
-    if (code == end) {
-      closeDirectRun(canvas, run, runUsed);
-      skipRemainingData(reader);
-      return kLzwEndCode;
+    if (kind != CodeKind::kString) {
+      closeDirectRun(rows, run.used);
+      return statusAfter(kind, reader);
     }
     const bool repeat = code == space.nextFree;  // the previous string and its first character
-    if ((code > space.nextFree || (repeat && previous < 0)) || (code < clear && code >= rootLimit)) {
-      closeDirectRun(canvas, run, runUsed);
-      return kLzwMalformed;
-    }
     const int length = strings.prepare(code, repeat, previous);
-    if (length <= runRoom - runUsed) {
-      strings.write(code, repeat, run + runUsed, length, true);
-      runUsed += length;
+    if (length <= run.room - run.used) {
+      strings.write(code, repeat, run.at + run.used, length, true);
+      run.used += length;
     } else {
-      closeDirectRun(canvas, run, runUsed);
-      uint8_t *to = t.stack + kLzwCodes - length;
-      strings.write(code, repeat, to, length, false);
-      if (!putImagePixels(canvas, to, length)) return kLzwImageFull;
-      if (canvas.writer->stopped) return kLzwQuit;
-      runRoom = openDirectRun(canvas, t.stack, &run);
-      runUsed = 0;
+      closeDirectRun(rows, run.used);
+      uint8_t *staged = t.stack + kLzwCodes - length;
+      strings.write(code, repeat, staged, length, false);
+      const GifStatus placed = statusOfPlacing(rows, staged, length);
+      if (placed != GifStatus::kDone) return placed;
+      run = openChainRun(rows);
     }
     if (previous >= 0 && space.nextFree < kLzwCodes) {
       strings.define(space.nextFree, previous, repeat);
@@ -187,23 +217,20 @@ constexpr std::array<uint8_t, 256 + kWideMove> kRootValues = [] {
   return values;
 }();
 
-// The picture rows of an 8-bit image in decode order, for the strings that
-// run across rows.
-class ImageRows {
+// The frame's rows in decode order, for the strings that run across rows.
+class FrameReadback {
  public:
-  explicit ImageRows(const RowWriter &w)
-      : base_(w.base),
-        stride_(w.stride),
-        lastRow_(w.screenHeight - 1),
-        top_(w.top),
-        width_(static_cast<uint32_t>(w.width)),
-        interlaced_(w.interlaced) {
+  explicit FrameReadback(const GifFrameRows &rows)
+      : frame_(rows.sink->frame),
+        step_(rows.sink->rowStep),
+        width_(static_cast<uint32_t>(rows.width)),
+        interlaced_(rows.interlaced) {
     passStart_[0] = 0;
     for (int pass = 0; pass < 4; ++pass) {
-      const int rows = kInterlaceFirst[pass] < w.height
-                           ? (w.height - kInterlaceFirst[pass] + kInterlaceStep[pass] - 1) / kInterlaceStep[pass]
-                           : 0;
-      passStart_[pass + 1] = passStart_[pass] + rows;
+      const int first = kInterlaceFirst[pass];
+      const int step = kInterlaceStep[pass];
+      const int count = first < rows.height ? (rows.height - first + step - 1) / step : 0;
+      passStart_[pass + 1] = passStart_[pass] + count;
     }
   }
 
@@ -215,7 +242,7 @@ class ImageRows {
       const uint32_t column = from - n * width_;
       const uint32_t inRow = width_ - column;
       const int piece = static_cast<uint32_t>(length) < inRow ? length : static_cast<int>(inRow);
-      std::memcpy(to, imageRow(n) + column, static_cast<size_t>(piece));
+      std::memcpy(to, frameRow(n) + column, static_cast<size_t>(piece));
       to += piece;
       from += static_cast<uint32_t>(piece);
       length -= piece;
@@ -223,171 +250,203 @@ class ImageRows {
   }
 
  private:
-  // The picture row that holds the image row written n-th.
-  const uint8_t *imageRow(uint32_t n) const {
-    int y = static_cast<int>(n);
-    if (interlaced_) {
-      const int pass = (y >= passStart_[1]) + (y >= passStart_[2]) + (y >= passStart_[3]);
-      y = kInterlaceFirst[pass] + (y - passStart_[pass]) * kInterlaceStep[pass];
-    }
-    return base_ + static_cast<size_t>(lastRow_ - top_ - y) * stride_;
+  // The frame row of the row written n-th.
+  int rowWritten(int n) const {
+    if (!interlaced_) return n;
+    const int pass = (n >= passStart_[1]) + (n >= passStart_[2]) + (n >= passStart_[3]);
+    return kInterlaceFirst[pass] + (n - passStart_[pass]) * kInterlaceStep[pass];
   }
 
-  // The number in decode order of the image pixel at at.
+  // When frame row y was written: the inverse of rowWritten.
+  int writtenAs(int y) const {
+    if (!interlaced_) return y;
+    const int pass = y % 8 == 0 ? 0 : y % 8 == 4 ? 1 : y % 4 == 2 ? 2 : 3;
+    return passStart_[pass] + (y - kInterlaceFirst[pass]) / kInterlaceStep[pass];
+  }
+
+  const uint8_t *frameRow(uint32_t n) const {
+    return frame_ + static_cast<ptrdiff_t>(rowWritten(static_cast<int>(n))) * step_;
+  }
+
+  // The frame row that holds at (rows never overlap: |step| >= width).
+  int rowOf(ptrdiff_t offset) const {
+    if (step_ > 0) return static_cast<int>(offset / step_);
+    return offset > 0 ? 0 : static_cast<int>((-offset - step_ - 1) / -step_);
+  }
+
+  // The number in decode order of the frame pixel at at.
   uint32_t positionOf(const uint8_t *at) const {
-    const auto offset = static_cast<size_t>(at - base_);
-    const auto memoryRow = static_cast<int>(offset / stride_);
-    const auto column = static_cast<uint32_t>(offset - static_cast<size_t>(memoryRow) * stride_);
-    const int y = lastRow_ - memoryRow - top_;
-    int n = y;
-    if (interlaced_) {
-      const int pass = y % 8 == 0 ? 0 : y % 8 == 4 ? 1 : y % 4 == 2 ? 2 : 3;
-      n = passStart_[pass] + (y - kInterlaceFirst[pass]) / kInterlaceStep[pass];
-    }
-    return static_cast<uint32_t>(n) * width_ + column;
+    const ptrdiff_t offset = at - frame_;
+    const int y = rowOf(offset);
+    const auto column = static_cast<uint32_t>(offset - static_cast<ptrdiff_t>(y) * step_);
+    return static_cast<uint32_t>(writtenAs(y)) * width_ + column;
   }
 
-  const uint8_t *base_;
-  size_t stride_;
-  int lastRow_;
-  int top_;
+  const uint8_t *frame_;
+  ptrdiff_t step_;
   uint32_t width_;
   bool interlaced_;
   int passStart_[5];
 };
 
-// Whether strings can be read back from the image that canvas writes: every
-// image pixel lands once, at 8 bits, in a row that stays, and nothing else
-// writes the image while it is decoded (the viewer is busy).
-bool stringsStayInImage(const GifCanvas &canvas, int minCodeSize) {
-  const RowWriter &w = *canvas.writer;
-  return w.bitCount == 8 && minCodeSize <= 8 && !w.singleRow && canvas.left == 0 && canvas.width == w.screenWidth &&
-         w.top + w.height <= w.screenHeight;
+// The code reader's bit state, kept in locals by the fast loop.
+struct Bits {
+  uint64_t bits;
+  int count;
+  const uint8_t *next;
+  const uint8_t *end;
+};
+
+Bits bitsOf(const GifCodeReader &r) { return {r.bits, r.count, r.next, r.end}; }
+
+// The bits after refilling the reader from its data; still fewer than
+// width when the data ended.
+[[gnu::noinline]] Bits refilled(GifCodeReader &r, Bits bits, int width) {
+  r.bits = bits.bits;
+  r.count = bits.count;
+  r.next = bits.next;
+  refillCodes(r, width);
+  return bitsOf(r);
 }
 
-// The fast loop for strings read back from the image: the bit reader and
-// every counter in locals, each string copied from where it first went
-// straight into the row while it fits in the open run; only strings that
-// close a row, reach a pump or run across rows go through the canvas, and
-// only there can messages run, so only there is the writer's stop read. A
-// previous string of length 0 stands for none (after a clear code).
-LzwOutcome decodeIntoImage(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifCanvas &canvas) {
+// The next code of width bits; -1 when the data ended.
+[[gnu::always_inline]] inline int takeCode(GifCodeReader &reader, Bits &b, int width) {
+  topUpBits(b.bits, b.count, b.next, b.end);
+  if (b.count < width) {
+    b = refilled(reader, b, width);
+    if (b.count < width) return -1;
+  }
+  const int code = static_cast<int>(b.bits & ((uint64_t{1} << width) - 1));
+  b.bits >>= width;
+  b.count -= width;
+  return code;
+}
+
+// The open run of the fast loop: strings go to [to, end) of the current
+// row, which ends at rowEnd; start is where the run began.
+struct FrameRun {
+  uint8_t *start = nullptr;
+  uint8_t *to = nullptr;
+  uint8_t *end = nullptr;
+  uint8_t *rowEnd = nullptr;
+};
+
+// Wide moves may leave up to 15 stray bytes past the run's last string,
+// inside the run; saved holds what the run held before it opened, so that
+// closing puts those bytes back.
+FrameRun openFrameRun(const GifFrameRows &rows, uint8_t *saved) {
+  const int room = directRoom(rows, kLzwCodes);
+  if (room == 0) return FrameRun{};
+  uint8_t *start = rows.row + rows.column;
+  std::memcpy(saved, start, static_cast<size_t>(room));
+  return {start, start, start + room, rows.row + rows.width};
+}
+
+void closeFrameRun(const FrameRun &run, GifFrameRows &rows, const uint8_t *saved) {
+  const ptrdiff_t stray = run.end - run.to < kWideMove ? run.end - run.to : kWideMove;
+  if (stray > 0) std::memcpy(run.to, saved + (run.to - run.start), static_cast<size_t>(stray));
+  closeDirectRun(rows, static_cast<int>(run.to - run.start));
+}
+
+// Copies string (and for a repeat its first character once more) from
+// where it lies into the run when it fits; false, having done nothing,
+// when it does not.
+[[gnu::always_inline]] inline bool copyIntoRun(FrameRun &run, const LzwImageString &string, bool repeat,
+                                               LzwImageString &last) {
+  const int known = string.length - repeat;  // characters that lie in the frame already
+  uint8_t *to = run.to;
+  if (string.length <= kWideMove && string.room >= kWideMove && run.end - to > kWideMove) {
+    uint8_t wide[kWideMove];
+    std::memcpy(wide, string.at, kWideMove);
+    std::memcpy(to, wide, kWideMove);
+    to[known] = repeat ? to[0] : to[known];
+  } else if (string.length <= run.end - to && known <= string.room) {
+    copyString(to, string.at, known);
+    if (repeat) to[known] = to[0];
+  } else {
+    return false;
+  }
+  last = {to, static_cast<int32_t>(run.rowEnd - to), string.length};
+  run.to = to + string.length;
+  return true;
+}
+
+// A string placed through the rows, and where it now lies.
+struct Placed {
+  GifStatus status;
+  LzwImageString at;
+};
+
+// Stages a string that does not fit in the run and places it through the
+// rows, which hand over the rows it finishes.
+[[gnu::noinline]] Placed placeString(const FrameReadback &frame, GifFrameRows &rows, uint8_t *staged,
+                                     const LzwImageString &string, bool repeat) {
+  const int known = string.length - repeat;
+  if (known <= string.room) {
+    copyString(staged, string.at, known);
+  } else {
+    frame.copyOut(staged, string.at, known);
+  }
+  if (repeat) staged[known] = staged[0];
+  const LzwImageString at = {rows.row ? rows.row + rows.column : nullptr, rows.width - rows.column, string.length};
+  return {statusOfPlacing(rows, staged, string.length), at};
+}
+
+// The fast loop, for strings read back from the frame's memory: the bit
+// reader and the open run in locals, each string copied from where it
+// first went while it fits in the run; only strings that close a row,
+// reach a pause or run across rows go through the rows, and only there can
+// the sink pause. A previous string of length 0 stands for none (after a
+// clear code).
+GifStatus decodeReadingBack(GifCodeReader &reader, LzwTables &t, CodeSpace space, GifFrameRows &rows) {
   LzwImageString *const strings = t.image;
-  const int clear = 1 << minCodeSize;
-  for (int code = 0; code < clear; ++code) {
+  for (int code = 0; code < space.clear; ++code) {
     strings[code] = {&kRootValues[static_cast<size_t>(code)], kWideMove, 1};
   }
-  const ImageRows rows(*canvas.writer);
-  const RowWriter &w = *canvas.writer;
-  const int32_t imageWidth = canvas.width;
-  int width = minCodeSize + 1;
-  int nextFree = clear + 2;
+  const FrameReadback frame(rows);
+  Bits bits = bitsOf(reader);
   LzwImageString last = {nullptr, 0, 0};
-  // The open run: pixels go to [to, runEnd); rowEnd is where the image row ends.
-  uint8_t *run = nullptr;
-  uint8_t *to = nullptr;
-  uint8_t *runEnd = nullptr;
-  uint8_t *rowEnd = nullptr;
-  uint64_t bits = reader.bits;
-  int count = reader.count;
-  const uint8_t *next = reader.next;
-  const uint8_t *dataEnd = reader.end;
-  // Wide moves may leave up to 15 stray bytes past the run's last string,
-  // inside the run; closing puts back what the run held there.
-  uint8_t *const saved = t.stack;
-  auto closeRun = [&] {
-    const ptrdiff_t stray = runEnd - to < kWideMove ? runEnd - to : kWideMove;
-    if (stray > 0) std::memcpy(to, saved + (to - run), static_cast<size_t>(stray));
-    closeDirectRun(canvas, run, static_cast<int>(to - run));
-  };
+  FrameRun run;
   for (;;) {
-    topUpBits(bits, count, next, dataEnd);
-    if (count < width) {
-      reader.bits = bits;
-      reader.count = count;
-      reader.next = next;
-      const bool more = refillCodes(reader, width);
-      bits = reader.bits;
-      count = reader.count;
-      next = reader.next;
-      dataEnd = reader.end;
-      if (!more) {
-        closeRun();
-        return kLzwStopped;
-      }
-    }
-    const int code = static_cast<int>(bits & ((uint64_t{1} << width) - 1));
-    bits >>= width;
-    count -= width;
-    if (code >= clear) {
-      if (code == clear) {
-        width = minCodeSize + 1;
-        nextFree = clear + 2;
+    const int code = takeCode(reader, bits, space.width);
+    if (code >= space.clear || code < 0) {
+      const CodeKind kind = code < 0 ? CodeKind::kMissing : space.classifyHigh(code, last.length > 0);
+      if (kind == CodeKind::kClear) {
+        space.reset();
         last.length = 0;
         continue;
       }
-      if (code == clear + 1) {
-        closeRun();
-        reader.next = next;
-        skipRemainingData(reader);
-        return kLzwEndCode;
-      }
-      if (code > nextFree || (code == nextFree && last.length == 0)) {
-        closeRun();
-        return kLzwMalformed;
+      if (kind != CodeKind::kString) {
+        closeFrameRun(run, rows, t.stack);
+        reader.next = bits.next;
+        return statusAfter(kind, reader);
       }
     }
-    const bool repeat = code == nextFree;  // the previous string and its first character
-    if (last.length > 0 && nextFree < kLzwCodes) {
+    const bool repeat = code == space.nextFree;  // the previous string and its first character
+    if (last.length > 0 && space.nextFree < kLzwCodes) {
       // The new code is the previous string and the first character of this
       // one, which follows it: it starts where the previous string did.
-      strings[nextFree] = {last.at, last.room, last.length + 1};
-      ++nextFree;
-      if ((nextFree >> width) != 0 && width < 12) ++width;
+      strings[space.nextFree] = {last.at, last.room, last.length + 1};
+      space.grow();
     }
     const LzwImageString string = strings[code];
-    const int known = string.length - repeat;  // characters that lie in the image already
-    if (string.length <= kWideMove && string.room >= kWideMove && runEnd - to > kWideMove) {
-      uint8_t wide[kWideMove];
-      std::memcpy(wide, string.at, kWideMove);
-      std::memcpy(to, wide, kWideMove);
-      const uint8_t lastCharacter = repeat ? to[0] : to[known];
-      to[known] = lastCharacter;
-      last = {to, static_cast<int32_t>(rowEnd - to), string.length};
-      to += string.length;
-      continue;
-    }
-    if (string.length <= runEnd - to && known <= string.room) {
-      copyString(to, string.at, known);
-      if (repeat) to[known] = to[0];
-      last = {to, static_cast<int32_t>(rowEnd - to), string.length};
-      to += string.length;
-      continue;
-    }
-    closeRun();
-    uint8_t *staged = t.stack;
-    if (known <= string.room)
-      copyString(staged, string.at, known);
-    else
-      rows.copyOut(staged, string.at, known);
-    if (repeat) staged[known] = staged[0];
-    last = {w.row ? w.row + w.x : nullptr, imageWidth - canvas.column, string.length};
-    if (!putImagePixels(canvas, staged, string.length)) return kLzwImageFull;
-    if (canvas.writer->stopped) return kLzwQuit;
-    const int room = openDirectRun(canvas, t.stack, &run);
-    if (room > 0) std::memcpy(saved, run, static_cast<size_t>(room));
-    to = run;
-    runEnd = run + room;
-    rowEnd = room > 0 ? run + (imageWidth - canvas.column) : to;
+    if (copyIntoRun(run, string, repeat, last)) continue;
+    closeFrameRun(run, rows, t.stack);
+    const Placed placed = placeString(frame, rows, t.stack, string, repeat);
+    if (placed.status != GifStatus::kDone) return placed.status;
+    last = placed.at;
+    run = openFrameRun(rows, t.stack);
   }
 }
 
 }  // namespace
 
-LzwOutcome decodeLzw(GifByteReader &bytes, LzwTables &t, int minCodeSize, GifCanvas &canvas, int pixelLimit) {
-  if (minCodeSize > 11) return kLzwMalformed;
-  GifCodeReader reader;
-  startCodeReader(reader, bytes);
-  if (stringsStayInImage(canvas, minCodeSize)) return decodeIntoImage(reader, t, minCodeSize, canvas);
-  return decodeChained(reader, t, minCodeSize, canvas, pixelLimit);
+GifStatus decodeLzw(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifFrameRows &rows, int valueLimit,
+                    bool readBack) {
+  if (minCodeSize > 11) return GifStatus::kBadCode;
+  CodeSpace space(minCodeSize, valueLimit);
+  if (readBack && minCodeSize <= 8 && space.rootLimit == space.clear) {
+    return decodeReadingBack(reader, t, space, rows);
+  }
+  return decodeChained(reader, t, space, rows);
 }

@@ -1,18 +1,21 @@
-// Variable-width LZW decoding of a GIF image's raster data.
+// Variable-width LZW decoding of a GIF image's data into the rows of its
+// frame. It knows codes and rows, nothing of blocks or files.
 #ifndef GLIMRA_IMAGE_LZW_DECODER_H
 #define GLIMRA_IMAGE_LZW_DECODER_H
 
 #include <cstdint>
 
-#include "glimra/image/gif_byte_reader.h"
-#include "glimra/image/gif_canvas.h"
+#include "glimra/image/gif_code_reader.h"
+#include "glimra/image/gif_status.h"
+
+struct GifFrameRows;
 
 constexpr int kLzwCodes = 4096;
 
-// A string read back from the 8-bit picture it is decoded into: each
-// code's string already lies in the picture, where it was first written, so
-// a code keeps where it starts, how many pixels lie from there to the end of
-// that picture row, and its length.
+// A string read back from the frame it is decoded into: each code's string
+// already lies in the frame, where it was first written, so a code keeps
+// where it starts, how many pixels lie from there to the end of that row,
+// and its length.
 struct LzwImageString {
   const uint8_t *at;
   int32_t room;
@@ -29,16 +32,11 @@ struct LzwTables {
   LzwImageString image[kLzwCodes];
 };
 
-enum LzwOutcome {
-  kLzwEndCode,    // the end code came
-  kLzwStopped,    // the data or the file ended first (see the reader's error)
-  kLzwQuit,       // the pump hook stopped the work
-  kLzwMalformed,  // a code the table cannot hold, or a pixel too wide
-  kLzwImageFull,  // pixels ran past the image's last row
-};
-
-// Decodes codes of minimum size minCodeSize from reader into canvas until one
-// of the outcomes; pixel values must stay below pixelLimit.
-LzwOutcome decodeLzw(GifByteReader &reader, LzwTables &tables, int minCodeSize, GifCanvas &canvas, int pixelLimit);
+// Decodes codes of minimum size minCodeSize (0 to 11) from reader into rows
+// until the end code (kDone, the rest of the data passed over; kFileEnded
+// when the bytes end before it is), a fault or a stop; colour indices must stay below valueLimit. readBack: the rows lie in
+// the frame's memory, so strings are copied from where they were written.
+GifStatus decodeLzw(GifCodeReader &reader, LzwTables &tables, int minCodeSize, GifFrameRows &rows, int valueLimit,
+                    bool readBack);
 
 #endif

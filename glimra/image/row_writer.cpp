@@ -76,10 +76,7 @@ static void showProgress(RowWriter &w) {
 }
 
 void alignPartialByte(RowWriter &w) {
-  if (!w.row || w.bitCount == 8) return;
-  for (int x = w.x; (x & w.mask) != 0; ++x) {
-    w.row[w.byteIndex] = static_cast<uint8_t>(w.row[w.byteIndex] << w.bitCount);
-  }
+  if (w.row && w.bitCount != 8) alignPackedByte(w.row, w.x, w.byteIndex, w.bitCount);
 }
 
 void finishRow(RowWriter &w) {
@@ -96,7 +93,7 @@ void finishRow(RowWriter &w) {
 void countPixels(RowWriter &w, int count) {
   w.pixelCounter += count;
   if (w.pixelCounter > w.pumpInterval) {
-    if (w.hooks->pump) w.stopped = w.hooks->pump(w);
+    if (w.hooks->pump) w.stopped = w.hooks->pump();
     w.pixelCounter = 0;
   }
 }

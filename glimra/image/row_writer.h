@@ -10,6 +10,7 @@
 
 #include "glimra/image/dib_model.h"
 #include "glimra/image/interlace.h"
+#include "glimra/image/pixel_packing.h"
 #include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"
 
@@ -79,66 +80,12 @@ void putPixels(RowWriter &writer, const uint8_t *values, int count);
 // Appends count pixels of one value.
 void putRepeated(RowWriter &writer, uint8_t value, int count);
 
-// Packs count pixels of kBits (1 or 4) into the row from x on, each shifted
-// in at the low end of its byte; with kRepeat every pixel is values[0].
-// Pixels that fill whole bytes are packed eight at a time; the others are
-// built in a register and stored once their byte is full (or at the end).
-template <int kBits, bool kRepeat>
-inline void packBits(RowWriter &w, const uint8_t *values, int count) {
-  constexpr unsigned kValueMask = (1u << kBits) - 1;
-  constexpr int kMask = 8 / kBits - 1;
-  uint8_t *row = w.row;
-  int x = w.x;
-  int byteIndex = w.byteIndex;
-  unsigned byte = row[byteIndex];
-  int i = 0;
-  for (; i < count && (x & kMask) != 0; ++i) {
-    byte = (byte << kBits) | (values[kRepeat ? 0 : i] & kValueMask);
-    if ((++x & kMask) == 0) {
-      row[byteIndex++] = static_cast<uint8_t>(byte);
-      byte = 0;
-    }
-  }
-  for (; count - i >= 8; i += 8, x += 8) {
-    uint64_t eight;
-    if (kRepeat) {
-      eight = (values[0] & kValueMask) * 0x0101010101010101u;
-    } else {
-      std::memcpy(&eight, values + i, sizeof eight);
-      eight &= kValueMask * 0x0101010101010101u;
-    }
-    if (kBits == 1) {
-      // Byte k of eight lands on bit 7 - k of the top byte, without carries.
-      row[byteIndex++] = static_cast<uint8_t>((eight * 0x8040201008040201u) >> 56);
-    } else {
-      // Each 16-bit lane turns into its pair's byte (the first pixel high);
-      // then the four lane bytes close up.
-      uint64_t pairs = ((eight & 0x000F000F000F000Fu) << 4) | ((eight >> 8) & 0x000F000F000F000Fu);
-      pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFu;
-      const auto four = static_cast<uint32_t>(pairs | (pairs >> 16));
-      std::memcpy(row + byteIndex, &four, sizeof four);
-      byteIndex += 4;
-    }
-  }
-  if (i < count && (x & kMask) == 0) byte = row[byteIndex];
-  for (; i < count; ++i) {
-    byte = (byte << kBits) | (values[kRepeat ? 0 : i] & kValueMask);
-    if ((++x & kMask) == 0) {
-      row[byteIndex++] = static_cast<uint8_t>(byte);
-      byte = 0;
-    }
-  }
-  if ((x & kMask) != 0) row[byteIndex] = static_cast<uint8_t>(byte);
-  w.x = x;
-  w.byteIndex = byteIndex;
-}
-
 template <bool kRepeat>
 inline void packPixels(RowWriter &w, const uint8_t *values, int count) {
   if (w.bitCount == 4) {
-    packBits<4, kRepeat>(w, values, count);
+    packBits<4, kRepeat>(w.row, w.x, w.byteIndex, values, count);
   } else {
-    packBits<1, kRepeat>(w, values, count);
+    packBits<1, kRepeat>(w.row, w.x, w.byteIndex, values, count);
   }
 }
 

@@ -5,12 +5,9 @@
 #ifndef GLIMRA_IMAGE_WORK_HOOKS_H
 #define GLIMRA_IMAGE_WORK_HOOKS_H
 
-struct RowWriter;
-
 struct WorkHooks {
-  // Lets waiting messages run while writer is at work; true once the work
-  // must stop.
-  bool (*pump)(const RowWriter &writer);
+  // Lets waiting messages run; true once the work must stop.
+  bool (*pump)();
   // True while finished rows are not to be drawn (the window is minimised).
   bool (*drawingHidden)();
   // The work is percentage % done.

@@ -13,7 +13,6 @@
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_reader.h"
-#include "glimra/image/row_writer.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"
@@ -31,24 +30,20 @@ int lastPosted;
 std::vector<int> seenAt;
 bool closeOnFirstMessage;
 
-// The row writer of the decode under way, from its first pump on.
-const RowWriter *decodeWriter;
+// Pumps of the decode under way.
+int pumps;
 
-int pixelsWritten() { return decodeWriter->rowsDone * decodeWriter->screenWidth + decodeWriter->x; }
-
-// The viewer's pump, noting the writer first.
-bool pumpNotingWriter(const RowWriter &writer) {
-  decodeWriter = &writer;
-  return viewerWork().pump(writer);
+bool pumpCounting() {
+  ++pumps;
+  return viewerWork().pump();
 }
 
-const WorkHooks kNotingWork = {pumpNotingWriter, nullptr, nullptr, nullptr};
+const WorkHooks kNotingWork = {pumpCounting, nullptr, nullptr, nullptr};
 
-// Each time the pump looks for input after more pixels were written, one
-// message arrives.
+// One message arrives at each pump (the pump looks for input more than once).
 bool feedOneMessage(bool) {
-  if (probeWindow && decodeWriter && pixelsWritten() != lastPosted) {
-    lastPosted = pixelsWritten();
+  if (probeWindow && pumps != lastPosted) {
+    lastPosted = pumps;
     PostMessage(probeWindow, kProbe, 0, 0);
   }
   return false;
@@ -56,7 +51,7 @@ bool feedOneMessage(bool) {
 
 LRESULT probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kProbe) {
-    seenAt.push_back(pixelsWritten());
+    seenAt.push_back(pumps);
     if (closeOnFirstMessage) viewer.quitRequested = true;
     return 0;
   }
@@ -91,12 +86,12 @@ class PumpTest : public ::testing::Test {
   // or 8 bits per pixel.
   IndexedImage decode(int colourBits) {
     lastPosted = 0;
+    pumps = 0;
     seenAt.clear();
     viewer.quitRequested = false;
     const std::string path = dir_.file("probe.gif");
     writeFile(path, simpleGif({50, 34, colourBits, 3}, {0, 0, 50, 30}, colourBits, std::vector<uint8_t>(1500, 1)));
     HGLOBAL block = loadImage(path.c_str(), true, kNotingWork);
-    decodeWriter = nullptr;
     EXPECT_NE(block, nullptr);
     const IndexedImage image = indexedPixels(block);
     GlobalFree(block);
@@ -110,8 +105,9 @@ TEST_F(PumpTest, MessagesRunAfterEvery321Pixels) {
   for (int colourBits : {2, 8}) {
     SCOPED_TRACE(colourBits);
     const IndexedImage image = decode(colourBits);
-    // The background below the image counts as well: 1700 pixels in all.
-    EXPECT_EQ(seenAt, (std::vector<int>{321, 642, 963, 1284, 1605}));
+    // The background below the image counts as well: 1700 pixels in all,
+    // a pump after each 321.
+    EXPECT_EQ(seenAt, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(std::vector<uint8_t>(image.indices.end() - 200, image.indices.end()), std::vector<uint8_t>(200, 3));
   }
 }
@@ -121,7 +117,7 @@ TEST_F(PumpTest, CloseRequestEndsTheDecodeAfterTheCurrentCode) {
   for (int colourBits : {2, 8}) {
     SCOPED_TRACE(colourBits);
     const IndexedImage image = decode(colourBits);
-    EXPECT_EQ(seenAt, std::vector<int>{321});
+    EXPECT_EQ(seenAt, std::vector<int>{1});
     std::vector<uint8_t> expected(50 * 34, 0);
     std::fill(expected.begin(), expected.begin() + 321, 1);
     EXPECT_EQ(image.indices, expected);
