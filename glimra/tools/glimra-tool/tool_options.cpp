@@ -98,6 +98,8 @@ void reportRefused(const char *command, int code, const std::vector<ToolOption> 
     usageError(command, "--%s needs a value (%s)", known->name, known->valueName);
   } else if (known) {
     usageError(command, "--%s takes no value", known->name);
+  } else if (optopt == 'h') {
+    usageError(command, "--help takes no value");
   } else if (optopt != 0) {
     usageError(command, "unknown option '-%c'", optopt);
   } else {

@@ -182,6 +182,7 @@ TEST_F(GlimraToolTest, BadUsageSaysWhatWasWrongAndExitsWithTwo) {
       {"convert " + in + " " + out + " -b3", "glimra-tool: convert: --bpp 3: give 1, 4, 8 or 24"},
       {"convert " + in + " " + out + " --bpp", "glimra-tool: convert: --bpp needs a value (1|4|8|24)"},
       {"convert " + in + " " + out + " --rle=yes", "glimra-tool: convert: --rle takes no value"},
+      {"convert " + in + " " + out + " --help=yes", "glimra-tool: convert: --help takes no value"},
       {"convert " + in + " " + out + " --gif --bmp", "glimra-tool: convert: --gif and --bmp cannot both be given"},
       {"convert " + in + " " + out + " --rle --bpp 1", "--rle writes a BMP of 4 or 8 bits per pixel only"},
       {"convert " + in + " " + out + " --rle --bpp 24", "--rle writes a BMP of 4 or 8 bits per pixel only"},
