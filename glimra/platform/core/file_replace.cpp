@@ -10,6 +10,7 @@
 #include <string>
 
 #include "glimra/platform/core/kernel.h"
+#include "glimra/platform/core/removal_on_stop.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ struct Replacement {
   // rename, so a crash leaves the old file or the new one, never an empty one.
   // A new file has nothing to lose and is not waited for.
   bool replacesFile;
+  // The temporary file goes if the program is stopped while it is written.
+  int removalSlot;
 };
 
 std::map<HFILE, Replacement> &replacements() {
@@ -60,7 +63,7 @@ HFILE OpenReplacement(const char *name) {
   std::string temporary = folderOf(target) + "/.glimra-save-XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return HFILE_ERROR;
-  replacements()[fd] = {temporary, target, mode, exists};
+  replacements()[fd] = {temporary, target, mode, exists, glimra::platform::removeOnStop(temporary.c_str())};
   return fd;
 }
 
@@ -73,5 +76,6 @@ BOOL CloseReplacement(HFILE file, BOOL keep) {
   kept = close(file) == 0 && kept;
   kept = kept && rename(r.temporary.c_str(), r.target.c_str()) == 0;
   if (!kept) unlink(r.temporary.c_str());
+  glimra::platform::forgetRemoval(r.removalSlot);
   return kept ? TRUE : FALSE;
 }

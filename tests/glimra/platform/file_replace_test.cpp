@@ -2,6 +2,10 @@
 // at all, and a device or folder is never replaced.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +56,37 @@ TEST_F(FileReplace, DiscardedFileLeavesTheOldOneAndNoTrace) {
   EXPECT_FALSE(CloseReplacement(file, FALSE));
   EXPECT_EQ(contents(), "old");
   EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileReplace, SaveStoppedBySigintOrSigtermLeavesNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A save in the middle of its writing when the signal comes.
+      HFILE file = OpenReplacement(target.c_str());
+      const bool writing = file != HFILE_ERROR && _lwrite(file, "half of it", 10) == 10;
+      if (write(ready[1], writing ? "w" : "x", 1) != 1) _exit(2);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(state, 'w');
+    EXPECT_EQ(entries(), 2u) << "the temporary file is there while it is written";
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // The program still ends as that signal ends it, and leaves the old file.
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(contents(), "old");
+    EXPECT_EQ(entries(), 1u);
+  }
 }
 
 TEST_F(FileReplace, DevicesFoldersAndMissingFoldersAreRefused) {
