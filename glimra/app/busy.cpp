@@ -1,5 +1,6 @@
 #include "glimra/app/busy.h"
 
+#include "glimra/app/dropped_files.h"
 #include "glimra/app/viewer_state.h"
 
 void enterBusy(HWND window) {
@@ -15,4 +16,5 @@ void leaveBusy(HWND window) {
   viewer.busy = false;
   SetMenu(window, viewer.savedMenu);
   viewer.savedMenu = nullptr;
+  deliverKeptDrop(window);
 }

@@ -113,7 +113,11 @@ void openFileCommand(HWND window) {
                  chosen, sizeof chosen, nullptr) <= 0) {
     return;
   }
-  std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", chosen);
+  openNamedFile(window, chosen);
+}
+
+void openNamedFile(HWND window, const char *name) {
+  std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", name);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   if (openImage(window)) InvalidateRect(window, nullptr, FALSE);
   SetCursor(previous);

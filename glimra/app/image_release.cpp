@@ -24,5 +24,6 @@ void releaseImage() {
 
 void resetViewerState() {
   releaseImage();
+  if (viewer.droppedDuringWork) DragFinish(viewer.droppedDuringWork);
   viewer = ViewerState{};
 }

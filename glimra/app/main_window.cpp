@@ -5,6 +5,7 @@
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/commands.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/dropped_files.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/menu_states.h"
 #include "glimra/app/open_image.h"
@@ -24,6 +25,10 @@ LRESULT whileBusy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     viewer.quitRequested = true;
     return 0;
   }
+  if (message == WM_DROPFILES) {
+    keepDropForLater(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  }
   if (message == WM_PAINT) {
     // Nothing may draw meanwhile, but the paint must end or it comes back.
     ValidateRect(window, nullptr);
@@ -35,6 +40,7 @@ LRESULT whileBusy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void onCreate(HWND window) {
   // The long work of opening already shows progress in this window's title.
   viewer.mainWindow = window;
+  DragAcceptFiles(window, TRUE);
   if (viewer.fileName[0] != '\0' && !openImage(window)) PostQuitMessage(kExitCantOpen);
 }
 
@@ -112,6 +118,9 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_COMMAND:
       return doCommand(window, static_cast<UINT>(wParam));
+    case WM_DROPFILES:
+      openDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_RENDERFORMAT:
       renderFormat(static_cast<UINT>(wParam));
       return 0;

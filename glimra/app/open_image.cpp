@@ -1,6 +1,7 @@
 #include "glimra/app/open_image.h"
 
 #include "glimra/app/current_image.h"
+#include "glimra/app/dropped_files.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
@@ -56,7 +57,10 @@ static HGLOBAL loadCurrentImage() {
   const bool decodeNow = viewer.imageIsGif && !viewer.optDecodeToScreen;
   if (decodeNow) viewer.busy = true;
   HGLOBAL image = loadImage(viewer.fileName, decodeNow, viewerWork());
-  if (decodeNow) viewer.busy = false;
+  if (decodeNow) {
+    viewer.busy = false;
+    deliverKeptDrop(viewer.mainWindow);
+  }
   if (image && viewer.imageIsGif) viewer.gifDecodePending = !decodeNow;
   return image;
 }

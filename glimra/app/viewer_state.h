@@ -46,6 +46,8 @@ struct ViewerState {
   bool fullScreenActive = false;
   bool useUpdateColors = true;
   uint16_t updateColorsCount = 0;
+  // Files dropped while busy, to be opened once the work ends.
+  HDROP droppedDuringWork = nullptr;
 
   // The selection in image pixels; empty when none.
   SelectionRect selection = {0, 0, 0, 0};

@@ -5,6 +5,7 @@
 #ifndef GLIMRA_PLATFORM_CORE_HOST_H
 #define GLIMRA_PLATFORM_CORE_HOST_H
 
+#include <string>
 #include <vector>
 
 #include "glimra/platform/core/print_job.h"
@@ -181,6 +182,13 @@ void reportScroll(HWND topLevel, int bar, UINT code, int pos);
 // A character was typed (text the keys gave, beyond what TranslateMessage
 // makes of letters and digits): WM_CHAR is queued for the focus window.
 void reportCharacter(char c, DWORD time);
+
+// Whether files dropped on the top-level window are taken now: it accepts
+// them (DragAcceptFiles) and is enabled (no modal dialog waits over it).
+bool windowTakesDroppedFiles(HWND topLevel);
+// The user dropped files (full paths) on the window: WM_DROPFILES is queued
+// when it takes them; answers whether it did.
+bool reportFilesDropped(HWND topLevel, const std::vector<std::string> &paths);
 
 // A desktop widget standing for a control took the keyboard focus.
 void reportControlFocused(HWND control);

@@ -103,6 +103,7 @@ constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTEISCHANGING = 0x0310;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
+constexpr UINT WM_DROPFILES = 0x0233;  // wParam = the HDROP
 constexpr UINT WM_USER = 0x0400;
 
 // WM_SIZE kinds.
@@ -915,6 +916,18 @@ HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
+
+// ---- Files dropped from the desktop ----------------------------------------
+// A window that accepts files gets WM_DROPFILES when the user drops files on
+// it; the HDROP names them and belongs to the window until DragFinish.
+using HDROP = HGLOBAL;
+
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF the number of files; else copies the name of file
+// index into buffer (cut to size - 1 characters) and answers its length, or
+// with a null buffer the length alone; 0 for no such file.
+UINT DragQueryFile(HDROP drop, UINT index, char *buffer, UINT size);
+void DragFinish(HDROP drop);
 
 // ---- Instances and resources -----------------------------------------------
 // Resources are tables the program registers with its instance before it

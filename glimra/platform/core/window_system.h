@@ -93,8 +93,9 @@ struct WindowObject {
   HICON icon = nullptr;
   std::unique_ptr<EditState> edit;
   std::unique_ptr<ListBoxState> listBox;
-  SIZE clientSize{};     // as last announced with WM_SIZE
-  int menuBarWidth = 0;  // what the desktop needs for the menu bar on one line; 0: not told
+  SIZE clientSize{};          // as last announced with WM_SIZE
+  int menuBarWidth = 0;       // what the desktop needs for the menu bar on one line; 0: not told
+  bool acceptsFiles = false;  // DragAcceptFiles
 };
 
 struct MenuItemRecord {
@@ -173,7 +174,7 @@ struct QueuedMessage {
 struct TimerRecord {
   HWND window;
   UINT id;
-  UINT elapse;  // milliseconds
+  UINT elapse;   // milliseconds
   uint64_t due;  // milliseconds of the steady clock
 };
 

@@ -2,13 +2,16 @@
 #include "glimra/platform/qt/host_window.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -124,6 +127,7 @@ HostWindow::HostWindow(HWND window)
       vbar_(new QScrollBar(Qt::Vertical, this)),
       mirrors_(new ControlMirrors(window, client_)) {
   setFocusProxy(client_);
+  setAcceptDrops(true);
   hbar_->hide();
   vbar_->hide();
   hbar_->installEventFilter(this);
@@ -396,6 +400,33 @@ void HostWindow::resizeEvent(QResizeEvent *) {
 }
 
 void HostWindow::showEvent(QShowEvent *) { frameChecked_ = false; }
+
+namespace {
+
+// The local files a drag carries, as paths.
+std::vector<std::string> droppedPaths(const QMimeData *data) {
+  std::vector<std::string> paths;
+  if (data == nullptr) return paths;
+  for (const QUrl &url : data->urls()) {
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  }
+  return paths;
+}
+
+}  // namespace
+
+// Files from a file manager are offered to the window when it takes them.
+void HostWindow::dragEnterEvent(QDragEnterEvent *event) {
+  if (windowTakesDroppedFiles(window_) && !droppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void HostWindow::dragMoveEvent(QDragMoveEvent *event) {
+  if (windowTakesDroppedFiles(window_)) event->acceptProposedAction();
+}
+
+void HostWindow::dropEvent(QDropEvent *event) {
+  if (reportFilesDropped(window_, droppedPaths(event->mimeData()))) event->acceptProposedAction();
+}
 
 void HostWindow::moveEvent(QMoveEvent *) {
   if (applying_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;

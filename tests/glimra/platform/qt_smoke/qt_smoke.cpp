@@ -2,19 +2,25 @@
 // appears with its title; a menu command, a key and a click reach its
 // procedure; closing it asks with a message box, shown as a desktop window of
 // its own with a desktop OK button, which is clicked; then the program ends
-// with the exit code its procedure chose. Before that, a popup laid over the
+// with the exit code its procedure chose. A file dropped on the window from a
+// file manager reaches the procedure too. Before that, a popup laid over the
 // window and destroyed has the window painted again. Exit code 0 means
 // everything arrived as expected.
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QtTest/QTest>
 
 #include <cstdio>
+#include <string>
 
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"
@@ -44,9 +50,12 @@ enum Missing : int {
   kNoInitMenu = 64,
   kNoBox = 128,
   kNoRepaint = 256,
+  kNoDrop = 512,
 };
 
-int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu | kNoBox | kNoRepaint;
+constexpr const char *kDroppedFile = "/tmp/dropped picture.gif";
+
+int missing = kNoCommand | kNoKey | kNoClick | kNoInitMenu | kNoBox | kNoRepaint | kNoDrop;
 bool painted = false;
 bool uncovered = false;  // the popup over the window has gone, the window was valid then
 HWND mainWindow = nullptr;
@@ -85,6 +94,16 @@ LRESULT smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         missing &= ~kNoClick;
       }
       return 0;
+    case WM_DROPFILES: {
+      char name[256] = "";
+      const auto drop = reinterpret_cast<HDROP>(wParam);
+      if (DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) == 1 && DragQueryFile(drop, 0, name, sizeof name) > 0 &&
+          std::string(name) == kDroppedFile) {
+        missing &= ~kNoDrop;
+      }
+      DragFinish(drop);
+      return 0;
+    }
     case WM_CLOSE:
       if (MessageBox(window, "Close the window?", "Smoke", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
         DestroyWindow(window);
@@ -146,8 +165,22 @@ void answerTheBox() {
   QTimer::singleShot(20, answerTheBox);
 }
 
+// A file manager's drag of one file, let go over the client area.
+void dropAFile() {
+  QWidget *client = glimra::qt::clientWidgetOf(mainWindow);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(kDroppedFile)});
+  const QPointF at(20, 20);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(client, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(client, &drop);
+}
+
 // The steps below run inside the program's message loop, one after the other.
 void workAndClose() {
+  dropAFile();
   checkWhatIsShown();
   workTheMenu();
   QWidget *client = glimra::qt::clientWidgetOf(mainWindow);
@@ -193,6 +226,7 @@ int programMain(HINSTANCE instance, const char *) {
   mainWindow = CreateWindow("Smoke", "Glimra Smoke", WS_OVERLAPPEDWINDOW, 40, 40, outer.right - outer.left,
                             outer.bottom - outer.top, nullptr, LoadMenu(instance, "smoke"), instance, nullptr);
   if (mainWindow == nullptr) return 201;
+  DragAcceptFiles(mainWindow, TRUE);
   ShowWindow(mainWindow, SW_SHOWNORMAL);
   QTimer::singleShot(0, script);
   QTimer::singleShot(30000, [] { PostQuitMessage(202); });
