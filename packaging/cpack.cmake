@@ -47,7 +47,8 @@ set(CPACK_COMPONENT_QUOR-TOOLS_DESCRIPTION "Quor full-text search server, indexe
 quor-index builds a Xapian database from a folder of text files,
 quor-server serves it (or scans a small folder) over the Quor protocol,
 and quor-search searches such servers from the command line through
-libquor.")
+libquor. With systemd units to run the server as a socket-activated
+service.")
 
 set(CPACK_DEBIAN_GLIMRA_PACKAGE_NAME glimra)
 set(CPACK_DEBIAN_GLIMRA_PACKAGE_SECTION graphics)

@@ -22,5 +22,13 @@ for deb in "$work"/*.deb; do
       fail "$(basename "$deb") has no manual page for $program"
   done
 done
+# A systemd unit starts a program the package holds.
+for deb in "$work"/*.deb; do
+  for unit in $(dpkg-deb -c "$deb" | awk '{print $6}' | grep '\.service$' || true); do
+    program=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "$unit" | sed -n 's/^ExecStart=\([^ ]*\).*/\1/p')
+    dpkg-deb -c "$deb" | awk '{print $6}' | grep -qx ".$program" ||
+      fail "$(basename "$deb"): $unit starts $program, which the package does not hold"
+  done
+done
 lintian --fail-on error --tag-display-limit 0 "$work"/*.deb
 echo "debian packages: $(cd "$work" && ls ./*.deb | xargs -n1 basename | tr '\n' ' ')lintian: no errors"
