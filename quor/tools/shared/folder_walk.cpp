@@ -70,7 +70,7 @@ class Walk {
       skipped_(name, isFolder ? "hidden folder" : "hidden file", SkipKind::kByRule);
       return;
     }
-    if (std::string reason = excluded(name, own); !reason.empty()) {
+    if (std::string reason = excluded(name, own, isFolder); !reason.empty()) {
       skipped_(name, reason, SkipKind::kLeftOut);
       return;
     }
@@ -104,11 +104,17 @@ class Walk {
   }
 
   // The pattern that excludes the entry, or empty.
-  std::string excluded(const std::string &name, const char *own) const {
-    for (const std::string &pattern : rules_.excluded) {
+  std::string excluded(const std::string &name, const char *own, bool isFolder) const {
+    for (const std::string &written : rules_.excluded) {
+      std::string pattern = written;
+      // A pattern ending in '/' names folders only.
+      if (pattern.size() > 1 && pattern.back() == '/') {
+        if (!isFolder) continue;
+        pattern.pop_back();
+      }
       bool whole = pattern.find('/') != std::string::npos;
       if (fnmatch(pattern.c_str(), whole ? name.c_str() : own, whole ? FNM_PATHNAME : 0) == 0)
-        return "excluded by " + pattern;
+        return "excluded by " + written;
     }
     return {};
   }

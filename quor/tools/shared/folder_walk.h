@@ -27,8 +27,8 @@ enum class SkipKind {
 
 struct WalkRules {
   // fnmatch patterns: one without '/' is matched against each entry's own
-  // name, one with '/' against its whole name under the root. A folder that
-  // matches is not entered.
+  // name, one with '/' against its whole name under the root; one ending
+  // in '/' matches folders only. A folder that matches is not entered.
   std::vector<std::string> excluded;
 };
 

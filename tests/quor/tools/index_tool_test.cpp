@@ -208,6 +208,8 @@ TEST_F(IndexTool, ExcludedEntriesAreLeftOutAndRemovedFromTheIndex) {
       {{"build"}, {"build", "deep/build"}, 2},
       {{"notes/*.txt"}, {"notes/b.txt"}, 1},
       {{"*.log", "build"}, {"notes/c.log", "build", "deep/build"}, 3},
+      {{"build/"}, {"build", "deep/build"}, 2},
+      {{"deep/build/", "a.txt/"}, {"deep/build"}, 1},
       {{"*"}, {"a.txt", "notes", "build", "deep"}, 5},
   };
   for (const Case &c : cases) {
