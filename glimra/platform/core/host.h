@@ -72,9 +72,10 @@ struct HostHooks {
   // steps and stopping when that answers false; answers whether the page
   // went out.
   bool (*printPage)(const PrintJob &job, const PrintedPage &page) = nullptr;
-  // ENDDOC (complete): prints the document, answering whether it went out.
-  // Otherwise the document is abandoned: nothing of it may stay (no file,
-  // no job).
+  // ENDDOC (complete): prints the document, answering whether it went out,
+  // calling job.keepGoing() while it works and once before the document
+  // goes out; when that answers false nothing goes out. Otherwise the
+  // document is abandoned: nothing of it may stay (no file, no job).
   bool (*endDocument)(const PrintJob &job, bool complete) = nullptr;
   // Every escape sent to a printer context, with its answer.
   void (*printerEscape)(int escape, int result) = nullptr;

@@ -47,9 +47,12 @@ HDC CreateDC(const char *driver, const char *device, const char *port, const voi
 //                 when the abort procedure answered 0, SP_ERROR when no
 //                 document is open or the page could not be sent; either
 //                 way the document is abandoned.
-//   ENDDOC        ends the document and has the printer print it; a page not
-//                 ended by NEWFRAME is dropped. SP_ERROR when no document is
-//                 open (or it was abandoned) or it could not be sent.
+//   ENDDOC        ends the document and has the printer print it, calling
+//                 the abort procedure while the printer works; a page not
+//                 ended by NEWFRAME is dropped. SP_APPABORT when the abort
+//                 procedure answered 0 (nothing goes out), SP_ERROR when no
+//                 document is open (or it was abandoned) or it could not be
+//                 sent.
 //   ABORTDOC      abandons the open document, leaving nothing of it (no
 //                 file, no job); answers 1, also when none is open.
 // An answer above 0 means done. From inside the abort procedure every escape

@@ -92,6 +92,7 @@ int endDocument(HDC dc, PrinterState &p) {
   }
   const bool sent = !host() || !host()->endDocument || host()->endDocument(p.job, true);
   p.document = Document::None;
+  if (p.stopped) return SP_APPABORT;
   return sent ? 1 : SP_ERROR;
 }
 

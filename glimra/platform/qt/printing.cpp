@@ -7,8 +7,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,54 +49,82 @@ bool isPdf(const PrinterName &printer) {
 
 QString text(const std::string &s) { return QString::fromStdString(s); }
 
-// Draws the kept pages, each image pixel on one device pixel, lossless.
-bool paintPages(QPagedPaintDevice &device, const Document &document) {
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
+// How often the program's windows are served while a document is drawn.
+constexpr std::chrono::milliseconds kServeEvery{15};
+
+// Runs work on a thread of its own while this one keeps the program's
+// windows going through the job's abort procedure (the cancel box paints
+// and takes keys meanwhile); asks it once more when the work is done.
+// False once it answered 0; the work is waited for either way.
+bool workKeepingTheProgramGoing(const PrintJob &job, const std::function<void()> &work) {
+  std::future<void> done = std::async(std::launch::async, work);
+  bool goOn = true;
+  while (done.wait_for(kServeEvery) != std::future_status::ready) {
+    if (goOn) goOn = job.keepGoing();
+  }
+  done.get();
+  return goOn && job.keepGoing();
+}
+
+// Draws the kept pages, each image pixel on one device pixel, lossless,
+// with painter begun on device.
+bool drawPages(QPainter &painter, QPagedPaintDevice &device, const Document &document) {
   painter.setRenderHint(QPainter::LosslessImageRendering);
   for (size_t i = 0; i < document.pages.size(); ++i) {
-    if (i > 0 && !device.newPage()) {
-      painter.end();
-      return false;
-    }
+    if (i > 0 && !device.newPage()) return false;
     const KeptPage &page = document.pages[i];
     if (!page.picture.isNull()) painter.drawImage(QRect(page.at, page.picture.size()), page.picture);
   }
-  return painter.end();
+  return true;
 }
 
-bool writePdf(const PrintJob &job, const Document &document) {
+// Draws the document with painter begun on device while the program goes
+// on; false when that failed or the abort procedure stopped it. The caller
+// ends the painter, which is what makes the document go out.
+bool drawDocument(const PrintJob &job, QPagedPaintDevice &device, const Document &document, QPainter &painter) {
+  bool drawn = false;
+  const bool goOn = workKeepingTheProgramGoing(job, [&] { drawn = drawPages(painter, device, document); });
+  return drawn && goOn;
+}
+
+// The sheet of a page format (a named size when it is one).
+QPageSize pageSizeOf(const PageFormat &format) {
+  return QPageSize(QSizeF(static_cast<qreal>(format.width) / format.dpiX, static_cast<qreal>(format.height) / format.dpiY),
+                   QPageSize::Inch);
+}
+
+// Writes the document as a PDF onto device while the program goes on;
+// false when that failed or the abort procedure stopped it.
+bool writePdf(const PrintJob &job, const Document &document, QIODevice &device) {
+  QPdfWriter writer(&device);
+  writer.setResolution(job.format.dpiX);
+  writer.setPageLayout(QPageLayout(pageSizeOf(job.format), QPageLayout::Portrait, QMarginsF()));
+  writer.setTitle(text(job.documentName));
+  writer.setCreator("Glimra");
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  const bool drawn = drawDocument(job, writer, document, painter);
+  return painter.end() && drawn;
+}
+
+// The file named by the port, put in place only once all of it is written.
+bool printToFile(const PrintJob &job, const Document &document) {
   QSaveFile file(text(job.printer.port));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  bool written = false;
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(job.format.dpiX);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    writer.setTitle(text(job.documentName));
-    writer.setCreator("Glimra");
-    written = paintPages(writer, document);
-  }
-  if (!written) {
+  if (!writePdf(job, document, file)) {
     file.cancelWriting();
     return false;
   }
   return file.commit();
 }
 
-// A printer set up for the queue: the whole sheet, at the job's resolution.
-void setUpPrinter(QPrinter &printer, const PrintJob &job) {
-  printer.setPrinterName(text(job.printer.device));
-  printer.setFullPage(true);
-  printer.setResolution(job.format.dpiX);
-  printer.setDocName(text(job.documentName));
-  printer.setCreator("Glimra");
-}
-
+// The queue gets the document only once it is whole: a stopped one leaves
+// no job.
 bool printOnQueue(const PrintJob &job, const Document &document) {
-  QPrinter printer(QPrinterInfo::printerInfo(text(job.printer.device)), QPrinter::HighResolution);
-  setUpPrinter(printer, job);
-  return paintPages(printer, document) && printer.printerState() != QPrinter::Error;
+  QTemporaryFile file;
+  if (!file.open() || !writePdf(job, document, file) || !file.flush()) return false;
+  return cupsPrintFile(job.printer.device.c_str(), QFile::encodeName(file.fileName()).constData(),
+                       job.documentName.c_str(), 0, nullptr) > 0;
 }
 
 }  // namespace
@@ -144,7 +178,7 @@ bool endDocument(const PrintJob &job, bool complete) {
   const Document document = std::move(found->second);
   documents().erase(found);
   if (!complete) return true;
-  return isPdf(job.printer) ? writePdf(job, document) : printOnQueue(job, document);
+  return isPdf(job.printer) ? printToFile(job, document) : printOnQueue(job, document);
 }
 
 bool defaultPrinterEntry(std::string *entry) {

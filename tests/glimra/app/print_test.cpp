@@ -146,32 +146,49 @@ TEST_F(Printing, ANormalRunSendsTheEscapesInOrderUnderTheTitle) {
   EXPECT_EQ(dialogsAfter, 0u);
 }
 
+// The Cancel button, Enter or Escape: the box's focus is on its button.
 TEST_F(Printing, CancelWhileTheDriverWorksAbandonsTheJobAndFreesTheWindowAtOnce) {
+  struct Case {
+    const char *name;
+    std::function<void(HWND box)> cancel;
+  };
+  const Case cases[] = {
+      {"Cancel clicked", [](HWND box) { headless::clickButton(box, IDCANCEL); }},
+      {"Enter", [](HWND) { headless::pressKey(VK_RETURN); }},
+      {"Escape", [](HWND) { headless::pressKey(VK_ESCAPE); }},
+  };
   useDevice("Office,pdf,out.pdf");
-  BOOL goOn = TRUE;
-  bool enabledAtOnce = false;
-  size_t boxesAtOnce = 1;
-  headless::whilePrinting([&] {
-    std::vector<HWND> boxes = windowsOfClass("#DIALOG");
-    ASSERT_EQ(boxes.size(), 1u);
-    headless::clickButton(boxes[0], IDCANCEL);
-    // What the driver does next: ask whether to go on.
-    goOn = ABORTPROC(nullptr, 0);
-    enabledAtOnce = IsWindowEnabled(viewer.mainWindow) != FALSE;
-    boxesAtOnce = windowsOfClass("#DIALOG").size();
-  });
-  printOnce(bmpFile("a.bmp", patternPicture(40, 30, 8)));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t escapesBefore = escapesSent().size();
+    const size_t documentsBefore = headless::printedDocuments().size();
+    BOOL goOn = TRUE;
+    bool enabledAtOnce = false;
+    size_t boxesAtOnce = 1;
+    headless::whilePrinting([&] {
+      std::vector<HWND> boxes = windowsOfClass("#DIALOG");
+      ASSERT_EQ(boxes.size(), 1u);
+      c.cancel(boxes[0]);
+      // What the driver does next: ask whether to go on.
+      goOn = ABORTPROC(nullptr, 0);
+      enabledAtOnce = IsWindowEnabled(viewer.mainWindow) != FALSE;
+      boxesAtOnce = windowsOfClass("#DIALOG").size();
+    });
+    printOnce(bmpFile("a.bmp", patternPicture(40, 30, 8)));
 
-  EXPECT_FALSE(goOn);
-  EXPECT_TRUE(enabledAtOnce);
-  EXPECT_EQ(boxesAtOnce, 0u);
-  EXPECT_EQ(escapesSent(), (std::vector<int>{SET_BOUNDS, SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC, ABORTDOC}));
-  EXPECT_EQ(headless::printerEscapeResults()[3], SP_APPABORT);
-  ASSERT_EQ(headless::printedDocuments().size(), 1u);
-  EXPECT_TRUE(headless::printedDocuments()[0].abandoned);
-  EXPECT_TRUE(headless::printedDocuments()[0].pages.empty());
-  EXPECT_TRUE(mainEnabledAfter);
-  EXPECT_EQ(dialogsAfter, 0u);
+    EXPECT_FALSE(goOn);
+    EXPECT_TRUE(enabledAtOnce);
+    EXPECT_EQ(boxesAtOnce, 0u);
+    const std::vector<int> all = escapesSent();
+    const std::vector<int> escapes(all.begin() + static_cast<long>(escapesBefore), all.end());
+    EXPECT_EQ(escapes, (std::vector<int>{SET_BOUNDS, SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC, ABORTDOC}));
+    EXPECT_EQ(headless::printerEscapeResults()[escapesBefore + 3], SP_APPABORT);
+    ASSERT_EQ(headless::printedDocuments().size(), documentsBefore + 1);
+    EXPECT_TRUE(headless::printedDocuments().back().abandoned);
+    EXPECT_TRUE(headless::printedDocuments().back().pages.empty());
+    EXPECT_TRUE(mainEnabledAfter);
+    EXPECT_EQ(dialogsAfter, 0u);
+  }
 }
 
 TEST_F(Printing, ARefusedDocumentStillGetsItsPageButNoEnd) {

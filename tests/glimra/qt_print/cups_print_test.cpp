@@ -5,6 +5,8 @@
 // skipped and says why.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "glimra/app/viewer_state.h"
+#include "glimra/platform/qt/printing.h"
 #include "support/qt_viewer.h"
 #include "tests/support/temp_folder.h"
 
@@ -40,28 +43,41 @@ bool near(uint32_t a, uint32_t b) {
   return true;
 }
 
+// One server for the suite: the CUPS library keeps to the first server it
+// was given in a process.
 class CupsPrinting : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = temp.path.string();
+  static void SetUpTestSuite() {
+    temp = new TempFolder("glimra-cups");
+    folder = temp->path.string();
     const std::string why = folder + "/why";
     if (std::system((kPrivateCups + " start " + folder + " glimra-test 2>'" + why + "'").c_str()) != 0) {
       std::ifstream in(why);
-      std::string reason((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      GTEST_SKIP() << "CupsPrinting: no CUPS server could run here, so printing on a CUPS queue is not tested: "
-                   << reason;
+      reason = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return;
     }
     started = true;
     setenv("CUPS_SERVER", (folder + "/cups.sock").c_str(), 1);
   }
-  void TearDown() override {
+  static void TearDownTestSuite() {
     unsetenv("CUPS_SERVER");
     if (started) std::system((kPrivateCups + " stop " + folder).c_str());
+    started = false;
+    delete temp;
+    temp = nullptr;
+  }
+  void SetUp() override {
+    if (!started) {
+      GTEST_SKIP() << "CupsPrinting: no CUPS server could run here, so printing on a CUPS queue is not tested: "
+                   << reason;
+    }
+    for (const auto &entry : fs::directory_iterator(folder + "/out")) fs::remove(entry.path());
   }
 
-  TempFolder temp{"glimra-cups"};
-  std::string folder;
-  bool started = false;
+  static inline TempFolder *temp = nullptr;
+  static inline std::string folder;
+  static inline std::string reason;
+  static inline bool started = false;
 };
 
 TEST_F(CupsPrinting, TheQueuesPdfHoldsTheSelection) {
@@ -94,6 +110,36 @@ TEST_F(CupsPrinting, TheQueuesPdfHoldsTheSelection) {
                 pictureColour(30 + i, 40 + j)))
         ++wrong;
   EXPECT_EQ(wrong, 0);
+}
+
+// A document stopped while the queue's job is made (from the cancel box)
+// leaves no job on the queue; one that goes on is printed.
+TEST_F(CupsPrinting, ADocumentStoppedWhileItIsMadeLeavesNoJob) {
+  using namespace glimra::platform;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "glimra";
+  char *argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  const PrinterName queue{"cups", "glimra-test", "CUPS:"};
+  PageFormat format;
+  ASSERT_TRUE(glimra::qt::printerFormat(queue, &format));
+  Surface surface;
+  surface.reset(format.width, format.height, 0x3366CC);
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped" : "going on");
+    bool ending = false;
+    PrintJob job{queue, format, "doc", 0, [&] { return !(ending && stop); }};
+    ASSERT_TRUE(glimra::qt::startDocument(job));
+    ASSERT_TRUE(glimra::qt::printPage(job, PrintedPage{surface, RECT{0, 0, format.width, format.height}}));
+    const std::string jobsBefore = run("lpstat -W all -o glimra-test").value_or("?");
+    ending = true;
+    EXPECT_EQ(glimra::qt::endDocument(job, true), !stop);
+    if (stop) {
+      EXPECT_EQ(run("lpstat -W all -o glimra-test").value_or("?"), jobsBefore) << "a job was queued";
+    }
+  }
+  EXPECT_TRUE(awaitPdf(folder + "/out")) << "the document that went on was not printed";
 }
 
 }  // namespace

@@ -126,5 +126,34 @@ TEST_F(PdfPrinting, AnAbandonedDocumentLeavesNoFileAndKeepsAnOldOne) {
   EXPECT_FALSE(glimra::qt::startDocument(nowhere));
 }
 
+// While the PDF is written the program goes on (its cancel box paints and
+// takes keys), and the last word is asked before the file is put in place:
+// a stop then leaves no file and keeps an old one.
+TEST_F(PdfPrinting, TheProgramGoesOnWhileTheDocumentIsWrittenAndMayStopIt) {
+  using namespace glimra::platform;
+  Surface surface;
+  surface.reset(2550, 3300, 0x3366CC);
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "going on");
+    std::ofstream(pdf) << "old";
+    bool ending = false;
+    int askedWhileEnding = 0;
+    PrintJob job{{"pdf", "Office", pdf}, {2550, 3300, 300, 300}, "doc", 0, [&] {
+                   if (!ending) return true;
+                   ++askedWhileEnding;
+                   return !stop;
+                 }};
+    ASSERT_TRUE(glimra::qt::startDocument(job));
+    ASSERT_TRUE(glimra::qt::printPage(job, PrintedPage{surface, RECT{0, 0, 2550, 3300}}));
+    ending = true;
+    EXPECT_EQ(glimra::qt::endDocument(job, true), !stop);
+    EXPECT_GE(askedWhileEnding, 1);
+    std::ifstream in(pdf);
+    std::string start;
+    in >> start;
+    EXPECT_EQ(start, stop ? "old" : "%PDF-1.4");
+  }
+}
+
 }  // namespace
 }  // namespace qt_print_test
