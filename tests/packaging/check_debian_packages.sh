@@ -2,16 +2,18 @@
 # Builds the Debian packages of a build with CPack into a temporary folder
 # and runs lintian on them: any error fails (warnings are shown). Exits 77
 # (skipped) without lintian.
-# Usage: check_debian_packages.sh BUILD_DIR
+# Usage: check_debian_packages.sh BUILD_DIR PACKAGE...
 set -euo pipefail
 build=$1
+shift
+packages=("$@")
 command -v lintian >/dev/null || { echo "lintian is missing (scripts/install-deps installs it)"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
-for package in libquor1 libquor-dev quor-tools glimra; do
+for package in "${packages[@]}"; do
   [ -f "$work/${package}_"*.deb ] || fail "no $package package was built"
 done
 # Each package's programs come with their manual pages.
