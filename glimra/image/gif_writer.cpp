@@ -31,7 +31,14 @@ static void writeColourTable(GifOutput &out, const BITMAPINFOHEADER &header) {
   for (int i = 0; i < padding; ++i) putGifByte(out, 0);
 }
 
-bool writeGif(const char *name, HGLOBAL dib, bool interlaced) {
+// The Graphic Control Extension that marks index transparent (no delay, no
+// disposal).
+static void writeTransparency(GifOutput &out, int index) {
+  const uint8_t extension[8] = {0x21, 0xF9, 4, 0x01, 0, 0, static_cast<uint8_t>(index), 0};
+  writeGifDirect(out, extension, sizeof extension);
+}
+
+bool writeGif(const char *name, HGLOBAL dib, bool interlaced, int transparentIndex) {
   if (!dib) return false;
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   if (!header || !canWrite(*header)) {
@@ -47,12 +54,14 @@ bool writeGif(const char *name, HGLOBAL dib, bool interlaced) {
   GifOutput out;
   startGifOutput(out, file);
 
-  uint8_t screen[13] = {'G', 'I', 'F', '8', '7', 'a'};
+  const bool transparent = transparentIndex >= 0 && transparentIndex < (1 << bits);
+  uint8_t screen[13] = {'G', 'I', 'F', '8', transparent ? uint8_t{'9'} : uint8_t{'7'}, 'a'};
   put16(screen + 6, header->biWidth);
   put16(screen + 8, header->biHeight);
   screen[10] = static_cast<uint8_t>(0x80 | (bits - 1));
   writeGifDirect(out, screen, sizeof screen);
   writeColourTable(out, *header);
+  if (transparent) writeTransparency(out, transparentIndex);
 
   uint8_t descriptor[10] = {0x2C};
   put16(descriptor + 5, header->biWidth);

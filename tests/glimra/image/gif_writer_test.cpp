@@ -1,5 +1,6 @@
 // The GIF encoder: the bytes of the file it writes, what it refuses, and
 // files that our decoder, giflib and Pillow all read back to the same pixels.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include "glimra/app/viewer_state.h"
@@ -21,9 +22,9 @@ namespace {
 class GifWriterTest : public ImageBlocksTest {
  protected:
   // Writes the image and answers the file's bytes (empty when refused).
-  Bytes write(HGLOBAL dib, bool interlaced = false) {
+  Bytes write(HGLOBAL dib, bool interlaced = false, int transparentIndex = kNoTransparentIndex) {
     const std::string path = dir_.file("out" + std::to_string(files_++) + ".gif");
-    if (!writeGif(path.c_str(), dib, interlaced)) return {};
+    if (!writeGif(path.c_str(), dib, interlaced, transparentIndex)) return {};
     last_ = path;
     return readFileBytes(path);
   }
@@ -62,6 +63,39 @@ TEST_F(GifWriterTest, HeaderTableAndCodeSizeFollowTheBitCount) {
     EXPECT_EQ(raster.codes[0].value, 1 << c.minCodeSize);
     EXPECT_EQ(raster.codes[0].width, c.minCodeSize + 1);
     EXPECT_TRUE(raster.trailerFollows);
+  }
+}
+
+// The transparent index giflib reads from the file's first image; -1 for none.
+int giflibTransparentIndex(const std::string &path) {
+  int error = 0;
+  GifFileType *gif = DGifOpenFileName(path.c_str(), &error);
+  if (!gif) return -2;
+  GraphicsControlBlock control = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+  if (DGifSlurp(gif) != GIF_OK || DGifSavedExtensionToGCB(gif, 0, &control) != GIF_OK) control.TransparentColor = -1;
+  DGifCloseFile(gif, &error);
+  return control.TransparentColor;
+}
+
+TEST_F(GifWriterTest, TransparentColourMakesAGif89aWithAControlExtensionOnlyThen) {
+  struct Case {
+    int transparentIndex;
+    char version;
+    int readBack;  // -1: no transparent colour
+  } cases[] = {{3, '9', 3}, {0, '9', 0}, {kNoTransparentIndex, '7', -1}, {16, '7', -1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.transparentIndex);
+    const Bytes file = write(keep(makePackedDib(6, 2, 4, distinctColours(16), noise(6, 2, 16, 9))), false,
+                             c.transparentIndex);
+    ASSERT_GT(file.size(), 13u + 48u + 8u);
+    EXPECT_EQ(file[4], c.version);
+    const Bytes afterTable(file.begin() + 13 + 48, file.begin() + 13 + 48 + 8);
+    if (c.readBack >= 0) {
+      EXPECT_EQ(afterTable, (Bytes{0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(c.readBack), 0})) << hex(afterTable);
+    } else {
+      EXPECT_EQ(afterTable[0], 0x2C) << "the image descriptor follows the table";
+    }
+    EXPECT_EQ(giflibTransparentIndex(last_), c.readBack);
   }
 }
 
