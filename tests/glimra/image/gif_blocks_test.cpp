@@ -20,22 +20,13 @@ Bytes graphicControl(int packed, int delay, int transparent) {
           static_cast<uint8_t>(delay >> 8), static_cast<uint8_t>(transparent), 0};
 }
 
-Bytes looping(int count) {
-  Bytes out = {0x21, 0xFF, 11};
-  for (char c : std::string("NETSCAPE2.0")) out.push_back(static_cast<uint8_t>(c));
-  for (uint8_t b : Bytes{3, 1, static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8), 0}) {
-    out.push_back(b);
-  }
-  return out;
-}
-
 // Two frames: a transparent one restored to background after 7 hundredths,
 // then an interlaced one with its own table; a comment between them.
 Bytes animation() {
   ImageSpec second{2, 1, 3, 2};
   second.interlaced = true;
   second.localColourBits = 2;
-  return concat({gifScreen({5, 4, 3, 6}), looping(0), graphicControl((2 << 2) | 1, 7, 5), gifDescriptor({0, 0, 5, 4}),
+  return concat({gifScreen({5, 4, 3, 6}), gifLooping(0), graphicControl((2 << 2) | 1, 7, 5), gifDescriptor({0, 0, 5, 4}),
                  referenceRaster(3, std::vector<uint8_t>(20, 5)), Bytes{0x21, 0xFE, 2, 'h', 'i', 0},
                  graphicControl((1 << 2) | 2, 300, 0), gifDescriptor(second),
                  referenceRaster(2, std::vector<uint8_t>(6, 3)), Bytes{0x3B}});
@@ -144,7 +135,7 @@ TEST(GifBlocksTest, DamageStopsTheWalkWithItsReasonKeepingWhatCameBefore) {
 }
 
 TEST(GifBlocksTest, LoopCountIsTheApplicationExtensionsAndMinusOneWithout) {
-  const Bytes once = concat({gifScreen({1, 1, 1}), looping(3), gifDescriptor({0, 0, 1, 1}),
+  const Bytes once = concat({gifScreen({1, 1, 1}), gifLooping(3), gifDescriptor({0, 0, 1, 1}),
                              referenceRaster(2, {1}), Bytes{0x3B}});
   const Bytes plain = simpleGif({1, 1, 1}, {0, 0, 1, 1}, 2, {1});
   for (const auto &[bytes, loops] : {std::pair{once, 3}, std::pair{plain, -1}}) {

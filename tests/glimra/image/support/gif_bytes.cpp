@@ -124,4 +124,13 @@ Bytes concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+Bytes gifLooping(int count) {
+  Bytes out = {0x21, 0xFF, 11};
+  for (char c : std::string("NETSCAPE2.0")) out.push_back(static_cast<uint8_t>(c));
+  for (uint8_t b : Bytes{3, 1, static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8), 0}) {
+    out.push_back(b);
+  }
+  return out;
+}
+
 }  // namespace imagetest

@@ -79,6 +79,9 @@ Bytes simpleGif(const ScreenSpec &screen, const ImageSpec &image, int minCodeSiz
 
 Bytes concat(std::initializer_list<Bytes> parts);
 
+// The looping application extension with its loop count.
+Bytes gifLooping(int count);
+
 }  // namespace imagetest
 
 #endif
