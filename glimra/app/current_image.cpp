@@ -30,3 +30,24 @@ bool setImageHeader(HGLOBAL header) {
   viewer.imageLoaded = true;
   return true;
 }
+
+void adoptImageDib(HGLOBAL dib) {
+  if (viewer.imageHeader && viewer.imageHeader != viewer.imageDib) GlobalFree(viewer.imageHeader);
+  if (viewer.imageDib) GlobalFree(viewer.imageDib);
+  if (viewer.imagePalette) DeleteObject(viewer.imagePalette);
+  viewer.imageDib = dib;
+  viewer.imageHeader = dib;
+  viewer.paletteIndexed = false;
+  viewer.imagePalette = createDibPalette(dib);
+}
+
+bool adoptComposedFrame(const GifComposition &frame, const Backdrop &backdrop) {
+  int transparentIndex = -1;
+  HGLOBAL dib = indexCanvas(frame, &transparentIndex);
+  if (!dib) dib = flattenCanvas(frame, backdrop);
+  if (!dib) return false;
+  adoptImageDib(dib);
+  viewer.transparentIndex = static_cast<int16_t>(transparentIndex);
+  viewer.imageLoaded = true;
+  return true;
+}

@@ -16,6 +16,7 @@ void releaseImage() {
   viewer.imageBitmap = nullptr;
   viewer.imageHeader = nullptr;
   viewer.workDib = nullptr;
+  viewer.transparentIndex = -1;
   // Deferred work belongs to the image it was asked for, never to the next.
   viewer.gifDecodePending = false;
   viewer.pendingDither = {};

@@ -69,6 +69,8 @@ struct ViewerState {
   bool gifDecodePending = false;
   uint32_t fileDataOffset = 0;
   PendingDither pendingDither = {};
+  // The transparent colour of imageDib (an index of its table; -1: none).
+  int16_t transparentIndex = -1;
 };
 
 extern ViewerState viewer;

@@ -4,13 +4,15 @@
 
 static const ToolCommand kCommands[] = {
     {"info", "FILE", runInfo},
-    {"convert", "IN OUT [-g|--gif | -B|--bmp] [-b|--bpp 1|4|8|24] [-r|--rle] [-i|--interlace]", runConvert},
+    {"convert", "IN OUT [-f|--frame N] [-g|--gif | -B|--bmp] [-b|--bpp 1|4|8|24] [-r|--rle] [-i|--interlace]",
+     runConvert},
     {"resize", "IN OUT (-t|--times 2|3 | -s|--shrink 2|3 | -T|--to WxH [-k|--keep-aspect]) [output options]",
      runResize},
     {"dither", "IN OUT (-v|--vga16 | -a|--alt16 | -m|--mono) [-n|--no-shadow] [output options]", runDither},
     {"mirror", "IN OUT [output options]", runMirror},
     {"flip", "IN OUT [output options]", runFlip},
     {"trim", "IN OUT LEFT TOP RIGHT BOTTOM [output options]", runTrim},
+    {"frames", "IN OUTDIR [-c|--background RRGGBB]", runFrames},
 };
 
 const ToolCommand *findToolCommand(const char *name) {

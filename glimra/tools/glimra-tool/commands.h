@@ -29,5 +29,6 @@ int runDither(int argc, char **argv);
 int runMirror(int argc, char **argv);
 int runFlip(int argc, char **argv);
 int runTrim(int argc, char **argv);
+int runFrames(int argc, char **argv);
 
 #endif

@@ -110,6 +110,8 @@ static bool prepareDib(int bitCount, uint32_t compression) {
   BITMAPINFOHEADER header;
   if (!readDibInfo(viewer.imageHeader, &header) || !viewer.imageDib) return false;
   if (header.biBitCount == bitCount && header.biCompression == compression) return true;
+  // Other colours: a transparent one is gone.
+  viewer.transparentIndex = -1;
   if (!viewer.imageBitmap) viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
   if (!viewer.imageBitmap) return false;
   HGLOBAL converted = bitmapToDib(viewer.imageBitmap, compression, bitCount, viewer.imagePalette);
@@ -144,7 +146,8 @@ int writeOutputImage(const OutputOptions &options) {
   }
   errno = 0;
   const bool written =
-      gif ? writeGif(options.path, viewer.imageDib, options.interlace) : writeBmp(options.path, viewer.imageDib);
+      gif ? writeGif(options.path, viewer.imageDib, options.interlace, viewer.transparentIndex)
+          : writeBmp(options.path, viewer.imageDib);
   if (written) return kExitDone;
   const std::string text = std::string(gif ? "Unable to save GIF File" : "Unable to save the specified file") + " '" +
                            options.path + "'";

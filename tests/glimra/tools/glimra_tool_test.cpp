@@ -31,6 +31,10 @@ ToolRun shell(const std::string &command, const std::string &errFile) {
   return {result.code, result.out, readFileText(errFile)};
 }
 
+// The first line of text, with its line break: info's line for every kind
+// of picture (a GIF's frame lines follow it).
+std::string firstLine(const std::string &text) { return text.substr(0, text.find('\n') + 1); }
+
 class GlimraToolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -98,7 +102,7 @@ TEST_F(GlimraToolTest, InfoPrintsKindSizeCompressionAndColours) {
     SCOPED_TRACE(c.file);
     const ToolRun run = tool("info " + path(c.file));
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, c.line);
+    EXPECT_EQ(firstLine(run.out), c.line);
     EXPECT_EQ(run.err, "");
   }
 }
@@ -234,7 +238,7 @@ TEST_F(GlimraToolTest, OptionsInEveryFormGetoptReads) {
     const ToolRun run = shell("cd " + tool_test::shellQuoted(dir_) + " && " + tool_test::toolPath() + " " + args,
                               dir_ + "/tool.err");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(tool("info " + path("out.bmp")).out, std::string(c.info) + "\n");
+    EXPECT_EQ(firstLine(tool("info " + path("out.bmp")).out), std::string(c.info) + "\n");
   }
 }
 
@@ -296,7 +300,7 @@ TEST_F(GlimraToolTest, ConvertedFilesHoldTheSamePixels) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFileText(path(c.out)).substr(0, c.gif ? 3 : 2), c.gif ? "GIF" : "BM");
-    EXPECT_EQ(tool("info " + path(c.out)).out, c.info + "\n");
+    EXPECT_EQ(firstLine(tool("info " + path(c.out)).out), c.info + "\n");
     const bool runLength = c.info.find("RLE") != std::string::npos;
     if (runLength && !magick_) continue;
     const std::string expected = pillowRgb(path(c.in));
