@@ -7,6 +7,7 @@
 #include "glimra/app/edit_commands.h"
 #include "glimra/app/file_commands.h"
 #include "glimra/app/full_screen.h"
+#include "glimra/app/playback.h"
 #include "glimra/app/print_command.h"
 #include "glimra/app/transform.h"
 #include "glimra/app/viewer_state.h"
@@ -45,6 +46,21 @@ constexpr ResizeCommand kResizeCommands[] = {
     {IDM_RESIZE_1024, 0, false, 1024, 768},
 };
 
+// The commands that work on the picture: a playing GIF's frame shown
+// becomes it first.
+constexpr UINT kPictureCommands[] = {
+    IDM_SAVE,        IDM_PRINT,        IDM_COPY,       IDM_RESIZE_X2,   IDM_RESIZE_X3,   IDM_RESIZE_VGA,
+    IDM_RESIZE_800,  IDM_RESIZE_1024,  IDM_RESIZE_HALF, IDM_RESIZE_THIRD, IDM_TRIM,        IDM_MIRROR,
+    IDM_FLIP,        IDM_VGA_DITHER,   IDM_MONO_DITHER, IDM_ALT_DITHER,
+};
+
+bool worksOnPicture(UINT command) {
+  for (UINT c : kPictureCommands) {
+    if (c == command) return true;
+  }
+  return false;
+}
+
 bool toggleOption(UINT command) {
   for (const OptionCommand &option : kOptionCommands) {
     if (option.command != command) continue;
@@ -70,6 +86,7 @@ void dither(HWND window, const RGBQUAD *palette, int colourCount) {
 }  // namespace
 
 int16_t doCommand(HWND window, UINT command) {
+  if (worksOnPicture(command)) holdShownFrame(window);
   if (toggleOption(command) || resize(window, command)) return 1;
   switch (command) {
     case IDM_EXIT:

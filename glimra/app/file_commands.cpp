@@ -95,7 +95,7 @@ void proposedName(char *name, size_t size) {
 bool writeChosenFormat(uint16_t format) {
   if ((format & kFormatGif) != 0) {
     viewer.optInterlaceGif = (format & kFormatInterlace) != 0;
-    if (writeGif(viewer.fileName, viewer.imageDib, viewer.optInterlaceGif)) return true;
+    if (writeGif(viewer.fileName, viewer.imageDib, viewer.optInterlaceGif, viewer.transparentIndex)) return true;
     showWarning("Unable to save GIF File");
     return false;
   }
@@ -135,7 +135,10 @@ int16_t saveFileCommand(HWND window) {
   Choice choice = chosenFormat(format);
   // An image drawn from its file is read from it while the name is still
   // its own.
+  const HGLOBAL before = viewer.imageDib;
   HGLOBAL prepared = prepareSaveDib(choice.compression, choice.bitCount);
+  // A converted picture has other colours: its transparent colour is gone.
+  if (prepared != before) viewer.transparentIndex = -1;
   if (prepared == nullptr) {
     showWarning("Unable to save the specified file");
     return 0;

@@ -28,6 +28,7 @@ void openFullScreen(HWND main, bool maximised) {
   // A popup has neither caption nor border to begin with.
   HWND window = CreateWindow("GlimraZ", "", WS_POPUP, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1,
                              nullptr, nullptr, viewer.appInstance, nullptr);
+  viewer.fullScreenWindow = window;
   if (window) ShowWindow(window, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
 }
 
@@ -35,6 +36,9 @@ LRESULT fullScreenWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_PAINT:
       paintFullScreen(window);
+      return 0;
+    case WM_DESTROY:
+      if (viewer.fullScreenWindow == window) viewer.fullScreenWindow = nullptr;
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -1,5 +1,6 @@
 #include "glimra/app/image_forms.h"
 
+#include "glimra/app/checker_view.h"
 #include "glimra/app/current_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/device_bitmap.h"
@@ -7,9 +8,11 @@
 void dropDeviceBitmap() {
   if (viewer.imageBitmap) DeleteObject(viewer.imageBitmap);
   viewer.imageBitmap = nullptr;
+  dropCheckerView();
 }
 
 void rebuildDeviceBitmap() {
+  refreshCheckerView();
   if (viewer.optMemoryImage && !viewer.optMemoryDibsOnly)
     viewer.imageBitmap = dibToBitmap(viewer.imageDib, viewer.imagePalette);
 }

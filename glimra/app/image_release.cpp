@@ -1,9 +1,11 @@
 #include "glimra/app/image_release.h"
 
 #include "glimra/app/current_image.h"
+#include "glimra/app/playback.h"
 #include "glimra/app/viewer_state.h"
 
 void releaseImage() {
+  endPlayback();
   if (viewer.imagePalette) DeleteObject(viewer.imagePalette);
   if (viewer.imageBitmap) DeleteObject(viewer.imageBitmap);
   if (viewer.imageHeader && viewer.imageHeader != viewer.imageDib) GlobalFree(viewer.imageHeader);

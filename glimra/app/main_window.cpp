@@ -11,6 +11,7 @@
 #include "glimra/app/open_image.h"
 #include "glimra/app/paint.h"
 #include "glimra/app/palette_messages.h"
+#include "glimra/app/playback.h"
 #include "glimra/app/scroll_ranges.h"
 #include "glimra/app/scrolling.h"
 #include "glimra/app/selection.h"
@@ -97,7 +98,10 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (viewer.pendingDither.colourCount != 0 && !viewer.optCleanBackground) return 0;
       return DefWindowProc(window, message, wParam, lParam);
     case WM_KEYDOWN:
-      postScrollForKey(window, static_cast<UINT>(wParam), false);
+      if (!playbackKey(window, static_cast<UINT>(wParam))) postScrollForKey(window, static_cast<UINT>(wParam), false);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kPlaybackTimer) advancePlayback(window);
       return 0;
     case WM_KEYUP:
       postScrollForKey(window, static_cast<UINT>(wParam), true);

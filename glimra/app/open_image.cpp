@@ -3,6 +3,7 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/dropped_files.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/playback.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
@@ -110,6 +111,7 @@ bool openImage(HWND window) {
       return false;
     }
   }
+  if (window && viewer.imageIsGif && !viewer.gifDecodePending) startPlayback(window);
   if (window) updateTitleAndSize(window);
   return true;
 }

@@ -1,11 +1,13 @@
 #include "glimra/app/paint.h"
 
 #include "glimra/app/busy.h"
+#include "glimra/app/checker_view.h"
 #include "glimra/app/current_image.h"
 #include "glimra/app/draw_from_file.h"
 #include "glimra/app/drawing.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/playback.h"
 #include "glimra/app/selection.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
@@ -63,11 +65,12 @@ bool ditherOntoWindow(HDC dc) {
   return !viewer.quitRequested;
 }
 
-// After deferred work: the last rows shown at once, the normal title again
-// (it also asks for a normal paint), then the device bitmap for fast paints,
-// which takes a while for a big picture.
-void finishDeferredWork() {
+// After deferred work: the last rows shown at once, a GIF's frames set to
+// play, the normal title again (it also asks for a normal paint), then the
+// device bitmap for fast paints, which takes a while for a big picture.
+void finishDeferredWork(bool gifDecoded) {
   GdiFlush();
+  if (gifDecoded) startPlayback(viewer.mainWindow);
   updateTitleAndSize(viewer.mainWindow);
   MSG message;
   PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);  // the desktop shows the title; nothing is dispatched
@@ -78,13 +81,16 @@ void finishDeferredWork() {
 // answers true when a dither was cut short by a close request, after which
 // the image is to be released.
 bool drawImage(HWND window, HDC dc) {
-  if (viewer.imageBitmap && !viewer.optDirectDib) {
+  const bool workPending = gifDecodeIsPending() || viewer.pendingDither.colourCount != 0;
+  if (!workPending && drawCheckerView(dc)) {
+    // Transparent pixels on the checkerboard, or a GIF's frame.
+  } else if (viewer.imageBitmap && !viewer.optDirectDib) {
     blitBitmap(dc, viewer.imageBitmap, SRCCOPY);
   } else if (viewer.imageDib && gifDecodeIsPending()) {
-    if (decodeGifOntoWindow(dc)) finishDeferredWork();
+    if (decodeGifOntoWindow(dc)) finishDeferredWork(true);
   } else if (viewer.imageDib && viewer.pendingDither.colourCount != 0) {
     if (ditherOntoWindow(dc)) {
-      finishDeferredWork();
+      finishDeferredWork(false);
     } else if (viewer.quitRequested) {
       return true;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glimra/app/checker_view.h"
 #include "glimra/app/draw_from_file.h"
 #include "glimra/app/drawing.h"
 #include "glimra/app/print_job.h"
@@ -49,7 +50,7 @@ void printImage(HWND window, HDC dc, int x0, int y0, int width, int height) {
   const PrintedArea area = printedArea(header);
   if (viewer.imageDib) {
     const int32_t fromBottom = header.biHeight - (area.top + area.height);
-    stretchDib(dc, x0, y0, width, height, viewer.imageDib, area.left, fromBottom, area.width, area.height, SRCCOPY);
+    stretchDib(dc, x0, y0, width, height, shownPicture(), area.left, fromBottom, area.width, area.height, SRCCOPY);
   } else if (viewer.fileName[0] != '\0') {
     drawFromFileInto(window, dc, area, x0, y0, width, height);
   }

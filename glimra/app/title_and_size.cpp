@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "glimra/app/current_image.h"
+#include "glimra/app/playback.h"
 #include "glimra/app/scroll_ranges.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
@@ -27,10 +28,12 @@ const char *compressionSuffix(DWORD compression) {
 }
 
 void setImageTitle(HWND window, const BITMAPINFOHEADER &info) {
-  char title[kFileNameSize + 64];
-  std::snprintf(title, sizeof title, "%s (%s %dx%dx%d%s)", "Glimra", baseName(viewer.fileName),
+  char title[kFileNameSize + 96];
+  char frame[48];
+  playbackTitleSuffix(frame, sizeof frame);
+  std::snprintf(title, sizeof title, "%s (%s %dx%dx%d%s)%s", "Glimra", baseName(viewer.fileName),
                 static_cast<int>(info.biWidth), static_cast<int>(info.biHeight), info.biBitCount,
-                compressionSuffix(info.biCompression));
+                compressionSuffix(info.biCompression), frame);
   SetWindowText(window, title);
 }
 

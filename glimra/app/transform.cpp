@@ -87,6 +87,8 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
     return;
   }
   dropDeviceBitmap();
+  // A dither's colours are its palette's: the transparent colour is gone.
+  if (palette) viewer.transparentIndex = -1;
 
   // A header that is the image itself must not change before the image is
   // read; it is set aside and becomes the new image's own header.

@@ -12,6 +12,8 @@
 // Room for any path of this system.
 constexpr int kFileNameSize = OFS_MAXPATHNAME;
 
+struct Playback;
+
 // A dither put off to the next paint; colourCount 0 means none.
 struct PendingDither {
   int16_t colourCount;
@@ -69,8 +71,14 @@ struct ViewerState {
   bool gifDecodePending = false;
   uint32_t fileDataOffset = 0;
   PendingDither pendingDither = {};
-  // The transparent colour of imageDib (an index of its table; -1: none).
+  // The transparent colour of imageDib (an index of its table; -1: none),
+  // and the picture as it is shown, its transparent pixels on the
+  // checkerboard (a 24-bit block; null for a picture without them).
   int16_t transparentIndex = -1;
+  HGLOBAL checkerView = nullptr;
+  // The frames of the GIF being played; null for a still picture.
+  Playback *playback = nullptr;
+  HWND fullScreenWindow = nullptr;
 };
 
 extern ViewerState viewer;

@@ -25,6 +25,12 @@ constexpr const char *kUsage =
     "  -h, --help     show this text and end\n"
     "  -V, --version  show the version and end\n"
     "\n"
+    "An animated GIF plays as its frames say; transparent pixels show on a\n"
+    "grey and white checkerboard. Keys in the window, besides the scrolling\n"
+    "keys and F2:\n"
+    "  Space          pause or resume the frames\n"
+    "  N, B           the next or the previous frame, while paused\n"
+    "\n"
     "Exit status: 0 after the window is closed, 2 for bad usage, 3 when FILE\n"
     "cannot be opened.\n";
 
