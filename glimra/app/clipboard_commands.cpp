@@ -15,10 +15,11 @@
 
 namespace {
 
-constexpr UINT kOfferedFormats[] = {CF_DIB, CF_BITMAP, CF_PALETTE};
+// The last only for a picture with a transparent colour.
+constexpr UINT kOfferedFormats[] = {CF_DIB, CF_BITMAP, CF_PALETTE, CF_DIBV5};
 
 void freeRendering(UINT format, HANDLE data) {
-  if (format == CF_DIB) {
+  if (format == CF_DIB || format == CF_DIBV5) {
     GlobalFree(static_cast<HGLOBAL>(data));
   } else {
     DeleteObject(static_cast<HGDIOBJ>(data));
@@ -70,7 +71,9 @@ void pasteBitmap(HWND window, HBITMAP bitmap, HPALETTE palette) {
 int16_t copyToClipboard(HWND window) {
   if (!viewer.imageLoaded || !OpenClipboard(window)) return 0;
   EmptyClipboard();
-  for (UINT format : kOfferedFormats) SetClipboardData(format, nullptr);
+  for (UINT format : kOfferedFormats) {
+    if (format != CF_DIBV5 || viewer.transparentIndex >= 0) SetClipboardData(format, nullptr);
+  }
   CloseClipboard();
   return 1;
 }

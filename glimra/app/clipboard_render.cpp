@@ -6,6 +6,7 @@
 #include "glimra/image/bmp_reader.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
+#include "glimra/ops/composed_picture.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ HGLOBAL renderDib() {
   return viewer.fileName[0] != '\0' ? loadWholeImage() : nullptr;
 }
 
+// The picture or its selection with each pixel's opacity, for a picture
+// with a transparent colour.
+HGLOBAL renderOpacity() {
+  if (viewer.transparentIndex < 0 || !viewer.imageDib) return nullptr;
+  BITMAPINFOHEADER header;
+  readDibInfo(viewer.imageDib, &header);
+  const RECT whole = {0, 0, header.biWidth, header.biHeight};
+  return withOpacity(viewer.imageDib, viewer.transparentIndex, selectionIsEmpty() ? whole : selectionArea());
+}
+
 }  // namespace
 
 HANDLE renderClipboardFormat(UINT format) {
@@ -75,6 +86,8 @@ HANDLE renderClipboardFormat(UINT format) {
       return renderBitmap();
     case CF_DIB:
       return renderDib();
+    case CF_DIBV5:
+      return renderOpacity();
     default:
       return nullptr;
   }

@@ -895,6 +895,9 @@ constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_BITMAP = 2;
 constexpr UINT CF_DIB = 8;
 constexpr UINT CF_PALETTE = 9;
+// A PackedDib of 32 bits per pixel (blue, green, red, then the opacity:
+// 0 transparent, 255 opaque), for pictures with transparent pixels.
+constexpr UINT CF_DIBV5 = 17;
 
 // Opens the clipboard for window (may be null); FALSE while another window
 // has it open.

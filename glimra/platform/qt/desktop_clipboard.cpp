@@ -98,8 +98,39 @@ QImage imageOf(HGLOBAL dib) {
   return image;
 }
 
-QByteArray pngOf(HGLOBAL dib) {
-  QImage image = imageOf(dib);
+// The pixels and opacities of a CF_DIBV5 block; null for a block that is
+// not one.
+QImage imageWithOpacityOf(HGLOBAL dib) {
+  const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
+  if (header == nullptr) return {};
+  QImage image;
+  const uint64_t pixels = 4 * uint64_t(header->biWidth > 0 ? header->biWidth : 0) *
+                          uint64_t(header->biHeight > 0 ? header->biHeight : 0);
+  if (header->biSize == sizeof(BITMAPINFOHEADER) && header->biBitCount == 32 && header->biCompression == BI_RGB &&
+      pixels != 0 && header->biWidth <= kMaxPastedSide && header->biHeight <= kMaxPastedSide &&
+      sizeof(BITMAPINFOHEADER) + pixels <= GlobalSize(dib)) {
+    const int w = header->biWidth, h = header->biHeight;
+    image = QImage(w, h, QImage::Format_ARGB32);
+    const auto *rows = reinterpret_cast<const uint8_t *>(header + 1);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(image.scanLine(y), rows + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4);
+  }
+  GlobalUnlock(dib);
+  return image;
+}
+
+bool offersOpacity() {
+  for (UINT format : clipboardFormats()) {
+    if (format == CF_DIBV5) return true;
+  }
+  return false;
+}
+
+// A PNG of the clipboard's picture, with its transparent pixels when it has
+// them.
+QByteArray offeredPng() {
+  QImage image = offersOpacity() ? imageWithOpacityOf(static_cast<HGLOBAL>(clipboardDataForDesktop(CF_DIBV5)))
+                                 : imageOf(offeredDib());
   if (image.isNull()) return {};
   QByteArray png;
   QBuffer buffer(&png);
@@ -122,7 +153,7 @@ QByteArray paletteBytes() {
 QByteArray renderedAs(const QString &type) {
   if (type == QLatin1String(kDibMimeType)) return blockBytes(offeredDib());
   if (type == QLatin1String(kPaletteMimeType)) return paletteBytes();
-  if (type == QLatin1String(kPngMimeType)) return pngOf(offeredDib());
+  if (type == QLatin1String(kPngMimeType)) return offeredPng();
   if (type == QLatin1String(kBmpMimeType)) return bmpFileOf(offeredDib());
   return {};
 }

@@ -171,5 +171,24 @@ TEST_F(Playback, CanvasPastTheMemoryCeilingLeavesTheFirstImageAsDecoded) {
   EXPECT_FALSE(playing);
 }
 
+TEST_F(Playback, CopyOfATransparentPictureGivesItsPixelsWithTheirOpacity) {
+  std::vector<uint8_t> pixels;  // blue, green, red, opacity
+  runViewer(path("transparent.gif"), {[&] {
+              command(viewer.mainWindow, IDM_COPY);
+              headless::runUntilIdle();
+              ASSERT_TRUE(OpenClipboard(viewer.mainWindow));
+              auto block = static_cast<HGLOBAL>(GetClipboardData(CF_DIBV5));
+              if (const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(block))) {
+                EXPECT_EQ(header->biBitCount, 32);
+                const auto *bytes = reinterpret_cast<const uint8_t *>(header + 1);
+                pixels.assign(bytes, bytes + 8);
+                GlobalUnlock(block);
+              }
+              CloseClipboard();
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace viewer_test
