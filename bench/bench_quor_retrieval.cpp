@@ -1,8 +1,9 @@
 // Retrieving a large document from quor-server over loopback with
-// GET_DOCUMENT, side by side with a plain socket exchange of the same
-// request and response sizes (a peer thread answering canned bytes, the
-// client writing each answer to a file as the library does). The ratio of
-// the two times is the cost of the protocol; peak_rss_growth_kB shows that
+// GET_DOCUMENT, side by side with two peers in the same run: a plain socket
+// exchange of the same request and response sizes, one round trip after
+// another (a peer thread answering canned bytes, the client writing each
+// answer to a file), and a plain copy of the same bytes in one stream (the
+// client reading and writing 1 MiB blocks). peak_rss_growth_kB shows that
 // the client's memory does not grow with the document.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -191,8 +192,49 @@ void BM_PlainSocketExchange(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The peer of the plain copy: sends size bytes in one stream.
+void streamingPeer(int listener, int64_t size) {
+  int fd = accept(listener, nullptr, nullptr);
+  std::vector<char> block(1 << 20, 'p');
+  for (int64_t left = size; left > 0;) {
+    size_t count = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(block.size())));
+    if (!sendAllPlain(fd, block.data(), count)) break;
+    left -= static_cast<int64_t>(count);
+  }
+  close(fd);
+}
+
+void BM_PlainSocketCopy(benchmark::State &state) {
+  int64_t size = state.range(0);
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  listen(listener, 4);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+  std::vector<char> block(1 << 20);
+  for (auto _ : state) {
+    std::thread peer(streamingPeer, listener, size);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    FILE *out = std::fopen("plain.out", "wb");
+    int64_t received = 0;
+    for (ssize_t got; (got = recv(fd, block.data(), block.size(), 0)) > 0; received += got)
+      std::fwrite(block.data(), 1, static_cast<size_t>(got), out);
+    std::fclose(out);
+    close(fd);
+    peer.join();
+    if (received != size) state.SkipWithError("plain copy cut short");
+  }
+  close(listener);
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
 BENCHMARK(BM_QuorGetDocument)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSocketExchange)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSocketCopy)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 // Two documents of repeated text, named by size.
 void writeDocuments(const Setup &s) {

@@ -1,7 +1,10 @@
 // Document retrieval: GET_DOCUMENT fetches a listed title in 29000-byte
-// chunks over a connection of its own into "quor.$$$". A retrieval ends at
-// the document size limit and the whole-call time limit
-// (retrieval_limits.h); what stopped it is logged in "test.out".
+// chunks over a connection of its own into "quor.$$$". A few chunk requests
+// are kept on the way, so that the server reads and sends the next chunk
+// while this one is written, instead of a round trip per chunk; the answers
+// come back in order, and those after the end of a retrieval are left
+// unread. A retrieval ends at the document size limit and the whole-call
+// time limit (retrieval_limits.h); what stopped it is logged in "test.out".
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "quor/transport/header.h"
 #include "quor/transport/record_writers.h"
 #include "quor/transport/requests.h"
+#include "quor/util/memory.h"
 
 using quor::fdc;
 using quor::state;
@@ -24,6 +28,10 @@ using quor::state;
 namespace {
 
 constexpr int64_t kChunkSize = 29000;
+// Requests on the way: their answers (29 KB each) fit in a socket's buffers.
+constexpr int64_t kRequestsAhead = 16;
+// The file is written in blocks of this size rather than a write per chunk.
+constexpr size_t kOutputBuffer = 1 << 20;
 constexpr const char *kDocumentFile = "quor.$$$";
 constexpr const char *kDiagnosticsLog = "test.out";
 
@@ -87,19 +95,33 @@ ChunkOutcome takeAnswer(Retrieval &retrieval, const QUORSearchResponse *info, in
   return ChunkOutcome::kMore;
 }
 
-// Asks for chunk [start, end) of the title and writes its text.
-ChunkOutcome retrieveChunk(Retrieval &retrieval, int64_t start, int64_t end) {
+int64_t chunkEnd(const Retrieval &retrieval, int64_t chunk) {
+  return std::min((chunk + 1) * kChunkSize, static_cast<int64_t>(retrieval.title->length));
+}
+
+// Sends the request for chunk number chunk.
+ChunkOutcome askFor(const Retrieval &retrieval, int64_t chunk) {
   auto &library = state();
   library.request_buffer_length = library.max_length;
   if (generate_retrieval_apdu(library.request_message + kQuorHeaderSize, &library.request_buffer_length,
-                              retrieval.title->ID, 1, static_cast<int32_t>(start), static_cast<int32_t>(end),
-                              retrieval.dtype, retrieval.title->dbname) == nullptr)
+                              retrieval.title->ID, 1, static_cast<int32_t>(chunk * kChunkSize),
+                              static_cast<int32_t>(chunkEnd(retrieval, chunk)), retrieval.dtype,
+                              retrieval.title->dbname) == nullptr)
     return ChunkOutcome::kRequestFailed;
-  int32_t length = exchangeRequest(retrieval.endMs);
+  if (sendRequest(retrieval.endMs)) return ChunkOutcome::kMore;
+  if (monotonicMs() >= retrieval.endMs) logTimeLimit(retrieval);
+  return ChunkOutcome::kExchangeFailed;
+}
+
+// Reads the answer to chunk number chunk and writes its text.
+ChunkOutcome receiveChunk(Retrieval &retrieval, int64_t chunk) {
+  int32_t length = receiveAnswer(retrieval.endMs);
   if (length == 0) {
     if (monotonicMs() >= retrieval.endMs) logTimeLimit(retrieval);
     return ChunkOutcome::kExchangeFailed;
   }
+  int64_t start = chunk * kChunkSize;
+  int64_t end = chunkEnd(retrieval, chunk);
   SearchResponseAPDU *response = readResponse(length);
   if (response == nullptr) {
     logLine("answer not a text record: bytes %lld-%lld", static_cast<long long>(start), static_cast<long long>(end));
@@ -111,15 +133,29 @@ ChunkOutcome retrieveChunk(Retrieval &retrieval, int64_t start, int64_t end) {
   return outcome;
 }
 
-// Runs the chunks of the title; the entry point's result code.
+// Runs the chunks of the title, kRequestsAhead requests on the way; the
+// entry point's result code. A request that cannot be built stops the
+// asking; the chunks asked for before it are still taken.
 int16_t retrieveAll(Retrieval &retrieval) {
-  int64_t length = retrieval.title->length;
-  for (int64_t start = 0; start < length; start += kChunkSize) {
-    if (monotonicMs() >= retrieval.endMs) {
-      logTimeLimit(retrieval);
-      return QUOR_EXCHANGE_FAILED;
+  int64_t chunks = (static_cast<int64_t>(retrieval.title->length) + kChunkSize - 1) / kChunkSize;
+  int64_t askable = chunks;
+  int64_t asked = 0;
+  for (int64_t next = 0; next < chunks; next++) {
+    while (asked < askable && asked < next + kRequestsAhead) {
+      if (monotonicMs() >= retrieval.endMs) {
+        logTimeLimit(retrieval);
+        return QUOR_EXCHANGE_FAILED;
+      }
+      ChunkOutcome sent = askFor(retrieval, asked);
+      if (sent == ChunkOutcome::kExchangeFailed) return QUOR_EXCHANGE_FAILED;
+      if (sent == ChunkOutcome::kRequestFailed) {
+        askable = asked;
+        break;
+      }
+      asked++;
     }
-    switch (retrieveChunk(retrieval, start, std::min(start + kChunkSize, length))) {
+    if (next == asked) return QUOR_REQUEST_FAILED;
+    switch (receiveChunk(retrieval, next)) {
       case ChunkOutcome::kMore:
         continue;
       case ChunkOutcome::kEnd:
@@ -137,6 +173,8 @@ int16_t retrieveAll(Retrieval &retrieval) {
 int16_t retrieveIntoFile(Retrieval &retrieval) {
   FILE *output = std::fopen(kDocumentFile, "wb");
   if (output == nullptr) return QUOR_EXCHANGE_FAILED;
+  void *buffer = fs_malloc(kOutputBuffer);
+  std::setvbuf(output, static_cast<char *>(buffer), _IOFBF, kOutputBuffer);
   retrieval.output = output;
   int16_t result = QUOR_EXCHANGE_FAILED;
   if (retrieval.title->length > retrieval.limits.documentBytes) {
@@ -149,6 +187,7 @@ int16_t retrieveIntoFile(Retrieval &retrieval) {
   // A file that could not be written completely is a failed retrieval.
   bool written = std::ferror(output) == 0;
   if (std::fclose(output) != 0 || !written) result = QUOR_EXCHANGE_FAILED;
+  fs_free(buffer);
   return result;
 }
 

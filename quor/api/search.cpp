@@ -95,6 +95,20 @@ int32_t exchangeRequest(int64_t endMs) {
                               library.response_message, library.max_length, library.connection, endMs);
 }
 
+bool sendRequest(int64_t endMs) {
+  auto &library = state();
+  int32_t length = library.max_length - library.request_buffer_length;
+  writeQUORPacketHeader(library.request_message, length, 'z', "quor      ", ' ', ' ', '2');
+  return library.connection != -1 &&
+         sendAll(library.connection, library.request_message, length + kQuorHeaderSize, exchangeLimitsBy(endMs));
+}
+
+int32_t receiveAnswer(int64_t endMs) {
+  auto &library = state();
+  if (library.connection == -1) return 0;
+  return receiveResponse(library.connection, library.response_message, library.max_length, exchangeLimitsBy(endMs));
+}
+
 SearchResponseAPDU *readResponse(int32_t length) {
   const char *apdu = state().response_message + kQuorHeaderSize;
   SearchResponseAPDU *response = nullptr;

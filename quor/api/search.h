@@ -33,6 +33,16 @@ bool connectFresh(const char *server_name, int32_t port);
 // at the latest; its APDU length, or 0.
 int32_t exchangeRequest(int64_t endMs = INT64_MAX);
 
+// Sends the request written after the header in request_message, as
+// exchangeRequest does, without waiting for its answer: the answers to
+// requests sent ahead come back in order. False when it could not be sent
+// by endMs (monotonicMs clock) or within the exchange limits.
+bool sendRequest(int64_t endMs);
+
+// Reads the next answer on the open connection into response_message by
+// endMs at the latest; its APDU length, or 0.
+int32_t receiveAnswer(int64_t endMs);
+
 // Decodes the search response of length bytes in response_message with its
 // QUORSearchResponse; null when it cannot be decoded or carries none.
 SearchResponseAPDU *readResponse(int32_t length);

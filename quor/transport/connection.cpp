@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,7 +38,12 @@ int connectTo(const addrinfo *address, const IoLimits &limits) {
   bool connected = fd <= INT16_MAX && flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
   if (connected && connect(fd, address->ai_addr, address->ai_addrlen) != 0)
     connected = (errno == EINPROGRESS || errno == EINTR) && finishConnect(fd, limits);
-  if (connected && fcntl(fd, F_SETFL, flags) == 0) return fd;
+  // Every message goes out in one send: holding back a small one until the
+  // last is acknowledged (Nagle) only delays requests sent ahead.
+  int noDelay = 1;
+  if (connected && fcntl(fd, F_SETFL, flags) == 0 &&
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay) == 0)
+    return fd;
   close(fd);
   return -1;
 }

@@ -4,6 +4,8 @@
 // that has gone) and interrupted calls are retried.
 #include "quor/transport/exchange.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -16,14 +18,26 @@
 
 namespace {
 
-// One recv once the socket is readable: bytes read, 0 at end, -1 on error
-// or when a limit passed.
+// Acknowledges what arrived at once. A server that sends the tail of a
+// response in a segment of its own holds it back until the bytes before are
+// acknowledged; a delayed acknowledgement would stall every such response
+// for tens of milliseconds. The kernel drops the setting by itself, so it
+// is renewed after every read.
+void acknowledgeNow(int fd) {
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+}
+
+// One recv, waiting for the socket to be readable only when nothing has
+// arrived yet: bytes read, 0 at end, -1 on error or when a limit passed.
 ssize_t receive(int fd, char *buf, size_t count, const IoLimits &limits) {
   for (;;) {
-    if (!waitReady(fd, POLLIN, limits)) return -1;
     ssize_t got = recv(fd, buf, count, MSG_DONTWAIT);
+    if (got > 0) acknowledgeNow(fd);
     if (got >= 0) return got;
-    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (!waitReady(fd, POLLIN, limits)) return -1;
   }
 }
 
@@ -47,11 +61,6 @@ int32_t findHeaderStart(int fd, char *message, int32_t skipLimit, const IoLimits
   }
 }
 
-IoLimits exchangeLimits() {
-  NetworkTimeouts timeouts = networkTimeouts();
-  return limitsFor(timeouts.idleMs, timeouts.exchangeMs);
-}
-
 // transport_message within limits.
 int32_t exchangeWithin(int32_t connection, char *request_message, int32_t request_length, char *response_message,
                        int32_t response_buffer_length, const IoLimits &limits) {
@@ -59,6 +68,20 @@ int32_t exchangeWithin(int32_t connection, char *request_message, int32_t reques
   if (!waitReady(connection, POLLIN | POLLOUT, limits, &ready)) return 0;
   if ((ready & POLLOUT) != 0 && !sendAll(connection, request_message, request_length + kQuorHeaderSize, limits))
     return 0;
+  return receiveResponse(connection, response_message, response_buffer_length, limits);
+}
+
+}  // namespace
+
+IoLimits exchangeLimitsBy(int64_t endMs) {
+  NetworkTimeouts timeouts = networkTimeouts();
+  IoLimits limits = limitsFor(timeouts.idleMs, timeouts.exchangeMs);
+  limits.endMs = std::min(limits.endMs, endMs);
+  return limits;
+}
+
+int32_t receiveResponse(int32_t connection, char *response_message, int32_t response_buffer_length,
+                        const IoLimits &limits) {
   int32_t held = findHeaderStart(connection, response_message, response_buffer_length, limits);
   if (held == 0) return 0;
   int32_t rest = kQuorHeaderSize - held;
@@ -72,13 +95,15 @@ int32_t exchangeWithin(int32_t connection, char *request_message, int32_t reques
   return length;
 }
 
-}  // namespace
-
 bool sendAll(int32_t d, const char *data, int32_t count, const IoLimits &limits) {
   while (count > 0) {
-    if (!waitReady(d, POLLOUT, limits)) return false;
     ssize_t sent = send(d, data, static_cast<size_t>(count), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (sent < 0 && errno == EINTR) continue;
+    // Waits only when the socket's buffer is full.
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitReady(d, POLLOUT, limits)) return false;
+      continue;
+    }
     if (sent <= 0) return false;
     data += sent;
     count -= static_cast<int32_t>(sent);
@@ -98,12 +123,14 @@ int32_t readWithin(int32_t d, char *buf, int32_t nbytes, const IoLimits &limits)
   return total == nbytes ? nbytes : -total;
 }
 
-int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) { return readWithin(d, buf, nbytes, exchangeLimits()); }
+int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes) {
+  return readWithin(d, buf, nbytes, exchangeLimitsBy(INT64_MAX));
+}
 
 int32_t transport_message(int32_t connection, char *request_message, int32_t request_length, char *response_message,
                           int32_t response_buffer_length) {
   return exchangeWithin(connection, request_message, request_length, response_message, response_buffer_length,
-                        exchangeLimits());
+                        exchangeLimitsBy(INT64_MAX));
 }
 
 int32_t interpret_message(char *request_message, int32_t request_length, char *response_message,
@@ -116,7 +143,6 @@ int32_t interpret_message_by(char *request_message, int32_t request_length, char
                              int32_t response_buffer_length, int32_t connection, int64_t endMs) {
   writeQUORPacketHeader(request_message, request_length, 'z', "quor      ", ' ', ' ', '2');
   if (connection == -1) return 0;
-  IoLimits limits = exchangeLimits();
-  limits.endMs = std::min(limits.endMs, endMs);
-  return exchangeWithin(connection, request_message, request_length, response_message, response_buffer_length, limits);
+  return exchangeWithin(connection, request_message, request_length, response_message, response_buffer_length,
+                        exchangeLimitsBy(endMs));
 }

@@ -6,6 +6,10 @@
 
 #include "quor/transport/deadline.h"
 
+// The idle and exchange limits of an exchange starting now (timeouts.h),
+// ending by endMs (monotonicMs clock) at the latest.
+IoLimits exchangeLimitsBy(int64_t endMs);
+
 // Sends all count bytes of data on d; false when the connection fails or a
 // limit passes first.
 bool sendAll(int32_t d, const char *data, int32_t count, const IoLimits &limits);
@@ -29,6 +33,12 @@ int32_t read_from_stream(int32_t d, char *buf, int32_t nbytes);
 // are skipped.
 int32_t transport_message(int32_t connection, char *request_message, int32_t request_length, char *response_message,
                           int32_t response_buffer_length);
+
+// Reads one response into response_message as transport_message does after
+// sending, within limits: the APDU length, or 0. The stream may hold further
+// responses after it (requests sent ahead); none of their bytes is read.
+int32_t receiveResponse(int32_t connection, char *response_message, int32_t response_buffer_length,
+                        const IoLimits &limits);
 
 // Writes the header in front of the request_length APDU bytes, then
 // exchanges as transport_message does; 0 at once when connection is -1.

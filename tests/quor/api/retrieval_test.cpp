@@ -144,7 +144,9 @@ TEST_F(Retrieval, AShortAnswerEndsTheRetrieval) {
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
-  EXPECT_EQ(peer.chunks(), std::vector<std::string>{"0-29000"});
+  // Requests sent ahead may have reached the server; their answers are not
+  // taken.
+  EXPECT_EQ(peer.chunks().at(0), "0-29000");
   EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 100));
 }
 
@@ -161,7 +163,6 @@ TEST_F(Retrieval, DiagnosticsWithTextAreLoggedAndEndTheRetrievalWithZero) {
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
-  EXPECT_EQ(peer.chunks().size(), 2u);
   EXPECT_EQ(readFileText("test.out"), "earlier line\ndiagnostic 04 range not available\n");
   EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
 }
@@ -198,7 +199,6 @@ TEST_F(Retrieval, AnAnswerThatIsNotATextRecordGivesFourAndIsLogged) {
     listTitleOf(peer);
     EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
     peer.finish();
-    EXPECT_EQ(peer.chunks().size(), 2u);
     EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29000));
     EXPECT_EQ(readFileText("test.out"), "answer not a text record: bytes 29000-58000\n");
   }
@@ -228,7 +228,8 @@ TEST_F(Retrieval, ALargerDocumentLimitLetsALargerTitleThrough) {
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
-  EXPECT_EQ(peer.chunks(), std::vector<std::string>{"0-29000"});
+  EXPECT_EQ(peer.chunks().at(0), "0-29000");
+  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 100));
   EXPECT_FALSE(std::filesystem::exists("test.out"));
 }
 
@@ -242,7 +243,6 @@ TEST_F(Retrieval, AnswersThatBringMoreThanTheLimitStopTheRetrieval) {
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
   peer.finish();
-  EXPECT_EQ(peer.chunks().size(), 2u);
   EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29900));
   EXPECT_EQ(readFileText("test.out"), "limit QUOR_DOCUMENT_LIMIT 40000 bytes: the server sent more\n");
 }
@@ -262,7 +262,7 @@ TEST_F(Retrieval, AServerAnsweringEachChunkSlowlyIsStoppedAtTheWholeCallLimit) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_LT(seconds, 2.5);
   peer.finish();
-  EXPECT_LT(peer.chunks().size(), 6u);
+  EXPECT_LT(readFileText("quor.$$$").size(), 20u * 29000);
   EXPECT_EQ(readFileText("test.out"), "limit QUOR_RETRIEVAL_TIMEOUT 1 s: the retrieval took longer\n");
   EXPECT_EQ(quor::state().connection, -1);
 }

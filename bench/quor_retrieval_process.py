@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Whole-process comparison: a 10 MB document retrieved by quor-search
+(--get, after its search step) from quor-server serving an index, against
+the plainest TCP copy of the same file (bench/peers/plain_copy: sendfile on
+the server's side, 1 MiB reads and writes on the client's).
+
+  bench/quor_retrieval_process.py BUILD_DIR [ROUNDS]
+
+Both servers run for the whole comparison; each round runs both clients
+once, in turn. The table gives the median elapsed milliseconds (from fork to
+exit, as a user waits), the median CPU milliseconds of the client process
+(user + system), its median peak memory, and the ratio quor-search / plain
+copy in elapsed time (in CPU time). PIN=N runs the clients on processor N.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+SIZE = 10 << 20
+LINE = b'payload line of the benchmark document, plain text\n'
+
+
+def write_document(path):
+    with open(path, 'wb') as out:
+        whole = LINE * (SIZE // len(LINE))
+        out.write(whole + b'x' * (SIZE - len(whole)))
+
+
+def start(argv):
+    """A server started with argv, and the port its first line names."""
+    server = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    line = server.stdout.readline().decode()
+    if not line.startswith('listening on '):
+        sys.exit('quor_retrieval_process.py: no port from ' + argv[0])
+    return server, int(line.split()[-1])
+
+
+def run_measured(measure, argv, cwd):
+    """Elapsed seconds, CPU seconds and peak resident MiB of one process."""
+    pin = os.environ.get('PIN')
+    command = [measure] + (['taskset', '-c', pin] if pin else []) + argv
+    done = subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    report = done.stderr.decode().rsplit('measure: ', 1)
+    if done.returncode != 0 or len(report) != 2:
+        sys.exit('quor_retrieval_process.py: failed: ' + ' '.join(argv) + '\n' + done.stderr.decode())
+    cpu, peak_kib, elapsed = report[1].split()
+    return float(elapsed), float(cpu), int(peak_kib) / 1024.0
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    build = os.path.abspath(sys.argv[1])
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    tools = os.path.join(build, 'quor/tools')
+    work = tempfile.mkdtemp(prefix='quor-retrieval-')
+    servers = []
+    try:
+        root = os.path.join(work, 'root')
+        os.makedirs(root)
+        document = os.path.join(root, 'large.txt')
+        write_document(document)
+        index = os.path.join(work, 'index')
+        subprocess.run([os.path.join(tools, 'quor-index'), '--root', root, '--index', index], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        quor, quor_port = start([os.path.join(tools, 'quor-server'), '--index', index, '--database', 'bench',
+                                 '--port', '0', '--quiet'] if has_quiet(tools) else
+                                [os.path.join(tools, 'quor-server'), '--index', index, '--database', 'bench',
+                                 '--port', '0'])
+        servers.append(quor)
+        plain, plain_port = start([os.path.join(build, 'bench/plain_copy'), 'serve', document])
+        servers.append(plain)
+        with open(os.path.join(work, 'bench.src'), 'w') as source:
+            source.write(f'(:source\n :ip-name "127.0.0.1"\n :tcp-port {quor_port}\n :database-name "bench"\n)\n')
+        measure = os.path.join(build, 'bench/measure')
+        jobs = {
+            'quor-search': [os.path.join(tools, 'quor-search'), '-s', 'bench.src', '--get', '1', '-o', 'got.txt',
+                            'payload'],
+            'plain copy': [os.path.join(build, 'bench/plain_copy'), 'fetch', str(plain_port), 'copied.txt'],
+        }
+        samples = {who: [] for who in jobs}
+        for _ in range(rounds):
+            for who, argv in jobs.items():
+                samples[who].append(run_measured(measure, argv, work))
+        for name in ('got.txt', 'copied.txt'):
+            if os.path.getsize(os.path.join(work, name)) != SIZE:
+                sys.exit('quor_retrieval_process.py: ' + name + ' is not the whole document')
+
+        def median(who, index):
+            return statistics.median(s[index] for s in samples[who])
+
+        print(f"{'10 MB document':16} {'elapsed ms':>10} {'cpu ms':>7} {'MiB':>5}")
+        for who in jobs:
+            print(f"{who:16} {1000 * median(who, 0):10.1f} {1000 * median(who, 1):7.1f} {median(who, 2):5.1f}")
+        ratio = median('quor-search', 0) / median('plain copy', 0)
+        cpu_ratio = median('quor-search', 1) / median('plain copy', 1)
+        print(f"\n{rounds} rounds, medians; quor-search / plain copy: {ratio:.2f} elapsed ({cpu_ratio:.2f} CPU)")
+    finally:
+        for server in servers:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def has_quiet(tools):
+    """Whether this quor-server takes --quiet (its request log off)."""
+    helped = subprocess.run([os.path.join(tools, 'quor-server'), '--help'], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT)
+    return b'--quiet' in helped.stdout
+
+
+if __name__ == '__main__':
+    main()
