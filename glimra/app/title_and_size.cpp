@@ -55,6 +55,12 @@ bool fitWindowToImage(HWND window, LONG width, LONG height) {
   // The image is to fill the client area; scroll bars come only if it does not fit.
   const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
   AdjustWindowRect(&outer, style, TRUE);
+  // A side the screen cannot hold brings a scroll bar across the other one:
+  // room is made for the bar, so that the other side still shows whole.
+  const bool tooWide = outer.right - outer.left + 1 > viewer.screenWidth;
+  const bool tooTall = outer.bottom - outer.top + 1 > viewer.screenHeight;
+  if (tooWide) outer.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  if (tooTall) outer.right += GetSystemMetrics(SM_CXVSCROLL);
   const LONG outerWidth = outer.right - outer.left + 1;
   const LONG outerHeight = outer.bottom - outer.top + 1;
   RECT now;

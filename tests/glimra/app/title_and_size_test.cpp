@@ -77,17 +77,36 @@ TEST_F(TitleAndSize, WindowFitsImageWithOnePixelToSpare) {
 TEST_F(TitleAndSize, ImageWiderThanScreenPutsWindowAtLeftEdgeWithScrollBar) {
   const std::string file = bmpFile("wide.bmp", patternPicture(1500, 100, 8));
   RECT outer{}, client{};
-  headless::ScrollState horizontal{};
+  headless::ScrollState horizontal{}, vertical{};
   runViewer(file, {[&] {
               GetWindowRect(viewer.mainWindow, &outer);
               GetClientRect(viewer.mainWindow, &client);
               horizontal = headless::scrollState(viewer.mainWindow, SB_HORZ);
+              vertical = headless::scrollState(viewer.mainWindow, SB_VERT);
               headless::closeWindow(viewer.mainWindow);
             }});
   EXPECT_EQ(outer.left, 0);
   ASSERT_LT(client.right, 1500);
   EXPECT_TRUE(horizontal.shown);
   EXPECT_EQ(horizontal.max, 1500 - client.right);
+  // The horizontal bar took room of its own: all 100 rows show beside it.
+  EXPECT_FALSE(vertical.shown);
+  EXPECT_GE(client.bottom, 100);
+}
+
+TEST_F(TitleAndSize, ImageTallerThanScreenShowsItsWholeWidthBesideTheBar) {
+  const std::string file = bmpFile("tall.bmp", patternPicture(400, 1500, 8));
+  RECT client{};
+  headless::ScrollState horizontal{}, vertical{};
+  runViewer(file, {[&] {
+              GetClientRect(viewer.mainWindow, &client);
+              horizontal = headless::scrollState(viewer.mainWindow, SB_HORZ);
+              vertical = headless::scrollState(viewer.mainWindow, SB_VERT);
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  EXPECT_TRUE(vertical.shown);
+  EXPECT_FALSE(horizontal.shown);
+  EXPECT_GE(client.right, 400);
 }
 
 TEST_F(TitleAndSize, MaximisedWindowKeepsItsSizeAndGetsNewScrollRanges) {
