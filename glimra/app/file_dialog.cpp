@@ -56,6 +56,19 @@ void sizeToMarker(HWND dialog, int marker) {
   SetWindowPos(dialog, nullptr, 0, 0, corner.right - outer.left, corner.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
+// The panel's controls lie right of the shrunk corner's marker: hidden with
+// the panel, also when the desktop keeps the dialog wider than that corner
+// (for a caption to show whole).
+void showFormatPanel(HWND dialog, bool shown) {
+  RECT corner{};
+  GetWindowRect(GetDlgItem(dialog, IDC_SHRUNK_CORNER), &corner);
+  for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    if (place.left > corner.left) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+  }
+}
+
 void toggleFormatPanel(HWND dialog) {
   RECT outer{};
   RECT full{};
@@ -63,6 +76,7 @@ void toggleFormatPanel(HWND dialog) {
   GetWindowRect(GetDlgItem(dialog, IDC_FULL_CORNER), &full);
   bool shown = outer.right >= full.left && outer.bottom >= full.top;
   sizeToMarker(dialog, shown ? IDC_SHRUNK_CORNER : IDC_FULL_CORNER);
+  showFormatPanel(dialog, !shown);
 }
 
 // Shown selected, so that what is typed next replaces it.
@@ -79,6 +93,7 @@ void initialise(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, kInterlaceControl), FALSE);
   SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_LIMITTEXT, kDialogTextLength, 0);
   sizeToMarker(dialog, IDC_SHRUNK_CORNER);
+  showFormatPanel(dialog, false);
   fillFileLists(dialog, call.patterns);
   if ((call.flags & kSaving) != 0 && call.name[0] != '\0') {
     SetDlgItemText(dialog, IDC_FILE_NAME, call.name);

@@ -177,6 +177,9 @@ void reportClipboardTakenOver();
 // line; the window is kept at least that wide (with its frame) from its next
 // sizing on.
 void reportMenuBarWidth(HWND topLevel, int width);
+// The desktop needs this outer width to show the dialog's caption whole; a
+// dialog is kept at least that wide from its next sizing on.
+void reportCaptionWidth(HWND dialog, int width);
 // The user worked a scroll bar (SB_* code, thumb position for
 // SB_THUMBPOSITION and SB_THUMBTRACK).
 void reportScroll(HWND topLevel, int bar, UINT code, int pos);

@@ -90,6 +90,11 @@ void reportMenuBarWidth(HWND topLevel, int width) {
   if (w != nullptr && isTopLevel(w)) w->menuBarWidth = std::max(width, 0);
 }
 
+void reportCaptionWidth(HWND dialog, int width) {
+  WindowObject *w = liveWindow(dialog);
+  if (w != nullptr && isTopLevel(w)) w->captionWidth = std::max(width, 0);
+}
+
 void reportScroll(HWND topLevel, int bar, UINT code, int pos) {
   if (liveWindow(topLevel) == nullptr || !IsWindowEnabled(topLevel)) return;
   PostMessage(topLevel, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, code, MAKELPARAM(static_cast<WORD>(pos), 0));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "glimra/platform/core/gdi.h"
+#include "glimra/platform/core/host.h"
 #include "glimra/platform/core/window_system.h"
 
 using namespace glimra::platform;
@@ -117,6 +118,17 @@ RECT placedOver(HWND window, SIZE client, DWORD style) {
   return keptOnScreen({left, top, left + width, top + height});
 }
 
+// The window a box without owner comes over: the active one, else the
+// program's first visible, enabled window that is no dialog. Right after a
+// dialog closed the desktop may not have activated the window beneath yet.
+HWND windowToCentreOver() {
+  if (HWND active = GetActiveWindow()) return active;
+  for (HWND window : topLevelWindows()) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window) && !isDialogWindow(window)) return window;
+  }
+  return nullptr;
+}
+
 HWND child(HWND dialog, const char *cls, const char *text, DWORD style, const RECT &r, int id) {
   return CreateWindow(cls, text, style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top,
                       dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
@@ -135,7 +147,7 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
   Layout l = layOut(text, icon != 0, buttons.size(), unitX, unitY);
 
   constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  RECT outer = placedOver(owner != nullptr ? owner : GetActiveWindow(), l.client, style);
+  RECT outer = placedOver(owner != nullptr ? owner : windowToCentreOver(), l.client, style);
   HWND dialog =
       createDialogWindow(GetWindowInstance(owner), style, outer, caption, owner, messageBoxProc, unitX, unitY);
   if (dialog == nullptr) return 0;

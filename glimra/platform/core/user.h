@@ -316,6 +316,11 @@ int GetWindowTextLength(HWND window);
 
 // The parent of a child, the owner of a top-level window, or null.
 HWND GetParent(HWND window);
+// GW_CHILD: the window's first child; GW_HWNDNEXT: the next child of the
+// same parent (in creation order). Null when there is none.
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
+HWND GetWindow(HWND window, UINT command);
 
 // Enables or disables mouse and keyboard input; answers TRUE when the window
 // was disabled before. Sends WM_ENABLE on change.

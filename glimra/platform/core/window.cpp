@@ -370,6 +370,16 @@ int GetWindowTextLength(HWND window) {
   return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
+HWND GetWindow(HWND window, UINT command) {
+  WindowObject *w = liveWindow(window);
+  if (w == nullptr) return nullptr;
+  if (command == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+  WindowObject *parent = command == GW_HWNDNEXT && w->parent != nullptr ? liveWindow(w->parent) : nullptr;
+  if (parent == nullptr) return nullptr;
+  auto at = std::find(parent->children.begin(), parent->children.end(), window);
+  return at == parent->children.end() || at + 1 == parent->children.end() ? nullptr : *(at + 1);
+}
+
 HWND GetParent(HWND window) {
   WindowObject *w = liveWindow(window);
   if (w == nullptr) return nullptr;

@@ -127,7 +127,10 @@ int menuBarHeight(HMENU menu, int outerWidth) {
 }
 
 int narrowestOuterWidth(const WindowObject *w) {
-  if (!isTopLevel(w) || w->menu == nullptr) return 0;
+  if (!isTopLevel(w)) return 0;
+  // A dialog's caption is its only text the desktop draws.
+  if (w->dialog != nullptr) return w->captionWidth;
+  if (w->menu == nullptr) return 0;
   std::vector<int> widths = menuItemWidths(w->menu);
   int line = std::max(w->menuBarWidth, std::accumulate(widths.begin(), widths.end(), 0));
   return line + 2 * frameWidth(w->style, w->dialog != nullptr);

@@ -95,6 +95,7 @@ struct WindowObject {
   std::unique_ptr<ListBoxState> listBox;
   SIZE clientSize{};          // as last announced with WM_SIZE
   int menuBarWidth = 0;       // what the desktop needs for the menu bar on one line; 0: not told
+  int captionWidth = 0;       // what the desktop needs for a dialog's caption whole; 0: not told
   bool acceptsFiles = false;  // DragAcceptFiles
 };
 

@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +32,42 @@ using namespace glimra::platform;
 namespace {
 
 enum class Kind { None, Push, Check, Radio, Text, Icon, Rectangle, Edit, List };
+
+// A static text. One line tall (the current folder above the folder list),
+// it stays on that line with its middle elided, keeping a long path's start
+// and end, instead of wrapping into what lies beneath; taller, it wraps.
+class StaticText : public QLabel {
+ public:
+  explicit StaticText(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override {
+    const QFontMetrics metrics(font());
+    if (height() >= 2 * metrics.lineSpacing()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(rect(), static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     metrics.elidedText(text(), Qt::ElideMiddle, width()));
+  }
+};
+
+// List rows a little taller than the text, so that no glyph touches the
+// row above or below.
+class ListRows : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+    return size;
+  }
+};
 
 DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)); }
 
@@ -151,6 +189,7 @@ QWidget *ControlMirrors::makeList(HWND control) {
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setItemDelegate(new ListRows(list));
   connect(list, &QListWidget::currentRowChanged, this, [this, control](int row) {
     if (!syncing_ && row >= 0) reportListChosen(control, row, false);
   });
@@ -175,13 +214,9 @@ QWidget *ControlMirrors::make(HWND control) {
       widget = radio;
       break;
     }
-    case Kind::Text: {
-      auto *label = new QLabel(client_);
-      label->setTextFormat(Qt::PlainText);
-      label->setWordWrap(true);
-      widget = label;
+    case Kind::Text:
+      widget = new StaticText(client_);
       break;
-    }
     case Kind::Icon:
       widget = new QLabel(client_);
       break;

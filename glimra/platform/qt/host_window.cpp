@@ -1,8 +1,10 @@
 // One desktop window for a top-level window of the layer.
 #include "glimra/platform/qt/host_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -163,7 +165,23 @@ void HostWindow::apply(unsigned changes) {
   applying_ = false;
 }
 
-void HostWindow::applyTitle() { setWindowTitle(windowText(window_)); }
+namespace {
+
+// The outer width a window manager needs for a caption whole: its text in a
+// bold title font, and room for the icon and the buttons beside it.
+int captionWidth(const QString &caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  constexpr int kIconAndButtons = 120;
+  return QFontMetrics(font).horizontalAdvance(caption) + kIconAndButtons;
+}
+
+}  // namespace
+
+void HostWindow::applyTitle() {
+  setWindowTitle(windowText(window_));
+  if (isDialogWindow(window_)) reportCaptionWidth(window_, captionWidth(windowTitle()));
+}
 
 // Dialogs and message boxes keep their size: a title and a close button, no
 // minimise or maximise.

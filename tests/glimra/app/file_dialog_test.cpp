@@ -13,6 +13,7 @@
 #include "glimra/app/file_dialog.h"
 #include "glimra/app/file_names.h"
 #include "glimra/app/viewer_state.h"
+#include "glimra/platform/core/host.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
 
@@ -180,6 +181,11 @@ TEST_F(FileDialog, FormatButtonGrowsToTheFullCornerAndShrinksBack) {
     GetWindowRect(GetDlgItem(d, IDC_FULL_CORNER), &full);
     GetWindowRect(GetDlgItem(d, IDC_SHRUNK_CORNER), &shrunk);
     reachesFull.push_back(outer.right >= full.left && outer.bottom >= full.top);
+    // The panel's buttons show with it only, however wide the desktop keeps
+    // the shrunk dialog.
+    for (uint16_t bit : {kFormat1Bpp, kFormat24Bpp, kFormatRle4, kFormatGif}) {
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(d, kFormatControlBase + bit)) != FALSE, reachesFull.back()) << bit;
+    }
     rights.push_back(outer.right - (reachesFull.back() ? full.right : shrunk.right));
     rights.push_back(outer.bottom - (reachesFull.back() ? full.bottom : shrunk.bottom));
   };
@@ -197,6 +203,31 @@ TEST_F(FileDialog, FormatButtonGrowsToTheFullCornerAndShrinksBack) {
                         }});
   EXPECT_EQ(reachesFull, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(rights, std::vector<LONG>(6, 0));  // the outer corner is the marker's
+}
+
+TEST_F(FileDialog, ShrunkDialogKeptWideForItsCaptionStillHidesThePanel) {
+  LONG width = 0;
+  bool panelShown = true;
+  std::vector<bool> gif;
+  runDialog(kSaveMode, {[&](HWND d) {
+                          // The desktop needs 520 pixels for the caption.
+                          glimra::platform::reportCaptionWidth(d, 520);
+                          headless::clickButton(d, IDC_FORMAT_PANEL);
+                        },
+                        [&](HWND d) {
+                          gif.push_back(IsWindowVisible(GetDlgItem(d, kFormatControlBase + kFormatGif)) != FALSE);
+                          headless::clickButton(d, IDC_FORMAT_PANEL);
+                        },
+                        [&](HWND d) {
+                          RECT outer{};
+                          GetWindowRect(d, &outer);
+                          width = outer.right - outer.left;
+                          panelShown = IsWindowVisible(GetDlgItem(d, kFormatControlBase + kFormatGif)) != FALSE;
+                          headless::clickButton(d, IDCANCEL);
+                        }});
+  EXPECT_GE(width, 520);
+  EXPECT_FALSE(panelShown);
+  EXPECT_EQ(gif, std::vector<bool>{true});
 }
 
 TEST_F(FileDialog, OpeningKeepsTheFormatPanelShut) {
@@ -226,10 +257,8 @@ TEST_F(FileDialog, StorageButtonsAllowTheirDepthsAndMoveTheMark) {
                     enabled(d, kFormatControlBase + kFormatInterlace)});
   };
   runDialog(kSaveMode,
-            {[&](HWND d) {
-               headless::clickButton(d, IDC_FORMAT_PANEL);
-               headless::clickButton(d, kFormatControlBase + kFormatRle4);
-             },
+            {[&](HWND d) { headless::clickButton(d, IDC_FORMAT_PANEL); },
+             [&](HWND d) { headless::clickButton(d, kFormatControlBase + kFormatRle4); },
              [&](HWND d) {
                look(d);
                headless::clickButton(d, kFormatControlBase + kFormatRgb);
@@ -301,10 +330,8 @@ TEST_F(FileDialog, SavingOverAnExistingFileAsksAndCancelKeepsTheDialog) {
 TEST_F(FileDialog, SavingANewNameAnswersMinusOneWithTheNameAsTyped) {
   uint16_t format = kFormatRgb | kFormat8Bpp;
   int16_t result = runDialog(kSaveMode,
-                             {[&](HWND d) {
-                                headless::clickButton(d, IDC_FORMAT_PANEL);
-                                headless::clickButton(d, kFormatControlBase + kFormatGif);
-                              },
+                             {[&](HWND d) { headless::clickButton(d, IDC_FORMAT_PANEL); },
+                              [&](HWND d) { headless::clickButton(d, kFormatControlBase + kFormatGif); },
                               [&](HWND d) {
                                 headless::clickButton(d, kFormatControlBase + kFormatInterlace);
                                 headless::clickControl(d, IDC_FILE_NAME, 2, 2);

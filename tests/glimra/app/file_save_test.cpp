@@ -90,10 +90,9 @@ class FileSave : public ViewerSession {
   // Answers the save dialog: shows the panel, marks storage, then depth
   // (0: as it is) and interlace, and types the name.
   void answerSave(uint16_t storage, uint16_t depth, bool interlace, const std::string &name) {
-    headless::answerModal([storage](HWND d) {
-      headless::clickButton(d, IDC_FORMAT_PANEL);
-      headless::clickButton(d, kFormatControlBase + storage);
-    });
+    // The panel's buttons show once Format>> was handled.
+    headless::answerModal([](HWND d) { headless::clickButton(d, IDC_FORMAT_PANEL); });
+    headless::answerModal([storage](HWND d) { headless::clickButton(d, kFormatControlBase + storage); });
     headless::answerModal([depth, interlace](HWND d) {
       if (depth != 0) headless::clickButton(d, kFormatControlBase + depth);
       if (interlace) headless::clickButton(d, kFormatControlBase + kFormatInterlace);

@@ -1,3 +1,6 @@
+#include <gtest/gtest.h>
+
+#include "glimra/platform/core/host.h"
 #include "window_test_fixture.h"
 
 namespace {
@@ -100,16 +103,22 @@ TEST_F(DialogMessageBoxTest, BoxIsPlacedOverItsOwnerOrTheActiveWindow) {
     const char *name;
     RECT window;
     bool owned;
+    bool active;
   };
   const Case cases[] = {
-      {"owner", {400, 300, 700, 500}, true},
-      {"active window, no owner", {60, 320, 360, 520}, false},
-      {"owner at the screen's corner", {700, 500, 800, 600}, true},
+      {"owner", {400, 300, 700, 500}, true, true},
+      {"active window, no owner", {60, 320, 360, 520}, false, true},
+      {"owner at the screen's corner", {700, 500, 800, 600}, true, true},
+      // Right after a dialog closed, before the desktop activated the window
+      // beneath: the box still comes over the program's window.
+      {"no owner, nothing active yet", {60, 320, 360, 520}, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     HWND w = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.window);
     SetActiveWindow(w);
+    if (!c.active) glimra::platform::reportActivated(w, false);
+    ASSERT_EQ(GetActiveWindow() != nullptr, c.active);
     RECT box{};
     glimra::headless::answerModal([&](HWND dialog) {
       GetWindowRect(dialog, &box);
