@@ -27,6 +27,8 @@ struct GifAnimation {
   std::vector<uint8_t> frameMemory;  // a frame's indices, for frames within the screen
   GifComposition composition{};
   int shown = -1;  // the frame on the canvas; -1 before the first
+
+  ~GifAnimation() { endComposition(composition); }
 };
 
 // Walks the GIF in bytes (which must outlive the animation) and finds its
