@@ -1,6 +1,7 @@
 #include "glimra/ops/composed_picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -64,13 +65,19 @@ void flattenCanvasArea(HGLOBAL dib, const GifComposition &c, const GifArea &area
   if (!header) return;
   const int right = std::min(area.right, c.width);
   const int bottom = std::min(area.bottom, c.height);
+  const int left = std::max(area.left, 0);
   for (int y = std::max(area.top, 0); y < bottom; ++y) {
     const uint32_t *from = c.canvas + static_cast<size_t>(y) * c.width;
     BYTE *to = trueColourRow(header, y);
-    for (int x = std::max(area.left, 0); x < right; ++x) {
+    // Four bytes a pixel, the fourth overwritten by the next one; the last
+    // pixel of the area gets three.
+    int x = left;
+    for (; x < right - 1; ++x) {
       const uint32_t pixel = from[x];
-      putRgb(to + 3 * x, (pixel >> 24) != 0 ? pixel : backdropAt(backdrop, x, y));
+      const uint32_t rgb = (pixel >> 24) != 0 ? pixel : backdropAt(backdrop, x, y);
+      std::memcpy(to + 3 * x, &rgb, sizeof rgb);
     }
+    if (x < right) putRgb(to + 3 * x, (from[x] >> 24) != 0 ? from[x] : backdropAt(backdrop, x, y));
   }
   GlobalUnlock(dib);
 }

@@ -39,25 +39,29 @@ bool makeFolder(const char *folder) {
   return false;
 }
 
-// Writes each frame; false once the reason was printed.
+// Writes each frame, only what it changed drawn again into the one picture;
+// false once the reason was printed.
 bool writeFrames(GifFile &gif, const char *folder, uint32_t background) {
   GifAnimation &a = gif.animation;
   const Backdrop backdrop = {false, background};
-  for (size_t i = 0; i < a.frames.size(); ++i) {
+  HGLOBAL dib = nullptr;
+  bool written = true;
+  for (size_t i = 0; i < a.frames.size() && written; ++i) {
     showGifFrame(a, static_cast<int>(i));
-    HGLOBAL dib = flattenCanvas(a.composition, backdrop);
+    if (dib) {
+      flattenCanvasArea(dib, a.composition, a.composition.changed, backdrop);
+    } else {
+      dib = flattenCanvas(a.composition, backdrop);
+    }
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%04zu.bmp", i + 1);
     const std::string path = folder + std::string(name);
     errno = 0;
-    const bool written = dib && writeBmp(path.c_str(), dib);
-    if (dib) GlobalFree(dib);
-    if (!written) {
-      toolMessage((std::string("Unable to save the specified file '") + path + "'").c_str(), errno);
-      return false;
-    }
+    written = dib && writeBmp(path.c_str(), dib);
+    if (!written) toolMessage((std::string("Unable to save the specified file '") + path + "'").c_str(), errno);
   }
-  return true;
+  if (dib) GlobalFree(dib);
+  return written;
 }
 
 }  // namespace
