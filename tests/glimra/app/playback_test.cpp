@@ -190,5 +190,19 @@ TEST_F(Playback, CopyOfATransparentPictureGivesItsPixelsWithTheirOpacity) {
   EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 0, 0}));
 }
 
+TEST_F(Playback, PrintShowsTransparentPixelsOnTheCheckerboard) {
+  ASSERT_TRUE(WriteProfileString("windows", "device", "Office,pdf,out.pdf"));
+  headless::setPrinterPage({2400, 3300, 300, 300});
+  runViewer(path("transparent.gif"), {[&] {
+              command(viewer.mainWindow, IDM_PRINT);
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  ASSERT_EQ(headless::printedDocuments().size(), 1u);
+  const glimra::platform::Surface &page = headless::printedDocuments()[0].pages.at(0);
+  // The picture's two pixels, 1050 printer pixels each, from (150, 300) on.
+  EXPECT_EQ(page.at(150 + 525, 310) & 0xFFFFFF, kRed);
+  EXPECT_EQ(page.at(150 + 1050 + 525, 310) & 0xFFFFFF, kGrey);
+}
+
 }  // namespace
 }  // namespace viewer_test
