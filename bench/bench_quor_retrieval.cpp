@@ -142,6 +142,18 @@ MessageSizes chunkMessageSizes(int16_t title, int32_t start, int32_t end) {
   return {kQuorHeaderSize + requestSize, kQuorHeaderSize + responseSize};
 }
 
+// A listening socket on 127.0.0.1 and a free port, its address in address.
+int loopbackListener(sockaddr_in &address) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  listen(listener, 4);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+  return listener;
+}
+
 // The peer: answers each request of its size with a response of its size.
 void plainPeer(int listener, std::vector<MessageSizes> exchanges) {
   int fd = accept(listener, nullptr, nullptr);
@@ -163,14 +175,8 @@ void BM_PlainSocketExchange(benchmark::State &state) {
   for (int64_t start = 0; start < size; start += kChunk)
     exchanges.push_back(chunkMessageSizes(title, static_cast<int32_t>(start),
                                           static_cast<int32_t>(std::min<int64_t>(start + kChunk, size))));
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  listen(listener, 4);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+  int listener = loopbackListener(address);
   std::vector<char> request(kChunk * 2, 'q'), response(kChunk * 2);
   for (auto _ : state) {
     std::thread peer(plainPeer, listener, exchanges);
@@ -206,14 +212,8 @@ void streamingPeer(int listener, int64_t size) {
 
 void BM_PlainSocketCopy(benchmark::State &state) {
   int64_t size = state.range(0);
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  listen(listener, 4);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+  int listener = loopbackListener(address);
   std::vector<char> block(1 << 20);
   for (auto _ : state) {
     std::thread peer(streamingPeer, listener, size);

@@ -2,7 +2,8 @@
 """Whole-process comparison: a 10 MB document retrieved by quor-search
 (--get, after its search step) from quor-server serving an index, against
 the plainest TCP copy of the same file (bench/peers/plain_copy: sendfile on
-the server's side, 1 MiB reads and writes on the client's).
+the server's side, 1 MiB reads and writes on the client's), measured as
+bench/whole_process.py measures (PIN=N runs the clients on processor N).
 
   bench/quor_retrieval_process.py BUILD_DIR [ROUNDS]
 
@@ -10,7 +11,7 @@ Both servers run for the whole comparison; each round runs both clients
 once, in turn. The table gives the median elapsed milliseconds (from fork to
 exit, as a user waits), the median CPU milliseconds of the client process
 (user + system), its median peak memory, and the ratio quor-search / plain
-copy in elapsed time (in CPU time). PIN=N runs the clients on processor N.
+copy in elapsed time (in CPU time).
 """
 import os
 import shutil
@@ -18,6 +19,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+from whole_process import run_measured
 
 SIZE = 10 << 20
 LINE = b'payload line of the benchmark document, plain text\n'
@@ -38,18 +41,6 @@ def start(argv):
     return server, int(line.split()[-1])
 
 
-def run_measured(measure, argv, cwd):
-    """Elapsed seconds, CPU seconds and peak resident MiB of one process."""
-    pin = os.environ.get('PIN')
-    command = [measure] + (['taskset', '-c', pin] if pin else []) + argv
-    done = subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    report = done.stderr.decode().rsplit('measure: ', 1)
-    if done.returncode != 0 or len(report) != 2:
-        sys.exit('quor_retrieval_process.py: failed: ' + ' '.join(argv) + '\n' + done.stderr.decode())
-    cpu, peak_kib, elapsed = report[1].split()
-    return float(elapsed), float(cpu), int(peak_kib) / 1024.0
-
-
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -57,6 +48,7 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     tools = os.path.join(build, 'quor/tools')
     work = tempfile.mkdtemp(prefix='quor-retrieval-')
+    os.chdir(work)  # the clients' files, quor.$$$ and test.out included, land there
     servers = []
     try:
         root = os.path.join(work, 'root')
@@ -84,7 +76,7 @@ def main():
         samples = {who: [] for who in jobs}
         for _ in range(rounds):
             for who, argv in jobs.items():
-                samples[who].append(run_measured(measure, argv, work))
+                samples[who].append(run_measured(measure, work, argv))
         for name in ('got.txt', 'copied.txt'):
             if os.path.getsize(os.path.join(work, name)) != SIZE:
                 sys.exit('quor_retrieval_process.py: ' + name + ' is not the whole document')

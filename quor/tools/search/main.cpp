@@ -78,7 +78,7 @@ int perform(const SearchOptions &options) {
     return kExitDone;
   }
   if (options.request == Request::kVersion) {
-    std::printf("quor-search %s\n", QUOR_VERSION);
+    std::printf("quor-search %s\n", QUOR_TOOLS_VERSION);
     return kExitDone;
   }
   std::string error;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "quor/tools/shared/exit_codes.h"
+
 // A printed title chosen as an example: whole, or lines first to last.
 struct Example {
   int rank;
@@ -35,10 +37,8 @@ struct SearchOptions {
 // The options of argv, or nothing with what was wrong in error.
 std::optional<SearchOptions> parseSearchOptions(int argc, char **argv, std::string &error);
 
-// The exit statuses, documented in the help text and the README.
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+// The search found no titles: neither done nor failed, so that a script
+// tells no hits from a failure (the statuses are in the help text).
 constexpr int kExitNoTitles = 3;
 
 constexpr const char *kSearchUsage =

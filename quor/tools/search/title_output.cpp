@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "quor/tools/shared/text_encoding.h"
 
 namespace {
 
@@ -63,27 +66,6 @@ void printTsv(const std::vector<ListedTitle> &titles) {
   }
 }
 
-// Bytes of the valid UTF-8 sequence at text[at] (no overlong forms, no
-// surrogates), or 0.
-size_t utf8Length(const std::string &text, size_t at) {
-  auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
-  unsigned lead = byte(0);
-  auto follows = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
-  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    unsigned second = byte(1);
-    bool valid = follows(1) && follows(2) && !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0);
-    return valid ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    unsigned second = byte(1);
-    bool valid =
-        follows(1) && follows(2) && follows(3) && !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
-    return valid ? 4 : 0;
-  }
-  return 0;
-}
-
 // A JSON string holding the text.
 std::string jsonString(const std::string &text) {
   std::string out = "\"";
@@ -97,7 +79,7 @@ std::string jsonString(const std::string &text) {
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;
     } else if (c >= 0x80) {
-      if (size_t length = utf8Length(text, at); length > 0) {
+      if (size_t length = utf8SequenceLength(std::string_view(text).substr(at)); length > 0) {
         out.append(text, at, length);
         at += length;
         continue;

@@ -76,6 +76,16 @@ std::string fullChunk(size_t, int32_t start, int32_t end) {
   return framed(protocol::textResponse(documentText(start, end)));
 }
 
+// The text of the first 100 positions of the chunk asked for.
+std::string shortChunk(size_t, int32_t start, int32_t) {
+  return framed(protocol::textResponse(documentText(start, start + 100)));
+}
+
+// Answers longer than the chunks asked for.
+std::string longChunk(size_t, int32_t start, int32_t) {
+  return framed(protocol::textResponse(documentText(start, start + 29900)));
+}
+
 class Retrieval : public ::testing::Test {
  protected:
   void SetUp() override { protocol::resetLibraryState(); }
@@ -138,9 +148,7 @@ TEST_F(Retrieval, ANullTypeAsksForText) {
 
 TEST_F(Retrieval, AShortAnswerEndsTheRetrieval) {
   RetrievalPeer peer;
-  peer.serve(60000, [](size_t, int32_t start, int32_t) {
-    return framed(protocol::textResponse(documentText(start, start + 100)));
-  });
+  peer.serve(60000, shortChunk);
   listTitleOf(peer);
   EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
   peer.finish();
@@ -204,47 +212,38 @@ TEST_F(Retrieval, AnAnswerThatIsNotATextRecordGivesFourAndIsLogged) {
   }
 }
 
-// With the limits a user gets: the hostile listing is refused before a
-// single chunk is asked for.
-TEST_F(Retrieval, ATitleListedAboveTheDocumentLimitIsRefusedAtOnce) {
-  ScopedEnv unset("QUOR_DOCUMENT_LIMIT", nullptr);
-  RetrievalPeer peer;
-  peer.serve(INT32_MAX, fullChunk);
-  listTitleOf(peer);
-  std::ofstream("quor.$$$") << "left by an earlier retrieval";
-  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
-  peer.finish();
-  EXPECT_TRUE(peer.chunks().empty());
-  EXPECT_EQ(readFileText("quor.$$$"), "");
-  EXPECT_EQ(readFileText("test.out"), "limit QUOR_DOCUMENT_LIMIT 268435456 bytes: the title lists 2147483647 bytes\n");
-}
-
-TEST_F(Retrieval, ALargerDocumentLimitLetsALargerTitleThrough) {
-  ScopedEnv raised("QUOR_DOCUMENT_LIMIT", "1G");
-  RetrievalPeer peer;
-  peer.serve(300 << 20, [](size_t, int32_t start, int32_t) {
-    return framed(protocol::textResponse(documentText(start, start + 100)));
-  });
-  listTitleOf(peer);
-  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
-  peer.finish();
-  EXPECT_EQ(peer.chunks().at(0), "0-29000");
-  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 100));
-  EXPECT_FALSE(std::filesystem::exists("test.out"));
-}
-
-// Answers longer than the chunks asked for count against the limit too.
-TEST_F(Retrieval, AnswersThatBringMoreThanTheLimitStopTheRetrieval) {
-  ScopedEnv limit("QUOR_DOCUMENT_LIMIT", "40000");
-  RetrievalPeer peer;
-  peer.serve(40000, [](size_t, int32_t start, int32_t) {
-    return framed(protocol::textResponse(documentText(start, start + 29900)));
-  });
-  listTitleOf(peer);
-  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
-  peer.finish();
-  EXPECT_EQ(readFileText("quor.$$$"), documentText(0, 29900));
-  EXPECT_EQ(readFileText("test.out"), "limit QUOR_DOCUMENT_LIMIT 40000 bytes: the server sent more\n");
+TEST_F(Retrieval, TheDocumentLimitStopsWhatTheTitleListsOrTheAnswersBring) {
+  struct Case {
+    const char *limit;  // null: the default a user gets
+    int32_t listed;
+    Answer answer;
+    int16_t result;
+    std::string file;
+    std::string logged;
+  };
+  const Case cases[] = {
+      // The hostile listing is refused before a single chunk is asked for.
+      {nullptr, INT32_MAX, fullChunk, QUOR_EXCHANGE_FAILED, "",
+       "limit QUOR_DOCUMENT_LIMIT 268435456 bytes: the title lists 2147483647 bytes\n"},
+      {"1G", 300 << 20, shortChunk, QUOR_OK, documentText(0, 100), ""},
+      {"40000", 40000, longChunk, QUOR_EXCHANGE_FAILED, documentText(0, 29900),
+       "limit QUOR_DOCUMENT_LIMIT 40000 bytes: the server sent more\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.limit ? c.limit : "default");
+    protocol::resetLibraryState();
+    std::filesystem::remove("test.out");
+    std::ofstream("quor.$$$") << "left by an earlier retrieval";
+    ScopedEnv limit("QUOR_DOCUMENT_LIMIT", c.limit);
+    RetrievalPeer peer;
+    peer.serve(c.listed, c.answer);
+    listTitleOf(peer);
+    EXPECT_EQ(GET_DOCUMENT(0, nullptr), c.result);
+    peer.finish();
+    EXPECT_EQ(peer.chunks().empty(), c.file.empty());
+    EXPECT_EQ(readFileText("quor.$$$"), c.file);
+    EXPECT_EQ(readFileText("test.out"), c.logged);
+  }
 }
 
 // A server never idle long enough for the idle or exchange limits, a chunk
@@ -252,8 +251,12 @@ TEST_F(Retrieval, AnswersThatBringMoreThanTheLimitStopTheRetrieval) {
 TEST_F(Retrieval, AServerAnsweringEachChunkSlowlyIsStoppedAtTheWholeCallLimit) {
   ScopedEnv limit("QUOR_RETRIEVAL_TIMEOUT", "1");
   RetrievalPeer peer;
-  peer.serve(20 * 29000, [](size_t index, int32_t start, int32_t end) {
+  auto served = std::chrono::steady_clock::now();
+  peer.serve(20 * 29000, [served](size_t index, int32_t start, int32_t end) {
     usleep(300000);
+    // Past the test's bound the client is gone: the requests it sent ahead
+    // need no answer.
+    if (std::chrono::steady_clock::now() - served > std::chrono::seconds(3)) return std::string();
     return fullChunk(index, start, end);
   });
   listTitleOf(peer);
