@@ -5,7 +5,10 @@ the plainest TCP copy of the same file (bench/peers/plain_copy: sendfile on
 the server's side, 1 MiB reads and writes on the client's), measured as
 bench/whole_process.py measures (PIN=N runs the clients on processor N).
 
-  bench/quor_retrieval_process.py BUILD_DIR [ROUNDS]
+  bench/quor_retrieval_process.py BUILD_DIR [ROUNDS [LIBRARY]]
+
+LIBRARY names another libquor.so.1 (an earlier build's, say), timed in the
+same rounds through the same quor-search with --library.
 
 Both servers run for the whole comparison; each round runs both clients
 once, in turn. The table gives the median elapsed milliseconds (from fork to
@@ -73,6 +76,9 @@ def main():
                             'payload'],
             'plain copy': [os.path.join(build, 'bench/plain_copy'), 'fetch', str(plain_port), 'copied.txt'],
         }
+        if len(sys.argv) > 3:
+            jobs['quor-search, LIBRARY'] = jobs['quor-search'][:1] + ['--library', os.path.abspath(sys.argv[3])] + \
+                jobs['quor-search'][1:]
         samples = {who: [] for who in jobs}
         for _ in range(rounds):
             for who, argv in jobs.items():
@@ -84,12 +90,12 @@ def main():
         def median(who, index):
             return statistics.median(s[index] for s in samples[who])
 
-        print(f"{'10 MB document':16} {'elapsed ms':>10} {'cpu ms':>7} {'MiB':>5}")
+        print(f"{'10 MB document':22} {'elapsed ms':>10} {'cpu ms':>7} {'MiB':>5} {'/ plain copy (cpu)':>19}")
         for who in jobs:
-            print(f"{who:16} {1000 * median(who, 0):10.1f} {1000 * median(who, 1):7.1f} {median(who, 2):5.1f}")
-        ratio = median('quor-search', 0) / median('plain copy', 0)
-        cpu_ratio = median('quor-search', 1) / median('plain copy', 1)
-        print(f"\n{rounds} rounds, medians; quor-search / plain copy: {ratio:.2f} elapsed ({cpu_ratio:.2f} CPU)")
+            ratios = f"{median(who, 0) / median('plain copy', 0):.2f} ({median(who, 1) / median('plain copy', 1):.2f})"
+            print(f"{who:22} {1000 * median(who, 0):10.1f} {1000 * median(who, 1):7.1f} {median(who, 2):5.1f} "
+                  f"{ratios:>19}")
+        print(f"\n{rounds} rounds, medians of elapsed time, CPU (user + system) and peak resident memory")
     finally:
         for server in servers:
             server.terminate()
