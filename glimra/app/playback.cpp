@@ -1,6 +1,7 @@
 #include "glimra/app/playback.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "glimra/app/checker_view.h"
@@ -55,7 +56,6 @@ void showFrame(HWND window, Playback &p, int frame) {
 void freePlayback() {
   if (!viewer.playback) return;
   if (viewer.mainWindow) KillTimer(viewer.mainWindow, kPlaybackTimer);
-  closeGifAnimation(viewer.playback->animation);
   delete viewer.playback;
   viewer.playback = nullptr;
 }
@@ -75,25 +75,18 @@ bool installShownFrame(HWND window) {
 void startPlayback(HWND window) {
   endPlayback();
   if (!window || !viewer.imageIsGif || !viewer.imageDib) return;
-  auto *p = new Playback;
+  auto p = std::make_unique<Playback>();
   GifAnimation &a = p->animation;
   if (!readWholeFile(viewer.fileName, &p->bytes) || !openGifAnimation(a, p->bytes.data(), p->bytes.size()) ||
-      !gifNeedsComposition(a) ||
-      !startGifCanvas(a, pictureCeilingBytes())) {
-    closeGifAnimation(a);
-    delete p;
+      !gifNeedsComposition(a) || !startGifCanvas(a, pictureCeilingBytes())) {
     return;
   }
   showGifFrame(a, 0);
   viewer.checkerView = flattenCanvas(a.composition, kCheckerboard);
-  if (!viewer.checkerView) {
-    closeGifAnimation(a);
-    delete p;
-    return;
-  }
-  viewer.playback = p;
+  if (!viewer.checkerView) return;
   invalidatePicture(window, {0, 0, a.composition.width, a.composition.height});
   if (playsFrames(*p)) scheduleNextFrame(window, *p);
+  viewer.playback = p.release();
 }
 
 void advancePlayback(HWND window) {
@@ -133,7 +126,7 @@ bool playbackKey(HWND window, UINT key) {
 void holdShownFrame(HWND window) {
   if (!viewer.playback) return;
   KillTimer(window, kPlaybackTimer);
-  if (!installShownFrame(window)) freePlayback();
+  if (!installShownFrame(window)) endPlayback();
 }
 
 void endPlayback() {
