@@ -13,7 +13,7 @@ void startMemorySource(GifSource &source, const uint8_t *bytes, size_t size) {
 
 void startReaderSource(GifSource &source, GifReader &reader) {
   source.reader = &reader;
-  if (!source.buffer) source.buffer = std::make_unique<uint8_t[]>(kGifSourceBuffer);
+  if (!source.buffer) source.buffer = std::make_unique_for_overwrite<uint8_t[]>(kGifSourceBuffer);  // each read fills what it uses
   source.held = source.buffer.get();
   source.next = source.held;
   source.end = source.held;
