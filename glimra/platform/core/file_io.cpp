@@ -16,11 +16,12 @@ namespace {
 // never an open descriptor, so that closing it by mistake harms nothing.
 constexpr HFILE kExistsAnswer = 0x7FFF;
 
-// The absolute, resolved form of name; for a name that does not exist yet
-// its folder is resolved instead. Empty when name is empty.
-std::string qualifiedName(const char *name) {
+// The absolute, resolved form of name (*whole set); for a name that does
+// not exist yet its folder is resolved instead. Empty when name is empty.
+std::string qualifiedName(const char *name, bool *whole) {
   char resolved[PATH_MAX];
-  if (realpath(name, resolved)) return resolved;
+  *whole = realpath(name, resolved) != nullptr;
+  if (*whole) return resolved;
   std::string path = name;
   if (path.empty()) return path;
   size_t slash = path.find_last_of('/');
@@ -85,7 +86,8 @@ HFILE OpenFile(const char *name, OFSTRUCT *info, UINT style) {
     fillInfo(info, "", ENOENT);
     return HFILE_ERROR;
   }
-  std::string path = qualifiedName(name);
+  bool resolved = false;
+  std::string path = qualifiedName(name, &resolved);
   if (style & OF_PARSE) {
     fillInfo(info, path, 0);
     return 0;
@@ -100,7 +102,8 @@ HFILE OpenFile(const char *name, OFSTRUCT *info, UINT style) {
     fillInfo(info, path, errno);
     return HFILE_ERROR;
   }
-  fillInfo(info, qualifiedName(path.c_str()), 0);
+  // Only a name made by OF_CREATE can resolve differently now that it exists.
+  fillInfo(info, resolved ? path : qualifiedName(path.c_str(), &resolved), 0);
   if (style & OF_EXIST) {
     close(fd);
     return kExistsAnswer;
