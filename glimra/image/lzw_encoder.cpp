@@ -88,7 +88,7 @@ static inline uint32_t stringKey(int current, int pixel) {
   return (static_cast<uint32_t>(current) << 8) | static_cast<uint32_t>(pixel);
 }
 
-// Scattered 13-bit values, one per pixel value.
+// Scattered values below kLzwHashSlots, one per pixel value.
 static constexpr auto kPixelScatter = [] {
   std::array<uint16_t, 256> scatter = {};
   uint32_t state = 0x9E3779B9u;
@@ -101,12 +101,12 @@ static constexpr auto kPixelScatter = [] {
   return scatter;
 }();
 
-// The slot holding key, or the empty slot where it goes. A prefix code
-// doubled takes a slot of its own for each pixel value; the scatter keeps
-// strings of different pixels apart, in few operations for the next look-up
-// to wait for.
-static inline int findSlot(const HashTable &t, int current, int pixel, uint32_t key) {
-  int h = (current << 1) ^ kPixelScatter[pixel];
+// The slot holding key, or the empty slot where it goes. The look-up starts
+// from the prefix's own slot (or root code) as it stands, its code and the
+// low bits of its key, scattered by the pixel: one operation for the next
+// look-up to wait for.
+static inline int findSlot(const HashTable &t, uint32_t prefix, int pixel, uint32_t key) {
+  int h = static_cast<int>((prefix ^ kPixelScatter[pixel]) & (kLzwHashSlots - 1));
   for (;;) {
     const Slot slot = t.slots[h];
     if (slot == 0 || (slot >> 12) == key) return h;
@@ -139,26 +139,31 @@ static inline int pixelAt(const uint8_t *row, int x) {
   return (row[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
-// Compresses the rows of source in file order; current is the string
-// matched so far (-1 before the first pixel).
+// What compressRows holds before the first pixel.
+constexpr uint32_t kNoString = 0xFFFFFFFF;
+
+static inline int codeOf(uint32_t string) { return static_cast<int>(string & 0xFFF); }
+
+// Compresses the rows of source in file order; string is the string matched
+// so far: its slot, or a root code (kNoString before the first pixel).
 template <int kBits>
-static void compressRows(Compressor &c, GifPixelSource &source, int &current) {
+static void compressRows(Compressor &c, GifPixelSource &source, uint32_t &string) {
   const HashTable &table = *c.table;
   while (nextSourceRow(source)) {
     const uint8_t *row = source.cursor;
     int x = 0;
-    if (current < 0) current = pixelAt<kBits>(row, x++);
+    if (string == kNoString) string = static_cast<uint32_t>(pixelAt<kBits>(row, x++));
     for (; x < source.width; ++x) {
       const int pixel = pixelAt<kBits>(row, x);
-      const uint32_t key = stringKey(current, pixel);
-      const int slot = findSlot(table, current, pixel, key);
+      const uint32_t key = stringKey(codeOf(string), pixel);
+      const int slot = findSlot(table, string, pixel, key);
       if (table.slots[slot] != 0) {
-        current = static_cast<int>(table.slots[slot] & 0xFFF);
+        string = table.slots[slot];
         continue;
       }
-      emitCode(c, current);
+      emitCode(c, codeOf(string));
       addString(c, slot, key);
-      current = pixel;
+      string = static_cast<uint32_t>(pixel);
     }
   }
 }
@@ -178,14 +183,14 @@ int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out) {
   resetTable(c);
   emitCode(c, c.clear);
 
-  int current = -1;
+  uint32_t string = kNoString;
   if (source.bitCount == 8)
-    compressRows<8>(c, source, current);
+    compressRows<8>(c, source, string);
   else if (source.bitCount == 4)
-    compressRows<4>(c, source, current);
+    compressRows<4>(c, source, string);
   else
-    compressRows<1>(c, source, current);
-  if (current >= 0) emitCode(c, current);
+    compressRows<1>(c, source, string);
+  if (string != kNoString) emitCode(c, codeOf(string));
   emitCode(c, c.end);
   flushPacker(c);
   putGifByte(out, 0);

@@ -7,8 +7,10 @@
 #include "glimra/image/gif_output.h"
 #include "glimra/image/gif_pixel_source.h"
 
-// Slots of the string table: a power of two, twice the 4096 codes.
-constexpr int kLzwHashSlots = 8192;
+// Slots of the string table: a power of two, eight times the 4096 codes,
+// so that nearly every look-up ends at its first slot (a second one is a
+// mispredicted branch) while the table still fits the level-2 cache.
+constexpr int kLzwHashSlots = 32768;
 
 // Compresses every pixel of source with minimum code size minCodeSize (1 is
 // taken as 2) and writes the code-size byte, the data sub-blocks and the
