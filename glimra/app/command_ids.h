@@ -12,6 +12,8 @@ constexpr UINT IDM_ABOUT = 1004;
 constexpr UINT IDM_DIRECT_DIB = 1005;
 constexpr UINT IDM_CLEAN_BACKGROUND = 1006;
 constexpr UINT IDM_PRINT = 1010;
+// File > Print... and Ctrl+P: the desktop's print dialog first.
+constexpr UINT IDM_PRINT_CHOOSING = 1011;
 constexpr UINT IDM_COPY = 1012;
 constexpr UINT IDM_MEMORY_IMAGE = 1014;
 constexpr UINT IDM_SAVE = 1015;

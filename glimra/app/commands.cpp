@@ -111,6 +111,9 @@ int16_t doCommand(HWND window, UINT command) {
     case IDM_PRINT:
       printCommand(window);
       break;
+    case IDM_PRINT_CHOOSING:
+      printChoosingCommand(window);
+      break;
     case IDM_COPY:
       return copyToClipboard(window);
     case IDM_PASTE:

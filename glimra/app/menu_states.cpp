@@ -25,7 +25,7 @@ constexpr UINT kNeedImageInMemory[] = {
     IDM_RESIZE_THIRD, IDM_VGA_DITHER, IDM_MONO_DITHER, IDM_MIRROR,     IDM_FLIP,
 };
 
-constexpr UINT kNeedLoadedImage[] = {IDM_PRINT, IDM_SAVE, IDM_COPY};
+constexpr UINT kNeedLoadedImage[] = {IDM_PRINT, IDM_PRINT_CHOOSING, IDM_SAVE, IDM_COPY};
 
 void enableWhen(HMENU menu, UINT command, bool enabled) {
   EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));

@@ -1,6 +1,9 @@
 #include "glimra/app/print_command.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "glimra/app/checker_view.h"
 #include "glimra/app/draw_from_file.h"
@@ -8,6 +11,7 @@
 #include "glimra/app/print_job.h"
 #include "glimra/app/printer_entry.h"
 #include "glimra/app/viewer_state.h"
+#include "glimra/app/warning.h"
 #include "glimra/image/dib_model.h"
 
 namespace {
@@ -56,15 +60,40 @@ void printImage(HWND window, HDC dc, int x0, int y0, int width, int height) {
   }
 }
 
-void printCommand(HWND window) {
+namespace {
+
+// The printer a job goes to, as CreateDC takes it.
+struct ChosenPrinter {
+  const char *driver;
+  const char *device;
+  const char *port;
+  const DEVMODE &settings;
+};
+
+// Files are written by the "pdf" driver; other drivers print on a queue.
+bool writesAFile(const ChosenPrinter &printer) { return strcasecmp(printer.driver, "pdf") == 0; }
+
+// Says why the job did not go out.
+void warnNotPrinted(const ChosenPrinter &printer) {
+  if (writesAFile(printer)) {
+    showWarning("Unable to write the file '%ls'", printer.port);
+  } else {
+    showWarning("Unable to send the document to '%ls'", printer.device);
+  }
+}
+
+void printOn(HWND window, const ChosenPrinter &printer) {
   BITMAPINFOHEADER header;
   if (!viewer.imageLoaded || !readDibInfo(viewer.imageHeader, &header)) return;
   char documentName[kDocumentNameSize];
   GetWindowText(viewer.mainWindow, documentName, sizeof documentName);
   const PrintedArea area = printedArea(header);
   if (area.width <= 0 || area.height <= 0) return;
-  HDC dc = openPrinterDC();
-  if (!dc) return;
+  HDC dc = CreateDC(printer.driver, printer.device, printer.port, &printer.settings);
+  if (!dc) {
+    showWarning("Unknown printer '%ls'", printer.device);
+    return;
+  }
 
   const int32_t pageWidth = GetDeviceCaps(dc, HORZRES);
   const int32_t perInchX = GetDeviceCaps(dc, LOGPIXELSX);
@@ -78,8 +107,43 @@ void printCommand(HWND window) {
   Escape(dc, SET_BOUNDS, sizeof bounds, bounds, nullptr);
   if (startPrintJob(dc, viewer.mainWindow, viewer.appInstance, documentName)) {
     printImage(window, dc, x0, y0, width, height);
-    Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+    const int pageSent = Escape(dc, NEWFRAME, 0, nullptr, nullptr);
     endPrintJob(dc);
+    if (!printJob.userAbort && (printJob.printError || pageSent <= 0 || printJob.documentEnd <= 0))
+      warnNotPrinted(printer);
   }
   DeleteDC(dc);
+}
+
+}  // namespace
+
+void printCommand(HWND window) {
+  if (!viewer.imageLoaded) return;
+  char entry[kPrinterEntrySize];
+  PrinterEntry printer;
+  if (!readPrinterEntry(entry, &printer)) {
+    if (entry[0] == '\0') {
+      showWarning("No printer is set up");
+    } else {
+      showWarning("The printer entry '%ls' lacks a driver or a port", entry);
+    }
+    return;
+  }
+  const DEVMODE printersOwn{};
+  printOn(window, {printer.driver, printer.device, printer.port, printersOwn});
+}
+
+void printChoosingCommand(HWND window) {
+  if (!viewer.imageLoaded) return;
+  PRINTDLG dialog{};
+  dialog.hwndOwner = window;
+  char entry[kPrinterEntrySize];
+  PrinterEntry printer;
+  if (readPrinterEntry(entry, &printer)) {
+    std::snprintf(dialog.driver, sizeof dialog.driver, "%s", printer.driver);
+    std::snprintf(dialog.device, sizeof dialog.device, "%s", printer.device);
+    std::snprintf(dialog.port, sizeof dialog.port, "%s", printer.port);
+  }
+  if (!PrintDlg(&dialog)) return;
+  printOn(window, {dialog.driver, dialog.device, dialog.port, dialog.devMode});
 }

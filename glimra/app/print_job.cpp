@@ -18,6 +18,7 @@ void freeProcedures() {
 int16_t startPrintJob(HDC dc, HWND owner, HINSTANCE instance, const char *documentName) {
   printJob.printError = false;
   printJob.userAbort = false;
+  printJob.documentEnd = 0;
   printJob.printOwner = owner;
   printJob.dialogProcedure = MakeProcInstance(&PRINTDLGPROC, instance);
   printJob.abortProcedure = MakeProcInstance(&ABORTPROC, instance);
@@ -37,7 +38,7 @@ int16_t startPrintJob(HDC dc, HWND owner, HINSTANCE instance, const char *docume
 }
 
 void endPrintJob(HDC dc) {
-  if (!printJob.printError) Escape(dc, ENDDOC, 0, nullptr, nullptr);
+  if (!printJob.printError) printJob.documentEnd = Escape(dc, ENDDOC, 0, nullptr, nullptr);
   if (printJob.userAbort) {
     Escape(dc, ABORTDOC, 0, nullptr, nullptr);
   } else {

@@ -13,6 +13,7 @@ struct PrintJobState {
   HWND cancelDialog;  // none once it has been closed
   bool printError;    // SETABORTPROC or STARTDOC was refused
   bool userAbort;     // the user cancelled
+  int documentEnd;    // the answer to ENDDOC, 0 when it was not sent
   DLGPROC dialogProcedure;
   ABORTFN abortProcedure;
 };

@@ -26,10 +26,7 @@ bool parsePrinterEntry(const char *entry, PrinterEntry *out) {
          takeToken(&at, ", ", ", ", out->port);
 }
 
-HDC openPrinterDC() {
-  char entry[kPrinterEntrySize];
-  GetProfileString("windows", "device", "", entry, sizeof entry);
-  PrinterEntry printer;
-  if (!parsePrinterEntry(entry, &printer)) return nullptr;
-  return CreateDC(printer.driver, printer.device, printer.port, nullptr);
+bool readPrinterEntry(char *entry, PrinterEntry *out) {
+  GetProfileString("windows", "device", "", entry, kPrinterEntrySize);
+  return parsePrinterEntry(entry, out);
 }

@@ -18,8 +18,8 @@ struct PrinterEntry {
 // them skipped). False when any of the three is missing.
 bool parsePrinterEntry(const char *entry, PrinterEntry *out);
 
-// A context of the printer the entry names; none when the entry is missing
-// or incomplete or the printer cannot be had.
-HDC openPrinterDC();
+// The entry as it is read (the desktop's default printer when there is
+// none), and whether it names a device, a driver and a port.
+bool readPrinterEntry(char *entry, PrinterEntry *out);
 
 #endif

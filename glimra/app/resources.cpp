@@ -15,7 +15,7 @@ const MenuTemplateItem kMainMenu[] = {
     {MF_POPUP, 0, "&File"},
     {MF_STRING, IDM_OPEN, "&Open..."},
     {MF_STRING, IDM_SAVE, "&Save..."},
-    {MF_STRING, IDM_PRINT, "&Print..."},
+    {MF_STRING, IDM_PRINT_CHOOSING, "&Print..."},
     {kSeparator, 0, nullptr},
     {MF_STRING, IDM_EXIT, "E&xit"},
     {kSeparator, 0, nullptr},
@@ -57,7 +57,7 @@ const MenuTemplateItem kBusyMenu[] = {
 const ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_F2, IDM_FULL_SCREEN},
     {FVIRTKEY | FALT, VK_F2, IDM_FULL_SCREEN_IN_PLACE},
-    {FVIRTKEY | FCONTROL, 'P', IDM_PRINT},
+    {FVIRTKEY | FCONTROL, 'P', IDM_PRINT_CHOOSING},
     // The keys users of this desktop expect, beside the menus' own.
     {FVIRTKEY | FCONTROL, 'O', IDM_OPEN},
     {FVIRTKEY | FCONTROL, 'S', IDM_SAVE},

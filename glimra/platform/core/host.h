@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glimra/platform/core/print_job.h"
+#include "glimra/platform/core/printer.h"
 #include "glimra/platform/core/surface.h"
 #include "glimra/platform/core/types.h"
 
@@ -65,7 +66,9 @@ struct HostHooks {
   // Shows on the desktop now what was presented so far (GdiFlush).
   void (*showNow)() = nullptr;
 
-  bool (*printerFormat)(const PrinterName &printer, PageFormat *format) = nullptr;
+  // The sheet asked for is settings' (0 by 0: the printer's own, or the
+  // locale's for a file).
+  bool (*printerFormat)(const PrinterName &printer, const DEVMODE &settings, PageFormat *format) = nullptr;
   // STARTDOC: makes ready to take the document's pages; false refuses it.
   bool (*startDocument)(const PrintJob &job) = nullptr;
   // NEWFRAME: sends a finished page, calling job.keepGoing() between its
@@ -82,6 +85,10 @@ struct HostHooks {
   // The desktop's default printer as a [windows] "device" entry, answered
   // for that entry when the initialisation file has none; false for none.
   bool (*defaultPrinterEntry)(std::string *entry) = nullptr;
+  // The desktop's print dialog over owner, starting at printer (an empty
+  // device: the desktop's default) and settings; true with the user's
+  // choice in both once they confirm (PrintDlg).
+  bool (*printDialog)(HWND owner, PrinterName *printer, DEVMODE *settings) = nullptr;
 
   // As processEvents with wait, giving up after milliseconds, when a timer
   // is then due. Null: the host is waited for as if there were no timer

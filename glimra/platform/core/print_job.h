@@ -34,6 +34,7 @@ struct PrintJob {
   // Runs the program's abort procedure; false once it has answered 0 (the
   // host then stops and sends nothing more).
   std::function<bool()> keepGoing;
+  int copies = 1;
 };
 
 // A finished page: the whole page surface (white where nothing was drawn)

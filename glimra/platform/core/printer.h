@@ -5,6 +5,8 @@
 #ifndef GLIMRA_PLATFORM_CORE_PRINTER_H
 #define GLIMRA_PLATFORM_CORE_PRINTER_H
 
+#include <cstdint>
+
 #include "glimra/platform/core/types.h"
 
 // Called by the printer driver while it works on a job, error 0 (or an SP_*
@@ -25,12 +27,39 @@ constexpr int SP_USERABORT = -3;
 constexpr int SP_OUTOFDISK = -4;
 constexpr int SP_OUTOFMEMORY = -5;
 
+// What a printer context is asked for beyond the printer's name (CreateDC's
+// initData): the sheet in tenths of a millimetre, 0 by 0 for the printer's
+// own (the locale's for a file), and the copies.
+struct DEVMODE {
+  int16_t dmPaperLength = 0;
+  int16_t dmPaperWidth = 0;
+  int16_t dmCopies = 1;
+};
+
 // A context for the printer device on driver and port, with a white page
-// the size of the printer's page (the host tells it); null when a name is
-// missing or empty, the host knows no such printer, or the page cannot be
-// had. initData is not read. DeleteDC releases it, abandoning a document in
-// progress.
+// the size of the printer's page (the host tells it) or of the sheet that
+// initData (a DEVMODE, or null) asks for; null when a name is missing or
+// empty, the host knows no such printer, or the page cannot be had.
+// DeleteDC releases it, abandoning a document in progress.
 HDC CreateDC(const char *driver, const char *device, const char *port, const void *initData);
+
+constexpr int kPrinterNameSize = 80;
+constexpr int kPrinterPortSize = 4096;
+
+// The desktop's print dialog: the printer it starts at and, once the user
+// confirms, the one chosen, as CreateDC takes them.
+struct PRINTDLG {
+  HWND hwndOwner;
+  char driver[kPrinterNameSize];
+  char device[kPrinterNameSize];
+  char port[kPrinterPortSize];
+  DEVMODE devMode;
+};
+
+// Shows the desktop's print dialog over hwndOwner, starting at the printer
+// in pd (an empty device: the desktop's default); TRUE with the choice in pd
+// when the user confirms, FALSE when they cancel or the desktop has none.
+BOOL PrintDlg(PRINTDLG *pd);
 
 // The escapes of a printer context (0 for any other context or escape):
 //   SET_BOUNDS    in: four 16-bit values, the rectangle the page's drawing

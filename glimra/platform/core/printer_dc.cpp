@@ -1,5 +1,6 @@
 // Printer contexts: made for a printer the host knows, drawing on a page of
 // the printer's size, with the printer's capabilities.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -19,7 +20,7 @@ bool usable(const PageFormat &f) {
          f.height <= kCoordinateLimit && static_cast<int64_t>(f.width) * f.height <= kMaxBitmapPixels;
 }
 
-PrinterState *newPrinter(const PrinterName &name, const PageFormat &format) {
+PrinterState *newPrinter(const PrinterName &name, const PageFormat &format, int copies) {
   auto *printer = new (std::nothrow) PrinterState;
   if (!printer) return nullptr;
   try {
@@ -30,6 +31,7 @@ PrinterState *newPrinter(const PrinterName &name, const PageFormat &format) {
   }
   printer->job.printer = name;
   printer->job.format = format;
+  printer->job.copies = copies;
   return printer;
 }
 
@@ -82,14 +84,15 @@ void releasePrinter(HDC dc, PrinterState *printer) {
 
 using namespace glimra::platform;
 
-HDC CreateDC(const char *driver, const char *device, const char *port, const void *) {
+HDC CreateDC(const char *driver, const char *device, const char *port, const void *initData) {
   if (!named(driver) || !named(device) || !named(port)) return nullptr;
   const HostHooks *host = windowSystem().host;
   if (!host || !host->printerFormat) return nullptr;
   const PrinterName name{driver, device, port};
+  const DEVMODE settings = initData ? *static_cast<const DEVMODE *>(initData) : DEVMODE{};
   PageFormat format;
-  if (!host->printerFormat(name, &format) || !usable(format)) return nullptr;
-  PrinterState *printer = newPrinter(name, format);
+  if (!host->printerFormat(name, settings, &format) || !usable(format)) return nullptr;
+  PrinterState *printer = newPrinter(name, format, std::max<int>(settings.dmCopies, 1));
   if (!printer) return nullptr;
   HDC dc = newDeviceContext();
   if (!dc) {

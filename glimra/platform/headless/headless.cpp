@@ -36,6 +36,8 @@ struct HeadlessState {
   std::vector<int> escapes;
   std::vector<int> escapeResults;
   std::function<void()> whilePrinting;
+  std::function<bool(PrinterName &, DEVMODE &)> printDialogAnswer;
+  std::vector<PrinterName> printDialogs;
 };
 
 HeadlessState &state() {
@@ -113,14 +115,20 @@ void beep(UINT) { ++state().beeps; }
 
 void present(HWND window, const RECT &) { dumpWindowIfAsked(window); }
 
-bool printerFormat(const PrinterName &, PageFormat *format) {
+// The printer's page, or the sheet asked for at the printer's resolution.
+bool printerFormat(const PrinterName &, const DEVMODE &settings, PageFormat *format) {
   *format = state().printerPage;
+  if (settings.dmPaperWidth > 0 && settings.dmPaperLength > 0) {
+    format->width = settings.dmPaperWidth * format->dpiX / 254;
+    format->height = settings.dmPaperLength * format->dpiY / 254;
+  }
   return state().printersAvailable;
 }
 
 bool startDocument(const PrintJob &job) {
   if (state().printersRefuseDocuments) return false;
-  state().documents.push_back(PrintedDocument{job.printer, job.documentName, {}, {}, false, false});
+  state().documents.push_back(
+      PrintedDocument{job.printer, job.format, job.copies, job.documentName, {}, {}, false, false});
   return true;
 }
 
@@ -144,6 +152,12 @@ bool endDocument(const PrintJob &, bool complete) {
   return true;
 }
 
+bool printDialog(HWND, PrinterName *printer, DEVMODE *settings) {
+  HeadlessState &s = state();
+  s.printDialogs.push_back(*printer);
+  return !s.printDialogAnswer || s.printDialogAnswer(*printer, *settings);
+}
+
 void printerEscape(int escape, int result) {
   state().escapes.push_back(escape);
   state().escapeResults.push_back(result);
@@ -161,6 +175,7 @@ const HostHooks hooks{
     .printPage = printPage,
     .endDocument = endDocument,
     .printerEscape = printerEscape,
+    .printDialog = printDialog,
 };
 
 DWORD tick() { return state().clock += 10; }
@@ -332,6 +347,12 @@ const std::vector<int> &printerEscapes() { return state().escapes; }
 const std::vector<int> &printerEscapeResults() { return state().escapeResults; }
 
 void whilePrinting(std::function<void()> step) { state().whilePrinting = std::move(step); }
+
+void answerPrintDialog(std::function<bool(PrinterName &, DEVMODE &)> step) {
+  state().printDialogAnswer = std::move(step);
+}
+
+const std::vector<PrinterName> &printDialogsShown() { return state().printDialogs; }
 
 int beepCount() { return state().beeps; }
 

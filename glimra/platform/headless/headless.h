@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glimra/platform/core/print_job.h"
+#include "glimra/platform/core/printer.h"
 #include "glimra/platform/core/surface.h"
 #include "glimra/platform/core/types.h"
 
@@ -106,9 +107,18 @@ void setPrintersAvailable(bool available);
 // With true, every printer refuses to start a document (STARTDOC fails).
 void setPrintersRefuseDocuments(bool refuse);
 
+// The print dialog (PrintDlg) answers with step, which gets the printer
+// and settings it starts at and may change them; it confirms when step
+// answers true. Without one it confirms what it starts at, as Enter would.
+void answerPrintDialog(std::function<bool(glimra::platform::PrinterName &, DEVMODE &)> step);
+// The printers the print dialogs started at, in order.
+const std::vector<glimra::platform::PrinterName> &printDialogsShown();
+
 // A document as the printer received it.
 struct PrintedDocument {
   glimra::platform::PrinterName printer;
+  glimra::platform::PageFormat format;
+  int copies;
   std::string name;
   std::vector<glimra::platform::Surface> pages;
   std::vector<RECT> inked;  // of each page

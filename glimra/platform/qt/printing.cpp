@@ -1,6 +1,7 @@
 #include "glimra/platform/qt/printing.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,6 +18,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace glimra::qt {
@@ -41,10 +43,6 @@ struct Document {
 std::map<const PrintJob *, Document> &documents() {
   static std::map<const PrintJob *, Document> open;
   return open;
-}
-
-bool isPdf(const PrinterName &printer) {
-  return QString::fromStdString(printer.driver).compare("pdf", Qt::CaseInsensitive) == 0;
 }
 
 QString text(const std::string &s) { return QString::fromStdString(s); }
@@ -87,10 +85,13 @@ bool drawDocument(const PrintJob &job, QPagedPaintDevice &device, const Document
   return drawn && goOn;
 }
 
-// The sheet of a page format (a named size when it is one).
-QPageSize pageSizeOf(const PageFormat &format) {
-  return QPageSize(QSizeF(static_cast<qreal>(format.width) / format.dpiX, static_cast<qreal>(format.height) / format.dpiY),
-                   QPageSize::Inch);
+// The sheet of a page format, as it lies (a named size when it is one).
+QPageLayout pageLayoutOf(const PageFormat &format) {
+  const qreal across = static_cast<qreal>(format.width) / format.dpiX;
+  const qreal down = static_cast<qreal>(format.height) / format.dpiY;
+  const bool landscape = across > down;
+  const QPageSize size(landscape ? QSizeF(down, across) : QSizeF(across, down), QPageSize::Inch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 // Writes the document as a PDF onto device while the program goes on;
@@ -98,7 +99,7 @@ QPageSize pageSizeOf(const PageFormat &format) {
 bool writePdf(const PrintJob &job, const Document &document, QIODevice &device) {
   QPdfWriter writer(&device);
   writer.setResolution(job.format.dpiX);
-  writer.setPageLayout(QPageLayout(pageSizeOf(job.format), QPageLayout::Portrait, QMarginsF()));
+  writer.setPageLayout(pageLayoutOf(job.format));
   writer.setTitle(text(job.documentName));
   writer.setCreator("Glimra");
   QPainter painter;
@@ -123,23 +124,50 @@ bool printToFile(const PrintJob &job, const Document &document) {
 bool printOnQueue(const PrintJob &job, const Document &document) {
   QTemporaryFile file;
   if (!file.open() || !writePdf(job, document, file) || !file.flush()) return false;
-  return cupsPrintFile(job.printer.device.c_str(), QFile::encodeName(file.fileName()).constData(),
-                       job.documentName.c_str(), 0, nullptr) > 0;
+  cups_option_t *options = nullptr;
+  const int count = cupsAddOption("copies", std::to_string(job.copies).c_str(), 0, &options);
+  const int id = cupsPrintFile(job.printer.device.c_str(), QFile::encodeName(file.fileName()).constData(),
+                               job.documentName.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  return id > 0;
+}
+
+// The paper where nothing else decides: US Letter where the locale measures
+// in inches, A4 elsewhere.
+QPageSize localePaper() {
+  return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                       : QPageSize::A4);
+}
+
+// The sheet settings ask for, as it lies, else the paper's, in pixels at
+// dpi, rounded as the PDF's page is.
+QSize sheetPixels(const DEVMODE &settings, const QPageSize &paper, int dpi) {
+  if (settings.dmPaperWidth <= 0 || settings.dmPaperLength <= 0) return paper.sizePixels(dpi);
+  const qreal across = settings.dmPaperWidth / 10.0, down = settings.dmPaperLength / 10.0;
+  const QSize upright =
+      QPageSize(QSizeF(std::min(across, down), std::max(across, down)), QPageSize::Millimeter).sizePixels(dpi);
+  return across > down ? upright.transposed() : upright;
 }
 
 }  // namespace
 
-bool printerFormat(const PrinterName &name, PageFormat *format) {
+bool isPdf(const PrinterName &printer) {
+  return QString::fromStdString(printer.driver).compare(kPdfDriver, Qt::CaseInsensitive) == 0;
+}
+
+bool printerFormat(const PrinterName &name, const DEVMODE &settings, PageFormat *format) {
+  QSize sheet;
   if (isPdf(name)) {
-    *format = PageFormat{17 * kPdfDpi / 2, 11 * kPdfDpi, kPdfDpi, kPdfDpi};
-    return true;
+    sheet = sheetPixels(settings, localePaper(), kPdfDpi);
+    *format = PageFormat{sheet.width(), sheet.height(), kPdfDpi, kPdfDpi};
+  } else {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(text(name.device));
+    if (info.isNull()) return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    const int dpi = std::min(printer.resolution(), kMostDpi);
+    sheet = sheetPixels(settings, printer.pageLayout().pageSize(), dpi);
+    *format = PageFormat{sheet.width(), sheet.height(), dpi, dpi};
   }
-  const QPrinterInfo info = QPrinterInfo::printerInfo(text(name.device));
-  if (info.isNull()) return false;
-  QPrinter printer(info, QPrinter::HighResolution);
-  const int dpi = std::min(printer.resolution(), kMostDpi);
-  const QRect sheet = printer.pageLayout().fullRectPixels(dpi);
-  *format = PageFormat{sheet.width(), sheet.height(), dpi, dpi};
   return format->width > 0 && format->height > 0;
 }
 

@@ -18,6 +18,7 @@
 #include "glimra/platform/core/user.h"
 #include "glimra/platform/qt/desktop_clipboard.h"
 #include "glimra/platform/qt/host_window.h"
+#include "glimra/platform/qt/print_dialog.h"
 #include "glimra/platform/qt/printing.h"
 
 namespace glimra::qt {
@@ -164,6 +165,7 @@ const HostHooks hooks{
     .printPage = printPage,
     .endDocument = endDocument,
     .defaultPrinterEntry = defaultPrinterEntry,
+    .printDialog = printDialog,
     .waitForEvents = waitForEvents,
 };
 

@@ -195,8 +195,9 @@ class DesktopSmoke : public ::testing::Test {
   }
 
   // Starts the viewer on picture; it ends with the test.
-  void start(const std::string &picture = kSample) {
-    viewer_.pid = launch(picture);
+  // locale, when given, is the viewer's LC_ALL.
+  void start(const std::string &picture = kSample, const std::string &locale = "") {
+    viewer_.pid = launch(picture, locale);
     ASSERT_GT(viewer_.pid, 0);
     pid_ = viewer_.pid;
   }
@@ -208,11 +209,13 @@ class DesktopSmoke : public ::testing::Test {
     return pid;
   }
 
-  pid_t launch(const std::string &file) {
+  pid_t launch(const std::string &file, const std::string &locale = "") {
     const std::string ini = "GLIMRA_INI=" + folder_ + "/win.ini";
     std::vector<std::string> env = {ini};
+    if (!locale.empty()) env.push_back("LC_ALL=" + locale);
     for (char **e = environ; *e; ++e) {
-      if (std::string(*e).rfind("GLIMRA_INI=", 0) != 0) env.push_back(*e);
+      const std::string entry(*e);
+      if (entry.rfind("GLIMRA_INI=", 0) != 0 && (locale.empty() || entry.rfind("LC_ALL=", 0) != 0)) env.push_back(entry);
     }
     std::vector<char *> envp;
     for (auto &e : env) envp.push_back(e.data());
@@ -827,6 +830,50 @@ TEST_F(DesktopSmoke, OpenAndSaveThroughTheFileDialog) {
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->width == sample->width && back->height == sample->height && back->pixels == sample->pixels)
       << "the saved GIF is not the picture shown";
+}
+
+// File > Print... opens the desktop's print dialog at the printer of the
+// [windows] device entry; Enter prints there, on the locale's paper. A file
+// that cannot be written is refused with the reason.
+TEST_F(DesktopSmoke, PrintGoesThroughThePrintDialogOnTheLocalesPaper) {
+  if (!haveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  startWindowManager();
+  struct Case {
+    const char *locale;
+    const char *folder;  // of the PDF, under the test's folder
+    const char *paper;   // as pdfinfo names it; null: the file cannot be written
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", "", "(letter)"},
+      {"de_DE.UTF-8", "", "(A4)"},
+      {"en_US.UTF-8", "/missing", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + c.folder);
+    const std::string pdf = folder_ + c.folder + "/printed.pdf";
+    std::filesystem::remove(pdf);
+    std::ofstream(folder_ + "/win.ini") << "[windows]\ndevice=My PDF, pdf, " << pdf << "\n";
+    start(kSample, c.locale);
+    const auto main = windowTitled("^Glimra \\(sample.gif");
+    ASSERT_TRUE(main);
+    run("xdotool windowactivate --sync " + *main + " key ctrl+p");
+    const auto dialog = windowTitled("^Print$");
+    ASSERT_TRUE(dialog) << "Ctrl+P showed no print dialog";
+    run("xdotool windowactivate --sync " + *dialog + " key Return");
+    if (c.paper) {
+      const auto info = waitFor([&] { return run("pdfinfo '" + pdf + "'"); });
+      ASSERT_TRUE(info) << "no PDF was written";
+      EXPECT_NE(info->find(c.paper), std::string::npos) << *info;
+    } else {
+      // The dialog itself says so, in a box of its own over it.
+      EXPECT_TRUE(waitFor([&]() -> std::optional<std::string> {
+        const auto shown = run("xdotool search --onlyvisible --name '^Print$'");
+        return shown && lines(*shown).size() >= 2 ? shown : std::nullopt;
+      })) << "no warning said why nothing was printed";
+      EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    viewer_.stop();
+  }
 }
 
 }  // namespace

@@ -44,6 +44,14 @@ class Printing : public ViewerSession {
 
 std::vector<int> escapesSent() { return headless::printerEscapes(); }
 
+// The texts of the message boxes shown so far.
+std::vector<std::string> warningsShown() {
+  std::vector<std::string> texts;
+  for (const headless::ShownModal &m : headless::shownModals())
+    if (m.messageBox) texts.push_back(m.text);
+  return texts;
+}
+
 // Every pixel of the area as the page shows it at the centre of the block
 // that the area's pixel (i, j) was scaled to; "" when each matches.
 std::string blockMismatches(const glimra::platform::Surface &page, const TestPicture &picture, int left, int top,
@@ -191,37 +199,65 @@ TEST_F(Printing, CancelWhileTheDriverWorksAbandonsTheJobAndFreesTheWindowAtOnce)
   }
 }
 
-TEST_F(Printing, ARefusedDocumentStillGetsItsPageButNoEnd) {
-  useDevice("Office,pdf,out.pdf");
+TEST_F(Printing, ARefusedDocumentStillGetsItsPageButNoEndAndSaysWhy) {
+  struct Case {
+    const char *entry;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {"Office,pdf,/no/such/folder/out.pdf", "Unable to write the file '/no/such/folder/out.pdf'"},
+      {"Office,cups,CUPS:", "Unable to send the document to 'Office'"},
+  };
   headless::setPrintersRefuseDocuments(true);
-  printOnce(bmpFile("a.bmp", patternPicture(40, 30, 8)));
-  EXPECT_EQ(escapesSent(), (std::vector<int>{SET_BOUNDS, SETABORTPROC, STARTDOC, NEWFRAME}));
-  EXPECT_TRUE(headless::printedDocuments().empty());
-  EXPECT_TRUE(mainEnabledAfter);
-  EXPECT_EQ(dialogsAfter, 0u);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry);
+    const size_t escapesBefore = escapesSent().size();
+    const size_t warningsBefore = warningsShown().size();
+    useDevice(c.entry);
+    printOnce(bmpFile("a.bmp", patternPicture(40, 30, 8)));
+    const std::vector<int> all = escapesSent();
+    EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(escapesBefore), all.end()),
+              (std::vector<int>{SET_BOUNDS, SETABORTPROC, STARTDOC, NEWFRAME}));
+    EXPECT_TRUE(headless::printedDocuments().empty());
+    EXPECT_TRUE(mainEnabledAfter);
+    EXPECT_EQ(dialogsAfter, 0u);
+    const std::vector<std::string> warnings = warningsShown();
+    ASSERT_EQ(warnings.size(), warningsBefore + 1);
+    EXPECT_EQ(warnings.back(), c.warning);
+  }
 }
 
-TEST_F(Printing, NothingHappensWithoutAPrinterOrAnImage) {
+// Without an image nothing happens; a printer that cannot be had says why.
+TEST_F(Printing, APrinterThatCannotBeHadSaysWhy) {
   struct Case {
     const char *entry;  // null: none
     bool printerExists;
     bool withImage;
+    const char *warning;  // null: none
   };
   const Case cases[] = {
-      {nullptr, true, true},
-      {"Office,pdf", true, true},
-      {"Office", true, true},
-      {"Office,pdf,out.pdf", false, true},
-      {"Office,pdf,out.pdf", true, false},
+      {nullptr, true, true, "No printer is set up"},
+      {"Office,pdf", true, true, "The printer entry 'Office,pdf' lacks a driver or a port"},
+      {"Office", true, true, "The printer entry 'Office' lacks a driver or a port"},
+      {"Office,cups,CUPS:", false, true, "Unknown printer 'Office'"},
+      {"Office,pdf,out.pdf", true, false, nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.entry ? c.entry : "(no entry)");
+    const size_t warningsBefore = warningsShown().size();
     WriteProfileString("windows", "device", c.entry);
     headless::setPrintersAvailable(c.printerExists);
     printOnce(c.withImage ? bmpFile("a.bmp", patternPicture(40, 30, 8)) : "");
     EXPECT_TRUE(escapesSent().empty());
     EXPECT_TRUE(headless::printedDocuments().empty());
     EXPECT_TRUE(mainEnabledAfter);
+    const std::vector<std::string> warnings = warningsShown();
+    if (c.warning) {
+      ASSERT_EQ(warnings.size(), warningsBefore + 1);
+      EXPECT_EQ(warnings.back(), c.warning);
+    } else {
+      EXPECT_EQ(warnings.size(), warningsBefore);
+    }
   }
 }
 
@@ -276,16 +312,18 @@ TEST_F(Printing, DeviceEntriesAreSplitAtCommasAndSpaces) {
   EXPECT_EQ(headless::printedDocuments()[0].printer.port, "LPT1:");
 }
 
+// File > Print... and Ctrl+P go through the desktop's print dialog, which
+// starts at the printer of the entry (the desktop's default without one).
 TEST_F(Printing, TheFileMenuOffersPrintWithAnImageAndCtrlPPrints) {
   useDevice("Office,pdf,out.pdf");
   UINT without = 0, with = 0;
   runViewer("", {[&] {
                    headless::chooseMenuItem(viewer.mainWindow, 0);
-                   without = headless::menuState(viewer.mainWindow, IDM_PRINT);
+                   without = headless::menuState(viewer.mainWindow, IDM_PRINT_CHOOSING);
                    setFileName(bmpFile("a.bmp", patternPicture(40, 30, 8)).c_str());
                    openImage(viewer.mainWindow);
                    headless::chooseMenuItem(viewer.mainWindow, 0);
-                   with = headless::menuState(viewer.mainWindow, IDM_PRINT);
+                   with = headless::menuState(viewer.mainWindow, IDM_PRINT_CHOOSING);
                    headless::keyDown(VK_CONTROL);
                    headless::pressKey('P');
                    headless::keyUp(VK_CONTROL);
@@ -294,7 +332,59 @@ TEST_F(Printing, TheFileMenuOffersPrintWithAnImageAndCtrlPPrints) {
   ASSERT_NE(without, static_cast<UINT>(-1));
   EXPECT_TRUE(without & MF_GRAYED);
   EXPECT_FALSE(with & MF_GRAYED);
+  ASSERT_EQ(headless::printDialogsShown().size(), 1u);
+  EXPECT_EQ(headless::printDialogsShown()[0].device, "Office");
+  EXPECT_EQ(headless::printDialogsShown()[0].port, "out.pdf");
   EXPECT_EQ(headless::printedDocuments().size(), 1u);
+}
+
+// What is chosen in the dialog is printed on: the printer, its paper and the
+// copies; a cancelled dialog prints nothing and says nothing.
+TEST_F(Printing, ThePrintDialogChoosesThePrinterThePaperAndTheCopies) {
+  const std::string file = bmpFile("a.bmp", patternPicture(40, 30, 8));
+  struct Case {
+    const char *entry;  // null: none
+    const char *startDevice;
+    bool confirmed;
+  };
+  const Case cases[] = {
+      {"Office,pdf,out.pdf", "Office", true},
+      {nullptr, "", true},
+      {"Office,pdf,out.pdf", "Office", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry ? c.entry : "(no entry)");
+    WriteProfileString("windows", "device", c.entry);
+    const size_t dialogsBefore = headless::printDialogsShown().size();
+    const size_t documentsBefore = headless::printedDocuments().size();
+    const size_t warningsBefore = warningsShown().size();
+    headless::answerPrintDialog([&](glimra::platform::PrinterName &printer, DEVMODE &settings) {
+      printer = {"cups", "Hall", "CUPS:"};
+      settings.dmPaperWidth = 2970;  // A3
+      settings.dmPaperLength = 4200;
+      settings.dmCopies = 3;
+      return c.confirmed;
+    });
+    runViewer(file, {[&] {
+                command(viewer.mainWindow, IDM_PRINT_CHOOSING);
+                headless::closeWindow(viewer.mainWindow);
+              }});
+    ASSERT_EQ(headless::printDialogsShown().size(), dialogsBefore + 1);
+    EXPECT_EQ(headless::printDialogsShown().back().device, c.startDevice);
+    EXPECT_EQ(warningsShown().size(), warningsBefore);
+    if (!c.confirmed) {
+      EXPECT_EQ(headless::printedDocuments().size(), documentsBefore);
+      continue;
+    }
+    ASSERT_EQ(headless::printedDocuments().size(), documentsBefore + 1);
+    const headless::PrintedDocument &doc = headless::printedDocuments().back();
+    EXPECT_EQ(doc.printer.device, "Hall");
+    EXPECT_EQ(doc.copies, 3);
+    EXPECT_EQ(doc.format.width, 2970 * 300 / 254);
+    EXPECT_EQ(doc.format.height, 4200 * 300 / 254);
+    // The picture fills the A3 page's width less an inch.
+    EXPECT_EQ(doc.inked[0].right - doc.inked[0].left, doc.format.width - 300);
+  }
 }
 
 }  // namespace

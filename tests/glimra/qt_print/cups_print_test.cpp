@@ -123,7 +123,7 @@ TEST_F(CupsPrinting, ADocumentStoppedWhileItIsMadeLeavesNoJob) {
   QGuiApplication app(argc, argv);
   const PrinterName queue{"cups", "glimra-test", "CUPS:"};
   PageFormat format;
-  ASSERT_TRUE(glimra::qt::printerFormat(queue, &format));
+  ASSERT_TRUE(glimra::qt::printerFormat(queue, DEVMODE{}, &format));
   Surface surface;
   surface.reset(format.width, format.height, 0x3366CC);
   for (const bool stop : {true, false}) {

@@ -155,5 +155,38 @@ TEST_F(PdfPrinting, TheProgramGoesOnWhileTheDocumentIsWrittenAndMayStopIt) {
   }
 }
 
+// The sheet is the locale's (US Letter in these tests) unless the print
+// dialog chose one, upright or turned; the PDF's page is that sheet.
+TEST_F(PdfPrinting, ThePageIsTheSheetAskedForElseTheLocales) {
+  using namespace glimra::platform;
+  struct Case {
+    DEVMODE settings;
+    int width, height;
+    const char *pageSize;  // as pdfinfo says it
+  };
+  const Case cases[] = {
+      {DEVMODE{}, 2550, 3300, "612 x 792 pts (letter)"},
+      {DEVMODE{4200, 2970, 1}, 3508, 4961, "842 x 1191 pts (A3)"},
+      {DEVMODE{2100, 2970, 1}, 3508, 2480, "842 x 595 pts (A4)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.pageSize);
+    const PrinterName printer{"pdf", "Office", pdf};
+    PageFormat format;
+    ASSERT_TRUE(glimra::qt::printerFormat(printer, c.settings, &format));
+    // Within the rounding of the sheet's points.
+    EXPECT_NEAR(format.width, c.width, 2);
+    EXPECT_NEAR(format.height, c.height, 2);
+    Surface surface;
+    surface.reset(format.width, format.height, 0xFFFFFF);
+    surface.at(10, 10) = 0;
+    PrintJob job{printer, format, "doc", 0, [] { return true; }};
+    ASSERT_TRUE(glimra::qt::startDocument(job));
+    ASSERT_TRUE(glimra::qt::printPage(job, PrintedPage{surface, RECT{10, 10, 11, 11}}));
+    ASSERT_TRUE(glimra::qt::endDocument(job, true));
+    EXPECT_NE(run("pdfinfo '" + pdf + "'").value_or("").find(c.pageSize), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace qt_print_test

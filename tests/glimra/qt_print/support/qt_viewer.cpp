@@ -18,6 +18,10 @@ namespace qt_print_test {
 
 namespace {
 
+// Where the locale chooses the paper, these tests' pages are US Letter: set
+// before Qt first reads the locale.
+const bool kUnitedStatesLocale = [] { return setenv("LC_ALL", "en_US.UTF-8", 1) == 0; }();
+
 std::function<void()> pendingAction;
 
 void actWhenShown() {
