@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -96,6 +97,12 @@ bool beginComposedFrame(GifComposition &c, const GifFramePlacement &frame) {
   c.shown = clippedArea(c, frame);
   c.shownDisposal = frame.disposal;
   c.changed = unite(disposed, c.shown);
+  // Indices past the table draw black.
+  std::fill(std::begin(c.colourOf), std::end(c.colourOf), kOpaqueBlack);
+  for (int i = 0; i < frame.colourCount && i < 256; ++i) {
+    const uint8_t *rgb = frame.colours + 3 * i;
+    c.colourOf[i] = kOpaqueBlack | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+  }
   if (frame.disposal != kGifRestorePrevious || areaIsEmpty(c.shown)) return true;
   if (!c.saved) c.saved = static_cast<uint32_t *>(std::malloc(compositionCanvasBytes(c.width, c.height)));
   if (!c.saved) {
@@ -114,13 +121,7 @@ void composeRow(GifComposition &c, int y, const uint8_t *indices, int count) {
   uint32_t *to = canvasRow(c, row) + f.left;
   for (int x = 0; x < end; ++x) {
     const int index = indices[x];
-    if (index == f.transparentIndex) continue;
-    if (index >= f.colourCount) {
-      to[x] = kOpaqueBlack;
-      continue;
-    }
-    const uint8_t *rgb = f.colours + 3 * index;
-    to[x] = kOpaqueBlack | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+    if (index != f.transparentIndex) to[x] = c.colourOf[index];
   }
 }
 

@@ -38,6 +38,7 @@ struct GifComposition {
   int shownDisposal;
   GifArea changed;  // what the last beginComposedFrame and its rows may have changed
   GifFramePlacement frame;
+  uint32_t colourOf[256];  // the frame's pixel for each index
 };
 
 // Bytes the canvas of a width x height screen takes (the saved area may
