@@ -210,7 +210,7 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
                    session = connection.session, address = connection.address, receivedMs = nowMs]() mutable {
     thread_local std::vector<char> out(kServerMessageLimit + 1);
     std::shared_ptr<SearchEngine> engine = database_.current();
-    ServerContext context{*engine, settings_.host, settings_.database};
+    ServerContext context{*engine, settings_.host, settings_.database, settings_.caps};
     RequestReport report;
     int32_t length = answerRequest(context, session, apdu.data(), static_cast<int32_t>(apdu.size()), out.data(),
                                    report);

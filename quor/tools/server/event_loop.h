@@ -20,6 +20,7 @@
 #include "quor/tools/server/connection_limits.h"
 #include "quor/tools/server/connection_roster.h"
 #include "quor/tools/server/replies.h"
+#include "quor/tools/server/request_caps.h"
 #include "quor/tools/server/served_database.h"
 #include "quor/tools/server/server_log.h"
 #include "quor/tools/server/session.h"
@@ -27,6 +28,7 @@
 
 struct ServingSettings {
   ConnectionLimits limits;
+  RequestCaps caps;
   std::string host;  // as the identifiers name it
   std::string database;
 };

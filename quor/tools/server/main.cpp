@@ -88,7 +88,7 @@ int main(int argc, char **argv) {
   if (!log.open(options.logFile, options.quiet, error)) return failed(error);
 
   int workers = WorkerPool::threadsFor(options.workers);
-  ServingSettings settings{options.limits, options.host, options.database};
+  ServingSettings settings{options.limits, options.caps, options.host, options.database};
   settings.limits.maxConnections = connectionsAllowed(options, workers, log);
   for (int listener : listeners) std::printf("listening on %s\n", listeningAt(listener).c_str());
   std::fflush(stdout);

@@ -3,13 +3,14 @@
 
 #include <getopt.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "quor/transport/timeouts.h"
 
 namespace {
 
-enum LongOnly { kIdleTimeout = 256, kMessageTimeout };
+enum LongOnly { kIdleTimeout = 256, kMessageTimeout, kMaxHits, kMaxExamples, kMaxExampleBytes, kMaxExampleBytesInAll };
 
 const option kOptions[] = {
     {"index", required_argument, nullptr, 'i'},
@@ -22,6 +23,10 @@ const option kOptions[] = {
     {"idle-timeout", required_argument, nullptr, kIdleTimeout},
     {"message-timeout", required_argument, nullptr, kMessageTimeout},
     {"workers", required_argument, nullptr, 'w'},
+    {"max-hits", required_argument, nullptr, kMaxHits},
+    {"max-examples", required_argument, nullptr, kMaxExamples},
+    {"max-example-bytes", required_argument, nullptr, kMaxExampleBytes},
+    {"max-example-bytes-in-all", required_argument, nullptr, kMaxExampleBytesInAll},
     {"log", required_argument, nullptr, 'l'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
@@ -69,6 +74,16 @@ bool takeValue(int code, const char *value, ServerOptions &options, std::string 
     case 'w':
       if ((number = numberIn(value, 1, 1024)) < 0) break;
       options.workers = static_cast<int>(number);
+      return true;
+    case kMaxHits:
+    case kMaxExamples:
+      if ((number = numberIn(value, 1, 100000)) < 0) break;
+      (code == kMaxHits ? options.caps.mostHits : options.caps.mostExamples) = static_cast<size_t>(number);
+      return true;
+    case kMaxExampleBytes:
+    case kMaxExampleBytesInAll:
+      if ((number = numberIn(value, 1, LONG_MAX)) < 0) break;
+      (code == kMaxExampleBytes ? options.caps.mostExampleBytes : options.caps.mostExampleBytesInAll) = number;
       return true;
     case kIdleTimeout:
     case kMessageTimeout:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quor/tools/server/connection_limits.h"
+#include "quor/tools/server/request_caps.h"
 
 // The port served when none is given (port 0 picks a free one).
 constexpr int kDefaultPort = 7001;
@@ -16,6 +17,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = kDefaultPort;
   ConnectionLimits limits;
+  RequestCaps caps;
   int workers = 0;      // 0: as many as the machine has cores, at least 4
   std::string logFile;  // empty: stderr
   bool quiet = false;
@@ -50,6 +52,11 @@ constexpr const char *kServerUsage =
     "                             its response to leave (30)\n"
     "  -w, --workers=N            threads that search and read files (as many as\n"
     "                             the machine has cores, at least 4)\n"
+    "      --max-hits=N           titles one search returns at most (500)\n"
+    "      --max-examples=N       distinct example documents one search reads (100)\n"
+    "      --max-example-bytes=N  bytes read of one example (1048576)\n"
+    "      --max-example-bytes-in-all=N\n"
+    "                             bytes read of all examples of a search (8388608)\n"
     "  -l, --log=FILE             append the log to FILE instead of stderr\n"
     "  -q, --quiet                no line per request (warnings and errors stay)\n"
     "  -h, --help                 this text\n"

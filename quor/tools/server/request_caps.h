@@ -9,16 +9,17 @@
 
 #include "quor/tools/server/search_engine.h"
 
-// The most hits one search returns: the client library keeps 500 titles.
-constexpr size_t kMostHits = 500;
-// The most distinct example documents one search reads; more are ignored.
-constexpr size_t kMostExamples = 100;
-// The most bytes read of one example, and of all examples of one search.
-constexpr int64_t kMostExampleBytes = int64_t{1} << 20;
-constexpr int64_t kMostExampleBytesInAll = int64_t{8} << 20;
+// The caps, each an option of the server; the defaults are sound for the
+// client library, which keeps 500 titles.
+struct RequestCaps {
+  size_t mostHits = 500;                                 // hits one search returns
+  size_t mostExamples = 100;                             // distinct example documents read; more are ignored
+  int64_t mostExampleBytes = int64_t{1} << 20;           // read of one example
+  int64_t mostExampleBytesInAll = int64_t{8} << 20;      // read of all examples of one search
+};
 
 // The examples with each distinct one (same file, range and chunk) kept
-// once, in order, at most kMostExamples.
-std::vector<Example> distinctExamples(const std::vector<Example> &examples);
+// once, in order, at most most.
+std::vector<Example> distinctExamples(const std::vector<Example> &examples, size_t most);
 
 #endif

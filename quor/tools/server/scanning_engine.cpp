@@ -10,7 +10,6 @@
 #include <climits>
 #include <unordered_set>
 
-#include "quor/tools/server/request_caps.h"
 #include "quor/tools/server/words.h"
 #include "quor/tools/shared/headline.h"
 
@@ -28,11 +27,11 @@ void addWord(std::unordered_set<std::string> &wanted, std::string word) {
 std::unordered_set<std::string> wantedWords(const Collection &collection, const SearchQuery &query) {
   std::unordered_set<std::string> wanted;
   for (std::string &word : wordsOf(query.seedWords)) addWord(wanted, std::move(word));
-  int64_t budget = kMostExampleBytesInAll;
+  int64_t budget = query.exampleBytesInAll;
   for (const Example &example : query.examples) {
     if (budget <= 0) break;
     std::optional<std::string> text = collection.read(example.range.name, example.range.start, example.range.end,
-                                                      std::min(budget, kMostExampleBytes));
+                                                      std::min(budget, query.exampleBytes));
     if (!text) continue;
     budget -= static_cast<int64_t>(text->size());
     for (std::string &word : wordsOf(excerptOf(*text, example)))

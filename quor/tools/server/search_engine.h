@@ -22,12 +22,14 @@ struct Example {
 };
 
 // A request as the engines get it, already within the request caps
-// (request_caps.h): examples distinct and at most kMostExamples of them,
-// wanted at most kMostHits.
+// (request_caps.h): examples distinct and no more than the cap, wanted at
+// most the cap on hits; the byte caps on reading examples go with it.
 struct SearchQuery {
   std::string seedWords;
   std::vector<Example> examples;
-  size_t wanted;  // the most hits to return
+  size_t wanted;                  // the most hits to return
+  int64_t exampleBytes;           // the most read of one example
+  int64_t exampleBytesInAll;      // the most read of all examples
 };
 
 struct Hit {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t kDefaultHeaders = 100;
 
-SearchQuery queryOf(const QUORSearch *request) {
+SearchQuery queryOf(const QUORSearch *request, const RequestCaps &caps) {
   SearchQuery query;
   if (request->SeedWords != nullptr) query.seedWords = request->SeedWords;
   doList(request->Docs, [&](DocObj *example) {
@@ -31,9 +31,11 @@ SearchQuery queryOf(const QUORSearch *request) {
     query.examples.push_back({*range, ranged ? example->ChunkCode : kChunkWholeDocument,
                               ranged ? example->ChunkStart.Pos : 0, ranged ? example->ChunkEnd.Pos : 0});
   });
-  query.examples = distinctExamples(query.examples);
+  query.examples = distinctExamples(query.examples, caps.mostExamples);
   int32_t asked = request->MaxDocumentsRetrieved < 0 ? kDefaultHeaders : request->MaxDocumentsRetrieved;
-  query.wanted = std::min(static_cast<size_t>(asked), kMostHits);
+  query.wanted = std::min(static_cast<size_t>(asked), caps.mostHits);
+  query.exampleBytes = caps.mostExampleBytes;
+  query.exampleBytesInAll = caps.mostExampleBytesInAll;
   return query;
 }
 
@@ -74,7 +76,7 @@ int32_t answerKeywordSearch(const ServerContext &context, const SessionLimits &l
   const auto *query = static_cast<const QUORSearch *>(search->Query);
   if (query->SeedWords != nullptr) report.subject = query->SeedWords;
   std::string diagnostic;
-  Ranking ranking = context.engine.search(queryOf(query), diagnostic);
+  Ranking ranking = context.engine.search(queryOf(query, context.caps), diagnostic);
   if (!diagnostic.empty()) {
     report.diagnostic = "04";
     return answerWithDiagnostic(limits, search, "04", diagnostic.c_str(), out);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "quor/tools/server/request_caps.h"
 #include "quor/tools/server/search_engine.h"
 #include "quor/transport/header.h"
 
@@ -16,6 +17,7 @@ struct ServerContext {
   SearchEngine &engine;
   std::string host;  // as the identifiers name it
   std::string database;
+  RequestCaps caps;
 };
 
 // The largest request APDU a client may send, and the largest response the

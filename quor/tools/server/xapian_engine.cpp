@@ -6,7 +6,6 @@
 #include <set>
 
 #include "quor/profile/docobj.h"
-#include "quor/tools/server/request_caps.h"
 #include "quor/tools/shared/text_terms.h"
 
 namespace {
@@ -66,10 +65,10 @@ class ExcerptTerms : public Xapian::ExpandDecider {
 };
 
 // The relevance set of the examples and the terms their named parts hold.
-void gatherExamples(Xapian::Database &database, const std::vector<Example> &examples, const Xapian::Stem &stemmer,
+void gatherExamples(Xapian::Database &database, const SearchQuery &query, const Xapian::Stem &stemmer,
                     Xapian::RSet &relevant, std::set<std::string> &allowed) {
-  int64_t budget = kMostExampleBytesInAll;  // for ranges read from the files
-  for (const Example &example : examples) {
+  int64_t budget = query.exampleBytesInAll;  // for ranges read from the files
+  for (const Example &example : query.examples) {
     std::optional<Indexed> indexed = lookUp(database, example.range.name);
     if (!indexed) continue;
     relevant.add_document(indexed->id);
@@ -81,7 +80,7 @@ void gatherExamples(Xapian::Database &database, const std::vector<Example> &exam
     }
     if (budget <= 0) continue;
     std::optional<FileSlice> slice = readInsideRoot(indexed->record.root, example.range.name, example.range.start,
-                                                    example.range.end, std::min(budget, kMostExampleBytes));
+                                                    example.range.end, std::min(budget, query.exampleBytes));
     if (!slice) continue;
     budget -= static_cast<int64_t>(slice->bytes.size());
     addTermsOf(utf8Of(excerptOf(slice->bytes, example), indexed->record.encoding), stemmer, allowed);
@@ -139,7 +138,7 @@ Ranking XapianEngine::search(const SearchQuery &query, std::string &diagnostic) 
     }
     Xapian::RSet relevant;
     std::set<std::string> allowed;
-    gatherExamples(*database, query.examples, *stemmer, relevant, allowed);
+    gatherExamples(*database, query, *stemmer, relevant, allowed);
     Xapian::Enquire enquire(*database);
     Xapian::Query wanted = seedQuery(query.seedWords, *stemmer);
     if (!relevant.empty()) {

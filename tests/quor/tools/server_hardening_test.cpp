@@ -230,6 +230,13 @@ TEST_P(ServerHardening, RequestsAskingTooMuchAnswerInBoundsWhileOthersAreServed)
   }
 }
 
+TEST_P(ServerHardening, TheCapOnHitsIsAnOption) {
+  for (int i = 0; i < 10; i++) writeFile(root_.path / (std::to_string(i) + ".txt"), "word " + std::to_string(i));
+  std::unique_ptr<processes::Server> server = serve({}, {"--max-hits=3"});
+  RawClient client(server->port());
+  EXPECT_EQ(searched(client, "word", {}, 100), 3);
+}
+
 TEST_P(ServerHardening, AListedFileReplacedAfterStartIsNeverServedAsWhatItNowIs) {
   TempFolder outside;
   writeFile(outside.path / "secret.txt", "outside secret\n");

@@ -296,6 +296,10 @@ TEST(ServerOptions, RefusesBadOptions) {
       {{"--root", kSamples, "--database", "x", "--", "--port=1"}, 2, "unexpected argument '--port=1'"},
       {{"--root", kSamples, "--database", "x", "--idle-timeout=0"}, 2, "--idle-timeout takes seconds"},
       {{"--root", kSamples, "--database", "x", "--workers=many"}, 2, "--workers takes a whole number"},
+      {{"--root", kSamples, "--database", "x", "--max-hits=0"}, 2, "--max-hits takes a whole number"},
+      {{"--root", kSamples, "--database", "x", "--max-example-bytes-in-all=-5"},
+       2,
+       "--max-example-bytes-in-all takes a whole number"},
       {{"--root", kSamples, "--database", "x", "--log=/no/such/folder/log"}, 1, "cannot open the log"},
   };
   for (const Case &c : cases) {
