@@ -5,7 +5,15 @@
 // (100,000 by default). Reported: quor-index's time, peak memory and index
 // size; for each server, query latency (median and 99th percentile) and
 // throughput with 1, 16 and 64 concurrent clients over loopback, and the
-// server's peak memory. Whole processes, as users run them.
+// server's peak memory; for the indexed server, 64 front ends each
+// connecting afresh for every query (the tail shows a listen queue too
+// short), and one front end's searches while 4,000 connections from other
+// loopback addresses hold the server open without asking (how many are
+// answered within a second). Whole processes, as users run them.
+//
+// QUOR_BENCH_PEER_SERVER names another build's quor-server (the one before
+// a change, say): it is measured beside ours over an index of the same
+// collection built by the quor-index next to it.
 //
 // Run by hand: build/bench/bench_quor_index (it takes some minutes; CI only
 // builds it).
@@ -32,6 +40,7 @@
 #include <vector>
 
 #include "bench/support/plain_socket.h"
+#include "tests/support/loopback_crowd.h"
 #include "quor/apdu/apdu_init.h"
 #include "quor/apdu/apdu_search_response.h"
 #include "quor/apdu/implementation.h"
@@ -150,11 +159,11 @@ struct RunningServer {
   int port = 0;
 };
 
-RunningServer startServer(const std::vector<std::string> &options) {
+RunningServer startServer(const std::vector<std::string> &options, const std::string &program = tool("quor-server")) {
   int out[2];
   RunningServer server;
   if (pipe(out) != 0) return server;
-  std::vector<std::string> argv = {tool("quor-server")};
+  std::vector<std::string> argv = {program};
   argv.insert(argv.end(), options.begin(), options.end());
   server.pid = spawn(argv, out[1]);
   close(out[1]);
@@ -249,9 +258,22 @@ struct Load {
   bool failed = false;
 };
 
+// One connection made and its Init exchanged; -1 when either failed.
+int connectAndInit(int port, const Requests &requests) {
+  int fd = connect_to_server("127.0.0.1", port);
+  std::string reply;
+  if (fd >= 0 && !exchange(fd, requests.init, reply)) {
+    close_connection_to_server(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
 // clients connections each asking the queries in turn, until each has asked
-// perClient of them or the time is up.
-Load runLoad(int port, const Requests &requests, int clients, long perClient, double maxSeconds) {
+// perClient of them or the time is up; afresh, each query on a connection
+// of its own, opened and closed within its time, as a front end's first
+// step does.
+Load runLoad(int port, const Requests &requests, int clients, long perClient, double maxSeconds, bool afresh) {
   std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
   std::atomic<bool> failed{false};
   std::atomic<int> ready{0};
@@ -260,15 +282,20 @@ Load runLoad(int port, const Requests &requests, int clients, long perClient, do
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; c++) {
     threads.emplace_back([&, c] {
-      int fd = connect_to_server("127.0.0.1", port);
+      int fd = afresh ? -1 : connectAndInit(port, requests);
       std::string reply;
-      bool ok = fd >= 0 && exchange(fd, requests.init, reply);
+      bool ok = afresh || fd >= 0;
       ready++;
       while (!go.load()) std::this_thread::yield();
       for (long i = 0; ok && i < perClient && Clock::now() < *deadline; i++) {
         const std::string &search = requests.searches[static_cast<size_t>(c + i) % requests.searches.size()];
         auto start = Clock::now();
-        ok = exchange(fd, search, reply);
+        if (afresh) fd = connectAndInit(port, requests);
+        ok = fd >= 0 && exchange(fd, search, reply);
+        if (afresh && fd >= 0) {
+          close_connection_to_server(fd);
+          fd = -1;
+        }
         if (ok)
           latencies[static_cast<size_t>(c)].push_back(
               std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -303,6 +330,7 @@ struct Bench {
   long indexPeakKb = 0;
   RunningServer scanning;
   RunningServer indexed;
+  RunningServer peer;  // another build's server over the same index, when QUOR_BENCH_PEER_SERVER names it
   bool serving = false;  // both started and answering every query
   Requests requests;
   double medianMs[2][3] = {};
@@ -341,36 +369,53 @@ bool serving() {
   if (b.scanning.pid < 0) {
     b.scanning = startServer({"--root", b.collection.folder.string(), "--database", "bench", "--port", "0"});
     b.indexed = startServer({"--index", b.index.string(), "--database", "bench", "--port", "0"});
+    if (const char *peer = std::getenv("QUOR_BENCH_PEER_SERVER")) {
+      // Its own index, by the quor-index beside it: the formats may differ.
+      fs::path index = b.index.string() + "-peer";
+      pid_t indexing = spawn({(fs::path(peer).parent_path() / "quor-index").string(), "--root",
+                              b.collection.folder.string(), "--index", index.string()},
+                             open("/dev/null", O_WRONLY));
+      waitpid(indexing, nullptr, 0);
+      b.peer = startServer({"--index", index.string(), "--database", "bench", "--port", "0"}, peer);
+    }
     // All of them on the index; one on the scanning server, which takes long.
     b.serving = b.scanning.port > 0 && b.indexed.port > 0 && answersQueries(b.scanning, "scanning", 1) &&
-                answersQueries(b.indexed, "indexed", std::size(kQueries));
+                answersQueries(b.indexed, "indexed", std::size(kQueries)) &&
+                (b.peer.pid < 0 || answersQueries(b.peer, "peer", std::size(kQueries)));
   }
   return b.serving;
 }
 
-// One load on one server: range(0) 0 scanning, 1 indexed; range(1) clients.
+// range(0) of a benchmark: 0 the scanning server, 1 the indexed one, 2 the
+// other build's indexed one.
+const RunningServer &serverFor(int64_t which) {
+  Bench &b = bench();
+  return which == 0 ? b.scanning : which == 1 ? b.indexed : b.peer;
+}
+
+// One load on one server: range(0) which, range(1) clients.
 void BM_QuorQueries(benchmark::State &state) {
   Bench &b = bench();
   if (!serving()) {
     state.SkipWithError("a server did not start or did not answer every query with titles");
     return;
   }
-  bool indexed = state.range(0) == 1;
+  bool indexed = state.range(0) != 0;
   int clients = static_cast<int>(state.range(1));
-  const RunningServer &server = indexed ? b.indexed : b.scanning;
+  const RunningServer &server = serverFor(state.range(0));
   // The scanning server reads every file per query: a few queries per client.
   long perClient = indexed ? 1000000 : (clients == 1 ? 5 : 1);
   double seconds = indexed ? static_cast<double>(envNumber("QUOR_BENCH_SECONDS", 3)) : 600;
   Load load;
   for (auto _ : state) {
-    load = runLoad(server.port, b.requests, clients, perClient, seconds);
+    load = runLoad(server.port, b.requests, clients, perClient, seconds, false);
     state.SetIterationTime(load.seconds);
   }
   if (load.failed || load.latenciesMs.empty()) state.SkipWithError("an exchange failed");
   double median = percentile(load.latenciesMs, 0.5);
   size_t level = static_cast<size_t>(std::find(std::begin(kClientCounts), std::end(kClientCounts), clients) -
                                      std::begin(kClientCounts));
-  b.medianMs[indexed ? 1 : 0][level] = median;
+  if (state.range(0) < 2) b.medianMs[indexed ? 1 : 0][level] = median;
   state.counters["queries"] = static_cast<double>(load.latenciesMs.size());
   state.counters["median_ms"] = median;
   state.counters["p99_ms"] = percentile(load.latenciesMs, 0.99);
@@ -395,6 +440,77 @@ bool answersQueries(const RunningServer &server, const char *label, size_t queri
   return ok;
 }
 
+// kFrontEnds front ends at once, each query on a fresh connection, as the
+// library's first search step connects: the tail shows a listen queue too
+// short for them.
+void BM_QuorFreshConnections(benchmark::State &state) {
+  constexpr int kFrontEnds = 64;
+  if (!serving()) {
+    state.SkipWithError("a server did not start or did not answer every query with titles");
+    return;
+  }
+  const RunningServer &server = serverFor(state.range(0));
+  double seconds = static_cast<double>(envNumber("QUOR_BENCH_SECONDS", 3));
+  Load load;
+  for (auto _ : state) {
+    load = runLoad(server.port, bench().requests, kFrontEnds, 1000000, seconds, true);
+    state.SetIterationTime(load.seconds);
+  }
+  if (load.latenciesMs.empty()) state.SkipWithError("no exchange succeeded");
+  state.counters["queries"] = static_cast<double>(load.latenciesMs.size());
+  state.counters["median_ms"] = percentile(load.latenciesMs, 0.5);
+  state.counters["p99_ms"] = percentile(load.latenciesMs, 0.99);
+  state.counters["max_ms"] = load.latenciesMs.empty() ? 0 : load.latenciesMs.back();
+  state.counters["failed"] = load.failed ? 1 : 0;
+}
+
+// A crowd of kCrowd connections from other loopback addresses holding the
+// server open without asking (reopened when closed) while one front end
+// connects afresh and searches, again and again: how many of its searches
+// are answered within a second, and how fast.
+void BM_QuorUnderCrowd(benchmark::State &state) {
+  constexpr int kCrowd = 4000;
+  constexpr int kTries = 100;
+  if (!serving()) {
+    state.SkipWithError("a server did not start or did not answer every query with titles");
+    return;
+  }
+  if (raisedDescriptorLimit() < kCrowd + 200) {
+    state.SkipWithError("too few descriptors for the crowd");
+    return;
+  }
+  const RunningServer &server = serverFor(state.range(0));
+  std::vector<double> latencies;
+  int served = 0;
+  int reopened = 0;
+  for (auto _ : state) {
+    Crowd crowd(server.port, kCrowd);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto start = Clock::now();
+    for (int i = 0; i < kTries; i++) {
+      auto asked = Clock::now();
+      int fd = connectAndInit(server.port, bench().requests);
+      std::string reply;
+      bool ok = fd >= 0 && exchange(fd, bench().requests.searches[static_cast<size_t>(i) % std::size(kQueries)], reply) &&
+                headersIn(reply) > 0;
+      if (fd >= 0) close_connection_to_server(fd);
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+      if (ok) latencies.push_back(ms);
+      if (ok && ms <= 1000) served++;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    reopened = crowd.reopened();
+  }
+  std::sort(latencies.begin(), latencies.end());
+  state.counters["served_within_1s"] = served;
+  state.counters["tries"] = kTries;
+  state.counters["median_ms"] = percentile(latencies, 0.5);
+  state.counters["p99_ms"] = percentile(latencies, 0.99);
+  state.counters["crowd_reopened"] = reopened;
+  state.counters["server_peak_rss_MB"] = static_cast<double>(peakKilobytes(server.pid)) / 1e3;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -410,19 +526,35 @@ int main(int argc, char **argv) {
   // Run in this order: the index first, then each load on the scanning
   // server and on the index side by side.
   benchmark::RegisterBenchmark("BM_QuorIndex", BM_QuorIndex)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  std::vector<int> servers = {0, 1};
+  if (std::getenv("QUOR_BENCH_PEER_SERVER") != nullptr) servers.push_back(2);
   for (int clients : kClientCounts)
-    for (int indexed : {0, 1})
+    for (int server : servers)
       benchmark::RegisterBenchmark("BM_QuorQueries", BM_QuorQueries)
-          ->Args({indexed, clients})
-          ->ArgNames({"indexed", "clients"})
+          ->Args({server, clients})
+          ->ArgNames({"server", "clients"})
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
+  // The indexed servers only: the scanning one is too slow for a crowd.
+  using Function = void (*)(benchmark::State &);
+  const std::pair<const char *, Function> connecting[] = {{"BM_QuorFreshConnections", BM_QuorFreshConnections},
+                                                          {"BM_QuorUnderCrowd", BM_QuorUnderCrowd}};
+  for (const auto &[title, function] : connecting)
+    for (int server : servers)
+      if (server != 0)
+        benchmark::RegisterBenchmark(title, function)
+            ->Arg(server)
+            ->ArgName("server")
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   int status = b.serving ? 0 : 1;
   stopServer(b.scanning);
   stopServer(b.indexed);
+  stopServer(b.peer);
   fs::remove_all(work);
   return status;
 }
