@@ -14,15 +14,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 // A connection to port from the loopback address 127.0.a.b; -1 when it
-// could not be made.
-inline int connectFrom(int a, int b, int port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// could not be made. Without waiting, it may be still on its way (a
+// non-blocking socket), so that a full listen queue holds nobody up.
+inline int connectFrom(int a, int b, int port, bool waiting = true) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (waiting ? 0 : SOCK_NONBLOCK), 0);
   if (fd < 0) return -1;
   sockaddr_in local = {};
   local.sin_family = AF_INET;
@@ -32,7 +34,7 @@ inline int connectFrom(int a, int b, int port) {
   server.sin_port = htons(static_cast<uint16_t>(port));
   server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
-      connect(fd, reinterpret_cast<sockaddr *>(&server), sizeof server) != 0) {
+      (connect(fd, reinterpret_cast<sockaddr *>(&server), sizeof server) != 0 && (waiting || errno != EINPROGRESS))) {
     close(fd);
     return -1;
   }
@@ -79,12 +81,16 @@ class Crowd {
 
   void open(size_t i) {
     Member &member = members_[i];
-    member.fd = connectFrom(1 + static_cast<int>(i / 250), 1 + static_cast<int>(i % 250), port_);
+    member.fd = connectFrom(1 + static_cast<int>(i / 250), 1 + static_cast<int>(i % 250), port_, false);
     member.sent = 0;
     if (member.fd >= 0) held_++;
-    if (member.fd >= 0 && member.kind == 1) {
+    sendHalfHeader(member);
+  }
+
+  // Half a header, once the connection is made.
+  static void sendHalfHeader(Member &member) {
+    if (member.fd >= 0 && member.kind == 1 && member.sent == 0)
       member.sent = send(member.fd, kHeader, 12, MSG_NOSIGNAL) == 12 ? 12 : 0;
-    }
   }
 
   void keepUp() {
@@ -93,7 +99,8 @@ class Crowd {
     while (!stop_) {
       for (size_t i = 0; i < members_.size(); i++) waits[i] = {members_[i].fd, POLLIN, 0};
       poll(waits.data(), waits.size(), 100);
-      for (size_t i = 0; i < members_.size(); i++) {
+      for (size_t i = 0; i < members_.size() && !stop_; i++) {
+        sendHalfHeader(members_[i]);
         if (members_[i].fd < 0 || (waits[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
           if (members_[i].fd >= 0) {
             close(members_[i].fd);

@@ -25,6 +25,10 @@ constexpr int kAcceptsAtOnce = 1024;  // then the other events get their turn
 constexpr int64_t kAcceptPauseMs = 100;
 constexpr int64_t kCrowdingReportMs = 10000;
 constexpr size_t kReadBlock = 16384;
+// While workers answer, how long the loop may sleep before it takes in the
+// answers sent in full (which do not wake it), so that their connections'
+// time limits start again.
+constexpr int64_t kCollectMs = 100;
 
 uint64_t tagOf(int fd, uint32_t generation) { return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(fd); }
 
@@ -101,6 +105,7 @@ EventLoop::Ending EventLoop::run(std::string &error) {
     }
     int64_t now = monotonicMs();
     for (int i = 0; i < ready; i++) dispatch(events[i], now);
+    takeAnswers(now);
     for (int fd : roster_.expired(now)) closeConnection(fd);
     if (acceptPausedUntilMs_ != 0 && now >= acceptPausedUntilMs_) resumeAccepting();
     reportCrowding(now);
@@ -119,7 +124,9 @@ void EventLoop::dispatch(const epoll_event &event, int64_t nowMs) {
     if (fd == signals_) {
       onSignal(nowMs);
     } else if (fd == wake_) {
-      takeAnswers(nowMs);
+      uint64_t count;
+      ssize_t ignored = read(wake_, &count, sizeof count);  // the counter is only a wake-up
+      (void)ignored;
     } else if (!stopping_) {
       acceptFrom(fd, nowMs);
     }
@@ -127,6 +134,12 @@ void EventLoop::dispatch(const epoll_event &event, int64_t nowMs) {
   }
   auto found = connections_.find(fd);
   if (found == connections_.end() || found->second.generation != generation) return;  // closed meanwhile
+  if (found->second.phase == Connection::Working) {
+    // Its next request came before the loop took in the answer to the last.
+    takeAnswers(nowMs);
+    found = connections_.find(fd);
+    if (found == connections_.end() || found->second.generation != generation) return;
+  }
   Connection &connection = found->second;
   if (connection.phase == Connection::Reading)
     readRequest(fd, connection, nowMs);
@@ -206,49 +219,87 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
   connection.watching = 0;
   connection.phase = Connection::Working;
   roster_.startWork(fd);
-  workers_.submit([this, fd, generation = connection.generation, apdu = connection.reader.takeApdu(),
-                   session = connection.session, address = connection.address, receivedMs = nowMs]() mutable {
-    thread_local std::vector<char> out(kServerMessageLimit + 1);
-    std::shared_ptr<SearchEngine> engine = database_.current();
-    ServerContext context{*engine, settings_.host, settings_.database, settings_.caps};
-    RequestReport report;
-    int32_t length = answerRequest(context, session, apdu.data(), static_cast<int32_t>(apdu.size()), out.data(),
-                                   report);
-    log_.request(address, report, length > 0, monotonicMs() - receivedMs);
-    Answered answer{fd, generation, length > 0 ? framedResponse(out.data(), length) : std::string(), session};
-    {
-      std::lock_guard<std::mutex> hold(answeredLock_);
-      answered_.push_back(std::move(answer));
-    }
-    uint64_t one = 1;
-    ssize_t ignored = write(wake_, &one, sizeof one);
-    (void)ignored;  // the counter is only a wake-up
+  std::string apdu = connection.reader.takeApdu();
+  if (isInitRequest(apdu.data(), static_cast<int32_t>(apdu.size()))) {
+    answer(fd, connection.generation, apdu, connection.session, connection.address, nowMs);
+    return;
+  }
+  workers_.submit([this, fd, generation = connection.generation, apdu = std::move(apdu), session = connection.session,
+                   address = connection.address, receivedMs = nowMs] {
+    answer(fd, generation, apdu, session, address, receivedMs);
   });
 }
 
-void EventLoop::takeAnswers(int64_t nowMs) {
-  uint64_t count;
-  while (read(wake_, &count, sizeof count) > 0) {
+// On a worker (on the loop for an Init, which needs no engine). The answer
+// is sent from here when the socket takes it at once (as it nearly always
+// does), so the client waits for no other thread; the connection is
+// watched again before the loop hears of it, and the loop, seeing its next
+// request early, first takes the answers in.
+void EventLoop::answer(int fd, uint32_t generation, const std::string &apdu, SessionLimits session,
+                       const std::string &address, int64_t receivedMs) {
+  thread_local std::vector<char> out(kServerMessageLimit + 1);
+  std::shared_ptr<SearchEngine> engine = database_.current();
+  ServerContext context{*engine, settings_.host, settings_.database, settings_.caps};
+  RequestReport report;
+  int32_t length =
+      answerRequest(context, session, apdu.data(), static_cast<int32_t>(apdu.size()), out.data(), report);
+  int64_t answeredMs = monotonicMs();
+  Answered answered{fd, generation, length > 0 ? framedResponse(out.data(), length) : std::string(), 0, session};
+  while (answered.sent < answered.response.size()) {
+    ssize_t wrote = send(fd, answered.response.data() + answered.sent, answered.response.size() - answered.sent,
+                         MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the loop sends the rest
+    if (wrote <= 0) {
+      answered.response.clear();
+      break;
+    }
+    answered.sent += static_cast<size_t>(wrote);
   }
+  if (!answered.response.empty() && answered.sent == answered.response.size()) {
+    epoll_event event = {EPOLLIN, {.u64 = tagOf(fd, generation)}};
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) answered.response.clear();
+  }
+  // A connection answered in full needs nothing of the loop now: it takes
+  // the answer in when it next wakes (within kCollectMs); the others need it.
+  bool urgent = answered.response.empty() || answered.sent < answered.response.size();
+  {
+    std::lock_guard<std::mutex> hold(answeredLock_);
+    answered_.push_back(std::move(answered));
+  }
+  if (urgent) {
+    uint64_t one = 1;
+    ssize_t ignored = write(wake_, &one, sizeof one);
+    (void)ignored;  // the counter is only a wake-up
+  }
+  log_.request(address, report, length > 0, answeredMs - receivedMs);
+}
+
+void EventLoop::takeAnswers(int64_t nowMs) {
   std::vector<Answered> answers;
   {
     std::lock_guard<std::mutex> hold(answeredLock_);
     answers.swap(answered_);
   }
-  for (Answered &answer : answers) {
-    auto found = connections_.find(answer.fd);
-    if (found == connections_.end() || found->second.generation != answer.generation) continue;
+  for (Answered &answered : answers) {
+    auto found = connections_.find(answered.fd);
+    if (found == connections_.end() || found->second.generation != answered.generation) continue;
     Connection &connection = found->second;
-    if (answer.response.empty()) {
-      closeConnection(answer.fd);
+    if (answered.response.empty()) {
+      closeConnection(answered.fd);
       continue;
     }
     connection.phase = Connection::Sending;
-    connection.session = answer.session;
-    connection.response = std::move(answer.response);
-    connection.sent = 0;
-    roster_.endWork(answer.fd, nowMs);
-    sendResponse(answer.fd, connection, nowMs);
+    connection.session = answered.session;
+    connection.sent = answered.sent;
+    roster_.endWork(answered.fd, nowMs);
+    if (connection.sent < answered.response.size()) {
+      connection.response = std::move(answered.response);
+      sendResponse(answered.fd, connection, nowMs);
+      continue;
+    }
+    connection.watching = EPOLLIN;  // by the worker
+    finishResponse(answered.fd, connection, nowMs);
   }
 }
 
@@ -269,6 +320,10 @@ void EventLoop::sendResponse(int fd, Connection &connection, int64_t nowMs) {
     connection.sent += static_cast<size_t>(wrote);
     roster_.touch(fd, nowMs);
   }
+  finishResponse(fd, connection, nowMs);
+}
+
+void EventLoop::finishResponse(int fd, Connection &connection, int64_t nowMs) {
   std::string().swap(connection.response);  // an idle connection keeps no buffer
   connection.phase = Connection::Reading;
   roster_.endMessage(fd, nowMs);
@@ -372,6 +427,7 @@ int EventLoop::waitMs(int64_t nowMs) const {
   if (stopping_) sooner(drainEndMs_);
   if (acceptPausedUntilMs_ != 0) sooner(acceptPausedUntilMs_);
   if (gaveWay_ != 0 || refused_ != 0) sooner(nextCrowdingReportMs_);
-  if (!next) return -1;
-  return static_cast<int>(std::clamp<int64_t>(*next - nowMs, 0, 60000));
+  int64_t most = roster_.working() > 0 ? kCollectMs : 60000;
+  if (!next) return roster_.working() > 0 ? static_cast<int>(most) : -1;
+  return static_cast<int>(std::clamp<int64_t>(*next - nowMs, 0, most));
 }

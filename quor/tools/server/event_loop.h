@@ -61,10 +61,13 @@ class EventLoop {
     std::string response;
     size_t sent = 0;
   };
+  // What a worker did with a request: the connection is watched for its
+  // next request already when the whole response left (sent == size).
   struct Answered {
     int fd;
     uint32_t generation;
-    std::string response;  // empty: the request got no answer, close
+    std::string response;  // empty: no answer, or the connection failed: close
+    size_t sent;           // how much of it the worker could send at once
     SessionLimits session;
   };
 
@@ -74,8 +77,11 @@ class EventLoop {
   void admit(int fd, const std::string &address, int64_t nowMs);
   void readRequest(int fd, Connection &connection, int64_t nowMs);
   void handOver(int fd, Connection &connection, int64_t nowMs);
+  void answer(int fd, uint32_t generation, const std::string &apdu, SessionLimits session, const std::string &address,
+              int64_t receivedMs);
   void takeAnswers(int64_t nowMs);
   void sendResponse(int fd, Connection &connection, int64_t nowMs);
+  void finishResponse(int fd, Connection &connection, int64_t nowMs);
   void onSignal(int64_t nowMs);
   void beginStop(int64_t nowMs);
   void reload();

@@ -47,6 +47,8 @@ int32_t answerSearch(const ServerContext &context, const SessionLimits &limits, 
 
 }  // namespace
 
+bool isInitRequest(const char *apdu, int32_t length) { return peekPDUType(apdu, apdu + length) == kInitPDU; }
+
 int32_t answerRequest(ServerContext &context, SessionLimits &limits, const char *apdu, int32_t length, char *out,
                       RequestReport &report) {
   const char *end = apdu + length;

@@ -32,6 +32,10 @@ struct RequestReport {
 int32_t answerRequest(ServerContext &context, SessionLimits &limits, const char *apdu, int32_t length, char *out,
                       RequestReport &report);
 
+// True when the request APDU is an Init, which is answered without the
+// engine (and so at once, on the event loop).
+bool isInitRequest(const char *apdu, int32_t length);
+
 // The response to an Init; 0 when it cannot be read.
 int32_t answerInit(SessionLimits &limits, const char *apdu, const char *end, char *out);
 

@@ -110,15 +110,18 @@ bool ServerLog::finish(int ms) {
 }
 
 void ServerLog::push(std::string line) {
+  bool wasEmpty;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (queue_.size() >= kQueuedLines) {
       dropped_++;
       return;
     }
+    wasEmpty = queue_.empty();
     queue_.push_back(std::move(line));
   }
-  changed_.notify_all();
+  // The writer waits only on an empty queue; it takes all it finds.
+  if (wasEmpty) changed_.notify_all();
 }
 
 void ServerLog::writeQueued() {

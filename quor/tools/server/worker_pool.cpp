@@ -2,6 +2,15 @@
 #include "quor/tools/server/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// How long an idle worker watches the queue before it sleeps: about a
+// client's round trip on a local network, the time to its next request.
+constexpr std::chrono::microseconds kWatchFor{200};
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   for (int i = 0; i < threads; i++) threads_.emplace_back([this] { work(); });
@@ -20,8 +29,11 @@ void WorkerPool::submit(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     jobs_.push_back(std::move(job));
+    queuedCount_++;
   }
-  queued_.notify_one();
+  // A worker watching takes it (a decrement before it sleeps is seen here:
+  // it rechecks the queue under the lock after giving up).
+  if (watching_.load() == 0) queued_.notify_one();
 }
 
 int WorkerPool::threadsFor(int requested) {
@@ -29,15 +41,39 @@ int WorkerPool::threadsFor(int requested) {
   return std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+std::function<void()> WorkerPool::takeJob() {
+  if (jobs_.empty()) return nullptr;
+  std::function<void()> job = std::move(jobs_.front());
+  jobs_.pop_front();
+  queuedCount_--;
+  return job;
+}
+
+std::function<void()> WorkerPool::watchForJob() {
+  int none = 0;
+  if (!watching_.compare_exchange_strong(none, 1)) return nullptr;  // another watches
+  auto until = std::chrono::steady_clock::now() + kWatchFor;
+  while (queuedCount_.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  std::function<void()> job;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    job = takeJob();
+  }
+  watching_ = 0;
+  // Found one: a sleeping worker takes over the watch, or what follows.
+  if (job) queued_.notify_one();
+  return job;
+}
+
 void WorkerPool::work() {
-  std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    queued_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    hold.unlock();
+    std::function<void()> job = watchForJob();
+    if (!job) {
+      std::unique_lock<std::mutex> hold(lock_);
+      queued_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
+      job = takeJob();
+      if (!job) return;  // stopping, nothing left
+    }
     job();
-    hold.lock();
   }
 }

@@ -1,8 +1,13 @@
 // The threads that answer requests: searching and reading files may take
-// long, so the event loop hands them whole requests and goes on.
+// long, so the event loop hands them whole requests and goes on. Waking a
+// sleeping thread is what costs the loop most, so one idle worker at a time
+// keeps watching the queue for a moment before it sleeps: a job handed over
+// meanwhile is taken without a wake-up, and the worker that takes it wakes
+// the next watcher itself, off the loop's path.
 #ifndef QUOR_TOOLS_SERVER_WORKER_POOL_H
 #define QUOR_TOOLS_SERVER_WORKER_POOL_H
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -26,10 +31,16 @@ class WorkerPool {
 
  private:
   void work();
+  // The next job, watching the queue for a while when it is empty and no
+  // other worker watches; nothing then.
+  std::function<void()> watchForJob();
+  std::function<void()> takeJob();  // with lock_ held; nothing when none
 
   std::mutex lock_;
   std::condition_variable queued_;
   std::deque<std::function<void()>> jobs_;
+  std::atomic<size_t> queuedCount_{0};
+  std::atomic<int> watching_{0};
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
