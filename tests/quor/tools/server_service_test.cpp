@@ -127,7 +127,12 @@ TEST_F(ServerService, HangUpReopensTheDatabaseAndTheLogAndKeepsServing) {
   RawClient after(server->port());
   EXPECT_EQ(searched(after, "alpha", {}, 10), 2);
   EXPECT_EQ(server->stop(), 0) << "SIGHUP did not end it";
-  EXPECT_NE(readFileText(logs.path / "server.log.1").find(" search \"alpha\" hits=1 "), std::string::npos);
+  // Lines are written as the writer gets to them: one from just before the
+  // rotation may land in either file, those after it in the new one.
+  std::string rotated = readFileText(logs.path / "server.log.1"), fresh = readFileText(log);
+  EXPECT_NE((rotated + fresh).find(" search \"alpha\" hits=1 "), std::string::npos);
+  EXPECT_NE(fresh.find(" search \"alpha\" hits=2 "), std::string::npos) << fresh;
+  EXPECT_EQ(rotated.find("hits=2"), std::string::npos);
 }
 
 TEST_F(ServerService, TerminationEndsItWithStatusZeroAndALineSayingSo) {
