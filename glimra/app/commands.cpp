@@ -49,9 +49,9 @@ constexpr ResizeCommand kResizeCommands[] = {
 // The commands that work on the picture: a playing GIF's frame shown
 // becomes it first.
 constexpr UINT kPictureCommands[] = {
-    IDM_SAVE,        IDM_PRINT,        IDM_COPY,       IDM_RESIZE_X2,   IDM_RESIZE_X3,   IDM_RESIZE_VGA,
-    IDM_RESIZE_800,  IDM_RESIZE_1024,  IDM_RESIZE_HALF, IDM_RESIZE_THIRD, IDM_TRIM,        IDM_MIRROR,
-    IDM_FLIP,        IDM_VGA_DITHER,   IDM_MONO_DITHER, IDM_ALT_DITHER,
+    IDM_SAVE,       IDM_PRINT,       IDM_COPY,        IDM_RESIZE_X2,    IDM_RESIZE_X3, IDM_RESIZE_VGA,
+    IDM_RESIZE_800, IDM_RESIZE_1024, IDM_RESIZE_HALF, IDM_RESIZE_THIRD, IDM_TRIM,      IDM_MIRROR,
+    IDM_FLIP,       IDM_VGA_DITHER,  IDM_MONO_DITHER, IDM_ALT_DITHER,
 };
 
 bool worksOnPicture(UINT command) {

@@ -17,8 +17,8 @@ constexpr int kMostColours = 256;
 HGLOBAL makePlainDib(int width, int height, int bitCount, int colours) {
   const uint32_t stride = rowStride(width, bitCount);
   const DWORD table = 4 * static_cast<DWORD>(colours);
-  HGLOBAL dib = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + table +
-                                      stride * static_cast<DWORD>(height));
+  HGLOBAL dib =
+      GlobalAlloc(GHND, static_cast<DWORD>(sizeof(BITMAPINFOHEADER)) + table + stride * static_cast<DWORD>(height));
   if (!dib) return nullptr;
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
   header->biSize = sizeof(BITMAPINFOHEADER);

@@ -104,11 +104,11 @@ QImage imageWithOpacityOf(HGLOBAL dib) {
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   if (header == nullptr) return {};
   QImage image;
-  const uint64_t pixels = 4 * uint64_t(header->biWidth > 0 ? header->biWidth : 0) *
-                          uint64_t(header->biHeight > 0 ? header->biHeight : 0);
+  const uint64_t bytes =
+      4 * uint64_t(header->biWidth > 0 ? header->biWidth : 0) * uint64_t(header->biHeight > 0 ? header->biHeight : 0);
   if (header->biSize == sizeof(BITMAPINFOHEADER) && header->biBitCount == 32 && header->biCompression == BI_RGB &&
-      pixels != 0 && header->biWidth <= kMaxPastedSide && header->biHeight <= kMaxPastedSide &&
-      sizeof(BITMAPINFOHEADER) + pixels <= GlobalSize(dib)) {
+      bytes != 0 && header->biWidth <= kMaxPastedSide && header->biHeight <= kMaxPastedSide &&
+      sizeof(BITMAPINFOHEADER) + bytes <= GlobalSize(dib)) {
     const int w = header->biWidth, h = header->biHeight;
     image = QImage(w, h, QImage::Format_ARGB32);
     const auto *rows = reinterpret_cast<const uint8_t *>(header + 1);

@@ -27,8 +27,8 @@ class Playback : public ViewerSession {
  protected:
   void SetUp() override {
     ViewerSession::SetUp();
-    const std::string make = std::string("/usr/bin/python3 ") + PROJECT_SOURCE_DIR +
-                             "/tests/support/make_animations.py '" + path("") + "'";
+    const std::string make =
+        std::string("/usr/bin/python3 ") + PROJECT_SOURCE_DIR + "/tests/support/make_animations.py '" + path("") + "'";
     if (runShell(make).code != 0) GTEST_SKIP() << "python3 is needed to make the inputs";
   }
 
@@ -131,10 +131,10 @@ TEST_F(Playback, EditOfAPlayingGifWorksOnTheFrameShownAndStopsPlayback) {
   std::vector<uint32_t> lastRow;
   bool stillPlaying = true;
   runViewer(path("anim.gif"), {[&] {
-              headless::pressKey(kPauseKey);
-              headless::pressKey(kNextFrameKey);
-              headless::pressKey(kNextFrameKey);
-            },
+                                 headless::pressKey(kPauseKey);
+                                 headless::pressKey(kNextFrameKey);
+                                 headless::pressKey(kNextFrameKey);
+                               },
                                [&] {
                                  command(viewer.mainWindow, IDM_MIRROR);
                                  headless::runUntilIdle();
@@ -156,8 +156,8 @@ TEST_F(Playback, CanvasPastTheMemoryCeilingLeavesTheFirstImageAsDecoded) {
   // 600 x 600: the 8-bit picture fits in 1 MiB, its canvas of 4 bytes a pixel does not.
   const std::string make = std::string("/usr/bin/python3 -c \"import sys; from PIL import Image; ") +
                            "a = Image.new('P', (600, 600), 1); b = Image.new('P', (600, 600), 2); " +
-                           "a.save(sys.argv[1], save_all=True, append_images=[b], duration=500)\" '" +
-                           path("big.gif") + "'";
+                           "a.save(sys.argv[1], save_all=True, append_images=[b], duration=500)\" '" + path("big.gif") +
+                           "'";
   if (runShell(make).code != 0) GTEST_SKIP() << "Pillow is needed";
   std::string shown;
   bool playing = true;

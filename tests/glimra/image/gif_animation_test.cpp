@@ -16,14 +16,20 @@ namespace {
 
 Bytes control(int disposal, int delay, int transparent = -1) {
   const int packed = (disposal << 2) | (transparent >= 0 ? 1 : 0);
-  return {0x21, 0xF9, 4, static_cast<uint8_t>(packed), static_cast<uint8_t>(delay & 0xFF),
-          static_cast<uint8_t>(delay >> 8), static_cast<uint8_t>(transparent < 0 ? 0 : transparent), 0};
+  return {0x21,
+          0xF9,
+          4,
+          static_cast<uint8_t>(packed),
+          static_cast<uint8_t>(delay & 0xFF),
+          static_cast<uint8_t>(delay >> 8),
+          static_cast<uint8_t>(transparent < 0 ? 0 : transparent),
+          0};
 }
 
 // A frame of one colour index over the image's rectangle.
 Bytes plainFrame(const ImageSpec &image, uint8_t index) {
-  return concat({gifDescriptor(image), referenceRaster(2, std::vector<uint8_t>(
-                                                               static_cast<size_t>(image.width * image.height), index))});
+  return concat({gifDescriptor(image),
+                 referenceRaster(2, std::vector<uint8_t>(static_cast<size_t>(image.width * image.height), index))});
 }
 
 // Three frames of 2 x 1 (indices 1, 2, 3; delays 0, 1 and 25 hundredths)

@@ -20,8 +20,7 @@ struct Frame {
 };
 
 void draw(GifComposition &c, const Frame &f) {
-  const GifFramePlacement placement = {f.left,    f.top, f.width, f.height, kColours, 4, f.transparentIndex,
-                                       f.disposal};
+  const GifFramePlacement placement = {f.left, f.top, f.width, f.height, kColours, 4, f.transparentIndex, f.disposal};
   ASSERT_TRUE(beginComposedFrame(c, placement));
   for (int y = 0; y < f.height; ++y) composeRow(c, y, f.indices.data() + y * f.width, f.width);
 }

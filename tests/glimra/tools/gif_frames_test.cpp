@@ -54,8 +54,8 @@ class GifFramesToolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder("gif-frames-test");
-    made_ = runShell(std::string(kPython) + " " + PROJECT_SOURCE_DIR +
-                     "/tests/support/make_animations.py " + shellQuoted(folder_->path.string()))
+    made_ = runShell(std::string(kPython) + " " + PROJECT_SOURCE_DIR + "/tests/support/make_animations.py " +
+                     shellQuoted(folder_->path.string()))
                 .code == 0;
   }
   static void TearDownTestSuite() {
@@ -107,8 +107,8 @@ TEST_F(GifFramesToolTest, InfoListsFramesLoopTransparencyAndEachFrame) {
 }
 
 TEST_F(GifFramesToolTest, FramesAreComposedByDisposalAndTransparency) {
-  const ToolRun run = tool("frames " + shellQuoted(path("anim.gif")) + " " + shellQuoted(path("out")) +
-                       " --background ff00ff");
+  const ToolRun run =
+      tool("frames " + shellQuoted(path("anim.gif")) + " " + shellQuoted(path("out")) + " --background ff00ff");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const uint32_t R = kRed, G = kGreen, M = kMagenta;
@@ -127,8 +127,9 @@ TEST_F(GifFramesToolTest, FramesAreComposedByDisposalAndTransparency) {
 TEST_F(GifFramesToolTest, CutFileWritesTheFramesBeforeTheCutAndFails) {
   const ToolRun frames = tool("frames " + shellQuoted(path("cut.gif")) + " " + shellQuoted(path("cut")));
   EXPECT_EQ(frames.code, 1);
-  EXPECT_EQ(frames.err, "glimra-tool: '" + path("cut.gif") + "': the file ends inside frame 3; the frames before it "
-                        "are whole\n");
+  EXPECT_EQ(frames.err, "glimra-tool: '" + path("cut.gif") +
+                            "': the file ends inside frame 3; the frames before it "
+                            "are whole\n");
   EXPECT_TRUE(std::filesystem::exists(path("cut/frame-0002.bmp")));
   EXPECT_FALSE(std::filesystem::exists(path("cut/frame-0003.bmp")));
   const ToolRun info = tool("info " + shellQuoted(path("cut.gif")));
@@ -180,9 +181,9 @@ TEST_F(GifFramesToolTest, CorpusAnimationsMatchImageMagickOrPillowFrameByFrame) 
   const char *files[] = {"npm-gifuct-js/dog.gif", "libnsgif/waves.gif", "pillow/chi.gif"};
   std::string args;
   for (const char *f : files) args += " " + shellQuoted(corpus + f);
-  const ShellResult r = runShell(std::string(kPython) + " " + PROJECT_SOURCE_DIR +
-                                 "/tests/glimra/tools/support/compare_gif_frames.py " +
-                                 shellQuoted(tool_test::toolPath()) + " --require" + args + " 2>&1");
+  const ShellResult r =
+      runShell(std::string(kPython) + " " + PROJECT_SOURCE_DIR + "/tests/glimra/tools/support/compare_gif_frames.py " +
+               shellQuoted(tool_test::toolPath()) + " --require" + args + " 2>&1");
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
