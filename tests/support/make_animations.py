@@ -15,7 +15,7 @@ cut.gif is anim.gif cut inside the data of its third frame; many.gif holds
 10,000 frames of 1 x 1 and loops 65,535 times; transparent.gif is one 2 x 1
 frame whose second pixel is transparent; slow.gif (no looping extension)
 and slow-twice.gif (loop count 1) are two 2 x 1 frames of 10 s, red then
-green.
+green; no-screen.gif has a logical screen 0 pixels wide.
 """
 import os
 import struct
@@ -113,3 +113,5 @@ for name, loop in (('slow.gif', None), ('slow-twice.gif', 1)):
     with open(os.path.join(out_dir, name), 'wb') as f:
         f.write(screen(2, 1, COLOURS, 3, loop=loop) + frame(0, 0, 2, 1, [0, 0], delay=1000, disposal=1) +
                 frame(0, 0, 2, 1, [1, 1], delay=1000, disposal=1) + b'\x3b')
+with open(os.path.join(out_dir, 'no-screen.gif'), 'wb') as f:
+    f.write(screen(0, 5, COLOURS, 3) + frame(0, 0, 1, 1, [1]) + b'\x3b')

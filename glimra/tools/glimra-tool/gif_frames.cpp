@@ -22,6 +22,11 @@ GifFileOpen openGifFile(const char *path, GifFile *gif) {
 }
 
 bool startGifFileCanvas(GifFile *gif) {
+  const GifBlocks &blocks = gif->animation.blocks;
+  if (blocks.screenWidth < 1 || blocks.screenHeight < 1) {
+    toolMessage("Unable to read image description");
+    return false;
+  }
   if (startGifCanvas(gif->animation, pictureCeilingBytes())) return true;
   toolMessage("No Memory Available!");
   return false;

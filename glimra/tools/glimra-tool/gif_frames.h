@@ -21,7 +21,8 @@ enum class GifFileOpen { kOpened, kNotGif, kFailed };
 // printed.
 GifFileOpen openGifFile(const char *path, GifFile *gif);
 
-// Makes the canvas within the memory ceiling; false once "No Memory
+// Makes the canvas within the memory ceiling; false once "Unable to read
+// image description" (a logical screen without pixels) or "No Memory
 // Available!" was printed.
 bool startGifFileCanvas(GifFile *gif);
 

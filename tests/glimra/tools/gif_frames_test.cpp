@@ -139,6 +139,12 @@ TEST_F(GifFramesToolTest, CutFileWritesTheFramesBeforeTheCutAndFails) {
   EXPECT_EQ(convert.code, 1) << convert.err;
 }
 
+TEST_F(GifFramesToolTest, ScreenWithoutPixelsIsRefused) {
+  const ToolRun run = tool("frames " + shellQuoted(path("no-screen.gif")) + " " + shellQuoted(path("none")));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "glimra-tool: Unable to read image description\n");
+}
+
 TEST_F(GifFramesToolTest, TenThousandFramesLoopingAlmostForEverEndAtOnce) {
   const ToolRun info = tool("info " + shellQuoted(path("many.gif")));
   EXPECT_EQ(info.code, 0);
