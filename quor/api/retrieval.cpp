@@ -63,6 +63,10 @@ void logSizeLimit(const Retrieval &retrieval, const char *what) {
   logLine("limit QUOR_DOCUMENT_LIMIT %lld bytes: %s", static_cast<long long>(retrieval.limits.documentBytes), what);
 }
 
+void logNotText(int64_t start, int64_t end) {
+  logLine("answer not a text record: bytes %lld-%lld", static_cast<long long>(start), static_cast<long long>(end));
+}
+
 void logTimeLimit(const Retrieval &retrieval) {
   logLine("limit QUOR_RETRIEVAL_TIMEOUT %.3g s: the retrieval took longer", retrieval.limits.wholeMs / 1000.0);
 }
@@ -83,7 +87,7 @@ ChunkOutcome takeAnswer(Retrieval &retrieval, const QUORSearchResponse *info, in
   }
   const any *text = documentText(info);
   if (text == nullptr) {
-    logLine("answer not a text record: bytes %lld-%lld", static_cast<long long>(start), static_cast<long long>(end));
+    logNotText(start, end);
     return ChunkOutcome::kExchangeFailed;
   }
   if (retrieval.written + text->size > retrieval.limits.documentBytes) {
@@ -92,7 +96,8 @@ ChunkOutcome takeAnswer(Retrieval &retrieval, const QUORSearchResponse *info, in
   }
   save_binary_record_completely(info->Text[0], 0, retrieval.output);
   retrieval.written += text->size;
-  return ChunkOutcome::kMore;
+  // A full disk ends the retrieval now rather than after the whole document.
+  return std::ferror(retrieval.output) == 0 ? ChunkOutcome::kMore : ChunkOutcome::kExchangeFailed;
 }
 
 int64_t chunkEnd(const Retrieval &retrieval, int64_t chunk) {
@@ -124,7 +129,7 @@ ChunkOutcome receiveChunk(Retrieval &retrieval, int64_t chunk) {
   int64_t end = chunkEnd(retrieval, chunk);
   SearchResponseAPDU *response = readResponse(length);
   if (response == nullptr) {
-    logLine("answer not a text record: bytes %lld-%lld", static_cast<long long>(start), static_cast<long long>(end));
+    logNotText(start, end);
     return ChunkOutcome::kExchangeFailed;
   }
   ChunkOutcome outcome = takeAnswer(retrieval, response->DatabaseDiagnosticRecords, start, end);

@@ -312,6 +312,18 @@ TEST_F(Retrieval, AnOutputFileThatCannotBeWrittenGivesFour) {
   EXPECT_EQ(quor::state().connection, -1);
 }
 
+// The first block written fails; the other chunks are never asked for.
+TEST_F(Retrieval, AFullDiskEndsTheRetrievalEarly) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", "quor.$$$");
+  RetrievalPeer peer;
+  peer.serve(100 * 29000, fullChunk);
+  listTitleOf(peer);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_EXCHANGE_FAILED);
+  peer.finish();
+  EXPECT_LT(peer.chunks().size(), 100u);
+}
+
 TEST_F(Retrieval, ASearchAfterARetrievalConnectsAfresh) {
   RetrievalPeer peer;
   peer.serve(10, fullChunk);
