@@ -141,7 +141,8 @@ ChainRun openChainRun(const GifFrameRows &rows) {
 
 // The general decoding loop: chained strings, written straight into the row
 // while they fit in the open run, else staged and placed through the rows.
-GifStatus decodeChained(GifCodeReader &reader, LzwTables &t, CodeSpace space, GifFrameRows &rows) {
+GifStatus decodeChained(GifCodeReader &reader, LzwTables &t, int minCodeSize, int valueLimit, GifFrameRows &rows) {
+  CodeSpace space(minCodeSize, valueLimit);
   ChainStrings strings(t, space.clear);
   int previous = -1;
   ChainRun run;
@@ -309,13 +310,8 @@ Bits bitsOf(const GifCodeReader &r) { return {r.bits, r.count, r.next, r.end}; }
   return bitsOf(r);
 }
 
-// The next code of width bits; -1 when the data ended.
-[[gnu::always_inline]] inline int takeCode(GifCodeReader &reader, Bits &b, int width) {
-  topUpBits(b.bits, b.count, b.next, b.end);
-  if (b.count < width) {
-    b = refilled(reader, b, width);
-    if (b.count < width) return -1;
-  }
+// Takes the next code of width bits, which bits hold.
+[[gnu::always_inline]] inline int takeBits(Bits &b, int width) {
   const int code = static_cast<int>(b.bits & ((uint64_t{1} << width) - 1));
   b.bits >>= width;
   b.count -= width;
@@ -342,7 +338,7 @@ FrameRun openFrameRun(const GifFrameRows &rows, uint8_t *saved) {
   return {start, start, start + room, rows.row + rows.width};
 }
 
-void closeFrameRun(const FrameRun &run, GifFrameRows &rows, const uint8_t *saved) {
+[[gnu::always_inline]] inline void closeFrameRun(FrameRun run, GifFrameRows &rows, const uint8_t *saved) {
   const ptrdiff_t stray = run.end - run.to < kWideMove ? run.end - run.to : kWideMove;
   if (stray > 0) std::memcpy(run.to, saved + (run.to - run.start), static_cast<size_t>(stray));
   closeDirectRun(rows, static_cast<int>(run.to - run.start));
@@ -351,7 +347,7 @@ void closeFrameRun(const FrameRun &run, GifFrameRows &rows, const uint8_t *saved
 // Copies string (and for a repeat its first character once more) from
 // where it lies into the run when it fits; false, having done nothing,
 // when it does not.
-[[gnu::always_inline]] inline bool copyIntoRun(FrameRun &run, const LzwImageString &string, bool repeat,
+[[gnu::always_inline]] inline bool copyIntoRun(FrameRun &run, LzwImageString string, bool repeat,
                                                LzwImageString &last) {
   const int known = string.length - repeat;  // characters that lie in the frame already
   uint8_t *to = run.to;
@@ -380,7 +376,7 @@ struct Placed {
 // Stages a string that does not fit in the run and places it through the
 // rows, which hand over the rows it finishes.
 [[gnu::noinline]] Placed placeString(const FrameReadback &frame, GifFrameRows &rows, uint8_t *staged,
-                                     const LzwImageString &string, bool repeat) {
+                                     LzwImageString string, bool repeat) {
   const int known = string.length - repeat;
   if (known <= string.room) {
     copyString(staged, string.at, known);
@@ -398,7 +394,8 @@ struct Placed {
 // reach a pause or run across rows go through the rows, and only there can
 // the sink pause. A previous string of length 0 stands for none (after a
 // clear code).
-GifStatus decodeReadingBack(GifCodeReader &reader, LzwTables &t, CodeSpace space, GifFrameRows &rows) {
+GifStatus decodeReadingBack(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifFrameRows &rows) {
+  CodeSpace space(minCodeSize, kLzwCodes);
   LzwImageString *const strings = t.image;
   for (int code = 0; code < space.clear; ++code) {
     strings[code] = {&kRootValues[static_cast<size_t>(code)], kWideMove, 1};
@@ -408,9 +405,17 @@ GifStatus decodeReadingBack(GifCodeReader &reader, LzwTables &t, CodeSpace space
   LzwImageString last = {nullptr, 0, 0};
   FrameRun run;
   for (;;) {
-    const int code = takeCode(reader, bits, space.width);
-    if (code >= space.clear || code < 0) {
-      const CodeKind kind = code < 0 ? CodeKind::kMissing : space.classifyHigh(code, last.length > 0);
+    topUpBits(bits.bits, bits.count, bits.next, bits.end);
+    if (bits.count < space.width) {
+      bits = refilled(reader, bits, space.width);
+      if (bits.count < space.width) {
+        closeFrameRun(run, rows, t.stack);
+        return statusAfter(CodeKind::kMissing, reader);
+      }
+    }
+    const int code = takeBits(bits, space.width);
+    if (code >= space.clear) {
+      const CodeKind kind = space.classifyHigh(code, last.length > 0);
       if (kind == CodeKind::kClear) {
         space.reset();
         last.length = 0;
@@ -444,9 +449,9 @@ GifStatus decodeReadingBack(GifCodeReader &reader, LzwTables &t, CodeSpace space
 GifStatus decodeLzw(GifCodeReader &reader, LzwTables &t, int minCodeSize, GifFrameRows &rows, int valueLimit,
                     bool readBack) {
   if (minCodeSize > 11) return GifStatus::kBadCode;
-  CodeSpace space(minCodeSize, valueLimit);
-  if (readBack && minCodeSize <= 8 && space.rootLimit == space.clear) {
-    return decodeReadingBack(reader, t, space, rows);
+  // Reading back needs every root to be a colour index the frame may hold.
+  if (readBack && minCodeSize <= 8 && valueLimit >= (1 << minCodeSize)) {
+    return decodeReadingBack(reader, t, minCodeSize, rows);
   }
-  return decodeChained(reader, t, space, rows);
+  return decodeChained(reader, t, minCodeSize, valueLimit, rows);
 }
