@@ -22,7 +22,7 @@
 #include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/gif_writer.h"
 

@@ -104,7 +104,7 @@ HGLOBAL photo;
 void ours(benchmark::State &state, const Operation *op) {
   viewer.optShadowDither = op->shadow;
   for (auto _ : state) {
-    HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr, nullptr,
+    HGLOBAL out = resampleDib(photo, op->width, op->height, op->palette, op->colorCount, nullptr,
                               viewer.optShadowDither, viewerWork());
     if (!out) {
       state.SkipWithError("resampleDib failed");

@@ -10,7 +10,7 @@
 #include "fuzz/support/input_file.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
-#include "glimra/image/gif_reader.h"
+#include "glimra/app/gif_reader.h"
 #include "glimra/image/work_hooks.h"
 #include "glimra/platform/core/host.h"
 #include "glimra/platform/platform.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/support/input_file.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

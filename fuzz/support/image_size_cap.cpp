@@ -1,6 +1,6 @@
 #include "fuzz/support/image_size_cap.h"
 
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/dib_model.h"
 
 bool fitsFuzzSize(HGLOBAL header) {

@@ -11,7 +11,7 @@
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
-#include "glimra/image/picture_ceiling.h"
+#include "glimra/app/picture_ceiling.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_reader.h"
-#include "glimra/image/huge_io.h"
+#include "glimra/app/gif_reader.h"
+#include "glimra/app/huge_read.h"
 
 namespace {
 

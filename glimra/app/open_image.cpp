@@ -8,11 +8,11 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
-#include "glimra/image/picture_ceiling.h"
+#include "glimra/app/picture_ceiling.h"
 
 // Reads the header block of fileName into imageHeader and fileDataOffset;
 // false after the warning.

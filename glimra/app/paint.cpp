@@ -2,9 +2,11 @@
 
 #include "glimra/app/busy.h"
 #include "glimra/app/checker_view.h"
+#include "glimra/app/context_rows.h"
 #include "glimra/app/current_image.h"
 #include "glimra/app/draw_from_file.h"
 #include "glimra/app/drawing.h"
+#include "glimra/app/gif_reader.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/playback.h"
@@ -13,7 +15,6 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_reader.h"
 #include "glimra/ops/resample.h"
 
 namespace {
@@ -56,8 +57,9 @@ bool ditherOntoWindow(HDC dc) {
   if (!header) return false;
   enterBusy(viewer.mainWindow);
   const PendingDither &dither = viewer.pendingDither;
-  viewer.workDib = resampleDib(viewer.imageDib, dither.width, dither.height, dither.palette, dither.colourCount, dc,
-                               header, viewer.optShadowDither, viewerWork());
+  const ContextRows drawn(dc, header);
+  viewer.workDib = resampleDib(viewer.imageDib, dither.width, dither.height, dither.palette, dither.colourCount,
+                               drawn.display(), viewer.optShadowDither, viewerWork());
   installWorkDib();
   leaveBusy(viewer.mainWindow);
   viewer.pendingDither.colourCount = 0;

@@ -7,11 +7,11 @@
 #include "glimra/app/checker_view.h"
 #include "glimra/app/current_image.h"
 #include "glimra/app/image_forms.h"
+#include "glimra/app/picture_ceiling.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/whole_file.h"
 #include "glimra/image/gif_animation.h"
-#include "glimra/image/picture_ceiling.h"
 #include "glimra/ops/composed_picture.h"
 
 struct Playback {

@@ -111,7 +111,7 @@ void transformImage(HWND window, int factor, bool shrink, int32_t width, int32_t
 
   viewer.imageLoaded = false;
   enterBusy(window);
-  viewer.workDib = resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr, nullptr,
+  viewer.workDib = resampleDib(viewer.imageDib, width, height, palette, colourCount, nullptr,
                                viewer.optShadowDither, viewerWork());
   leaveBusy(window);
   const bool noResult = !viewer.workDib;

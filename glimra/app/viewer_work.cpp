@@ -6,8 +6,6 @@
 
 namespace {
 
-bool mainWindowMinimised() { return viewer.mainWindow && IsIconic(viewer.mainWindow); }
-
 void showPercentageInTitle(int percentage) {
   if (!viewer.mainWindow) return;
   char title[64];
@@ -19,7 +17,6 @@ void warnInBox(const char *text) { showWarning("%ls", text); }
 
 const WorkHooks kViewerWork = {
     .pump = pumpMessages,
-    .drawingHidden = mainWindowMinimised,
     .progress = showPercentageInTitle,
     .warn = warnInBox,
 };

@@ -1,6 +1,6 @@
 #include "glimra/app/whole_file.h"
 
-#include "glimra/image/huge_io.h"
+#include "glimra/app/huge_read.h"
 #include "glimra/platform/platform.h"
 
 bool readWholeFile(const char *name, std::vector<uint8_t> *bytes) {

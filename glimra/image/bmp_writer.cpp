@@ -1,7 +1,7 @@
 #include "glimra/image/bmp_writer.h"
 
 #include "glimra/image/dib_model.h"
-#include "glimra/image/huge_io.h"
+#include "glimra/image/huge_write.h"
 
 static void put16(uint8_t *at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);

@@ -1,96 +1,52 @@
 #include "glimra/image/row_writer.h"
 
-void startRowWriter(RowWriter &w, uint8_t *base, int width, int height, int bitCount, bool singleRow, HDC drawContext,
-                    const BITMAPINFO *drawHeader, const WorkHooks &hooks) {
-  w.base = base;
+#include <cstring>
+
+#include "glimra/image/dib_model.h"
+#include "glimra/image/pixel_packing.h"
+
+void startRowWriter(RowWriter &w, uint8_t *row, int width, int height, int bitCount, const RowDisplay *display,
+                    const WorkHooks &hooks) {
+  w.row = row;
   w.stride = rowStride(width, bitCount);
   w.bitCount = bitCount;
-  w.mask = 7 / bitCount;
   w.x = 0;
   w.byteIndex = 0;
   w.remaining = width;
   w.y = 0;
-  w.screenWidth = width;
-  w.screenHeight = height;
-  w.left = 0;
-  w.top = 0;
   w.width = width;
   w.height = height;
-  w.right = width;
-  w.background = 0;
-  w.interlaced = false;
-  w.interlaceActive = false;
-  w.pass = 0;
-  w.singleRow = singleRow;
-  w.drawContext = drawContext;
-  w.drawHeader = drawHeader;
+  w.display = display;
   w.rowsDone = 0;
   w.lastPercentage = 0;
   w.pixelCounter = 0;
   w.pumpInterval = kPumpInterval;
   w.hooks = &hooks;
   w.stopped = false;
-  aimRowWriter(w);
-}
-
-void aimRowWriter(RowWriter &w) {
-  if (w.singleRow) {
-    w.row = w.base;
-  } else if (w.y >= 0 && w.y < w.screenHeight) {
-    w.row = w.base + static_cast<size_t>(w.screenHeight - w.y - 1) * w.stride;
-  } else {
-    w.row = nullptr;
-  }
-}
-
-void advanceRow(RowWriter &w) {
-  if (w.interlaceActive && w.pass < 4) {
-    w.y += kInterlaceStep[w.pass];
-    if (w.y >= w.top + w.height) {
-      do {
-        ++w.pass;
-      } while (w.pass < 4 && kInterlaceFirst[w.pass] >= w.height);
-      w.y = w.top + (w.pass < 4 ? kInterlaceFirst[w.pass] : 0);
-    }
-  } else {
-    w.y += 1;
-  }
-  aimRowWriter(w);
-}
-
-static void drawRow(const RowWriter &w) {
-  const LONG headerWidth = w.drawHeader->bmiHeader.biWidth;
-  const LONG headerHeight = w.drawHeader->bmiHeader.biHeight;
-  const RECT line = {0, w.y, headerWidth, w.y + 1};
-  if (!RectVisible(w.drawContext, &line)) return;
-  if (w.hooks->drawingHidden && w.hooks->drawingHidden()) return;
-  SetDIBitsToDevice(w.drawContext, 0, 0, headerWidth, headerHeight, 0, 0, static_cast<UINT>(w.screenHeight - w.y - 1),
-                    1, w.row, w.drawHeader, DIB_PAL_COLORS);
 }
 
 static void showProgress(RowWriter &w) {
-  const int percentage = static_cast<int>(static_cast<int32_t>(w.rowsDone) * 100 / w.screenHeight);
+  const int percentage = static_cast<int>(static_cast<int32_t>(w.rowsDone) * 100 / w.height);
   if (percentage == w.lastPercentage) return;
   w.lastPercentage = percentage;
   if (w.hooks->progress) w.hooks->progress(percentage);
 }
 
-void alignPartialByte(RowWriter &w) {
-  if (w.row && w.bitCount != 8) alignPackedByte(w.row, w.x, w.byteIndex, w.bitCount);
-}
-
-void finishRow(RowWriter &w) {
-  alignPartialByte(w);
-  if (w.drawContext && w.row) drawRow(w);
+// Ends the row: pads its last byte, shows it, moves to the next row and
+// updates the progress.
+static void finishRow(RowWriter &w) {
+  if (w.bitCount != 8) alignPackedByte(w.row, w.x, w.byteIndex, w.bitCount);
+  if (w.display && w.display->show) w.display->show(w.display->context, w.y, w.row);
   w.x = 0;
   w.byteIndex = 0;
-  w.remaining = w.screenWidth;
-  advanceRow(w);
+  w.remaining = w.width;
+  ++w.y;
   ++w.rowsDone;
   showProgress(w);
 }
 
-void countPixels(RowWriter &w, int count) {
+// Lets waiting messages run once every pump interval + 1 pixels.
+static void countPixels(RowWriter &w, int count) {
   w.pixelCounter += count;
   if (w.pixelCounter > w.pumpInterval) {
     if (w.hooks->pump) w.stopped = w.hooks->pump();
@@ -98,35 +54,26 @@ void countPixels(RowWriter &w, int count) {
   }
 }
 
-// Writes count pixels into the current row from x on; they fit in the row.
-template <bool kRepeat>
+// Writes count pixels into the row from x on; they fit in the row.
 static void storePixels(RowWriter &w, const uint8_t *values, int count) {
-  uint8_t *row = w.row;
   if (w.bitCount == 8) {
-    if (kRepeat) {
-      std::memset(row + w.x, values[0], static_cast<size_t>(count));
-    } else {
-      std::memcpy(row + w.x, values, static_cast<size_t>(count));
-    }
+    std::memcpy(w.row + w.x, values, static_cast<size_t>(count));
     w.x += count;
-    return;
+  } else if (w.bitCount == 4) {
+    packBits<4, false>(w.row, w.x, w.byteIndex, values, count);
+  } else {
+    packBits<1, false>(w.row, w.x, w.byteIndex, values, count);
   }
-  packPixels<kRepeat>(w, values, count);
 }
 
-template <bool kRepeat>
-static void appendPixels(RowWriter &w, const uint8_t *values, int count) {
+void putPixels(RowWriter &w, const uint8_t *values, int count) {
   while (count > 0) {
     int chunk = count < w.remaining ? count : w.remaining;
     const int untilPump = w.pumpInterval + 1 - w.pixelCounter;
     if (chunk > untilPump) chunk = untilPump;
-    if (w.row) {
-      if (w.x == 0) std::memset(w.row + w.stride - 4, 0, 4);
-      storePixels<kRepeat>(w, values, chunk);
-    } else {
-      w.x += chunk;
-    }
-    if (!kRepeat) values += chunk;
+    if (w.x == 0) std::memset(w.row + w.stride - 4, 0, 4);
+    storePixels(w, values, chunk);
+    values += chunk;
     count -= chunk;
     w.remaining -= chunk;
     if (w.remaining == 0) finishRow(w);
@@ -134,12 +81,8 @@ static void appendPixels(RowWriter &w, const uint8_t *values, int count) {
   }
 }
 
-void putPixels(RowWriter &w, const uint8_t *values, int count) { appendPixels<false>(w, values, count); }
-
-void putRepeated(RowWriter &w, uint8_t value, int count) { appendPixels<true>(w, &value, count); }
-
 bool putPixel(RowWriter &w, int value) {
   const uint8_t v = static_cast<uint8_t>(value);
-  appendPixels<false>(w, &v, 1);
+  putPixels(w, &v, 1);
   return w.stopped;
 }

@@ -1,6 +1,6 @@
 // What long image work asks of the program around it: letting window
-// messages run (and hearing that the work must stop), whether finished rows
-// may be drawn, the progress to show and the warnings to tell. The caller
+// messages run (and hearing that the work must stop), the progress to show
+// and the warnings to tell. The caller
 // passes them; a null hook is work not done.
 #ifndef GLIMRA_IMAGE_WORK_HOOKS_H
 #define GLIMRA_IMAGE_WORK_HOOKS_H
@@ -8,8 +8,6 @@
 struct WorkHooks {
   // Lets waiting messages run; true once the work must stop.
   bool (*pump)();
-  // True while finished rows are not to be drawn (the window is minimised).
-  bool (*drawingHidden)();
   // The work is percentage % done.
   void (*progress)(int percentage);
   // Tells the user text.
@@ -17,7 +15,7 @@ struct WorkHooks {
 };
 
 // Work nothing watches: no messages run, nothing shown.
-inline constexpr WorkHooks kQuietWork = {nullptr, nullptr, nullptr, nullptr};
+inline constexpr WorkHooks kQuietWork = {nullptr, nullptr, nullptr};
 
 // Shows text through hooks, when they take warnings.
 inline void warnThrough(const WorkHooks &hooks, const char *text) {

@@ -223,7 +223,7 @@ bool allocateBuffers(ResampleBuffers &buffers, int32_t sourceWidth, const Resamp
 }  // namespace
 
 HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const RGBQUAD *palette, int colorCount,
-                    HDC drawContext, const BITMAPINFO *drawHeader, bool shadowDither, const WorkHooks &hooks) {
+                    const RowDisplay *display, bool shadowDither, const WorkHooks &hooks) {
   if (newWidth < 1 || newHeight < 1 || (palette && (colorCount < 1 || colorCount > 256))) return nullptr;
   BITMAPINFOHEADER info;
   uint32_t rowLength;
@@ -249,7 +249,7 @@ HGLOBAL resampleDib(HGLOBAL source, int32_t newWidth, int32_t newHeight, const R
     copySourceColours(from, sourceColours);
     const DitherTarget target{palette, colorCount, sourceBits == 24 ? nullptr : sourceColours, shadowDither};
     RowWriter rowWriter;
-    startRowWriter(rowWriter, job.pixels, newWidth, newHeight, bitCount, true, drawContext, drawHeader, hooks);
+    startRowWriter(rowWriter, job.pixels, newWidth, newHeight, bitCount, display, hooks);
     rowWriter.pumpInterval = colorCount > 2 ? 80 : kPumpInterval;
     ditherRows(job, target, rowWriter);
   } else {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "glimra/app/picture_ceiling.h"
 #include "glimra/app/whole_file.h"
-#include "glimra/image/picture_ceiling.h"
 #include "glimra/tools/glimra-tool/image_io.h"
 #include "glimra/tools/glimra-tool/tool_messages.h"
 

@@ -3,7 +3,7 @@
 // and transparency, and a line for each frame.
 #include <cstdio>
 
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/platform/platform.h"
 #include "glimra/tools/glimra-tool/commands.h"

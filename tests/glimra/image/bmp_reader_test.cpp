@@ -9,7 +9,7 @@
 #include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/support/decoded_image.h"

@@ -10,9 +10,9 @@
 #include "glimra/app/image_release.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_reader.h"
+#include "glimra/app/gif_reader.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"
@@ -38,7 +38,7 @@ bool pumpCounting() {
   return viewerWork().pump();
 }
 
-const WorkHooks kNotingWork = {pumpCounting, nullptr, nullptr, nullptr};
+const WorkHooks kNotingWork = {pumpCounting, nullptr, nullptr};
 
 // One message arrives at each pump (the pump looks for input more than once).
 bool feedOneMessage(bool) {

@@ -11,7 +11,7 @@
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
-#include "glimra/image/huge_io.h"
+#include "glimra/app/huge_read.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"

@@ -4,7 +4,7 @@
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/platform/headless/headless.h"

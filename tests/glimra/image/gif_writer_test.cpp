@@ -5,7 +5,7 @@
 
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 #include "glimra/image/gif_writer.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_codes.h"

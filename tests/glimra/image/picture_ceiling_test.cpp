@@ -11,7 +11,7 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
-#include "glimra/image/picture_ceiling.h"
+#include "glimra/app/picture_ceiling.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"

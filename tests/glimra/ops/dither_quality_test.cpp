@@ -39,7 +39,7 @@ double largestDifference(const Mean &a, const Mean &b) {
 std::vector<uint32_t> ditheredColours(HGLOBAL source, int32_t width, int32_t height, const RGBQUAD *palette,
                                       int count) {
   HGLOBAL out =
-      resampleDib(source, width, height, palette, count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+      resampleDib(source, width, height, palette, count, nullptr, viewer.optShadowDither, viewerWork());
   std::vector<uint32_t> colours;
   if (!out) return colours;
   for (uint32_t index : testDibPixels(out)) {

@@ -218,7 +218,7 @@ TEST(DitherReferenceTest, ResampledDithersEqualThePlainRulesByteForByte) {
           SCOPED_TRACE(testing::Message() << picture.name << " to " << newWidth << "x" << newHeight << ", "
                                           << palette.name << ", shadow " << shadow);
           viewer.optShadowDither = shadow;
-          HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr, nullptr,
+          HGLOBAL out = resampleDib(source, newWidth, newHeight, palette.palette, palette.count, nullptr,
                                     viewer.optShadowDither, viewerWork());
           ASSERT_NE(out, nullptr);
           EXPECT_EQ(testDibBytes(out),

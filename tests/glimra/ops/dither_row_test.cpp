@@ -32,7 +32,7 @@ DitheredRow ditherColours(const std::vector<BYTE> &bgr, const RGBQUAD *palette, 
   std::vector<BYTE> row(64, 0xEE);
   errors.resize(3 * pixels, 0);
   RowWriter writer;
-  startRowWriter(writer, row.data(), pixels, 1, bitCount, true, nullptr, nullptr, viewerWork());
+  startRowWriter(writer, row.data(), pixels, 1, bitCount, nullptr, viewerWork());
   ditherRow(writer, bgr.data(), row.data(), pixels, nullptr, palette, count, viewer.optShadowDither, errors.data());
   DitheredRow out{{}, errors};
   for (int32_t x = 0; x < pixels; ++x) out.indices.push_back(readPackedPixel(row.data(), x, bitCount));
@@ -93,7 +93,7 @@ TEST_F(DitherRowTest, IndexedSourcesTakeTheirColoursFromTheTable) {
   std::vector<BYTE> row(8, 0);
   std::vector<int16_t> errors(12, 0);
   RowWriter writer;
-  startRowWriter(writer, row.data(), 4, 1, 4, true, nullptr, nullptr, viewerWork());
+  startRowWriter(writer, row.data(), 4, 1, 4, nullptr, viewerWork());
   ditherRow(writer, values.data(), row.data(), 4, table, vgaDitherPalette, 16, viewer.optShadowDither, errors.data());
   // Pure red is VGA entry 9, white 1, black 0.
   EXPECT_EQ(row[0], 0x91);
@@ -163,7 +163,7 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
         for (int32_t y = 0; y < picture.height; ++y)
           std::memcpy(dibPixels(header) + y * sourceStride, rows.data() + y * rowBytes, rowBytes);
         GlobalUnlock(dib);
-        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr, nullptr,
+        HGLOBAL out = resampleDib(dib, picture.width, picture.height, p.palette, p.count, nullptr,
                                   viewer.optShadowDither, viewerWork());
         ASSERT_NE(out, nullptr);
 
@@ -173,7 +173,7 @@ TEST_F(DitherRowTest, ResamplingRowsInPairsMatchesDitheringRowByRow) {
         std::vector<BYTE> expected(stride * picture.height, 0);
         std::vector<int16_t> errors(3 * picture.width, 0);
         RowWriter writer;
-        startRowWriter(writer, expected.data(), picture.width, picture.height, bitCount, true, nullptr, nullptr,
+        startRowWriter(writer, expected.data(), picture.width, picture.height, bitCount, nullptr,
                        viewerWork());
         for (int32_t y = 0; y < picture.height; ++y)
           ditherRow(writer, rows.data() + y * rowBytes, expected.data() + y * stride, picture.width,

@@ -77,7 +77,7 @@ TEST_F(PlainRowsTest, RunLengthImagesAreDecodedBeforeEveryOperation) {
 
 TEST_F(PlainRowsTest, ResamplingAndTrimmingReadDecodedRows) {
   HGLOBAL dib = makeRunLengthDib(3, 2, 8, rle8);
-  HGLOBAL wide = resampleDib(dib, 6, 2, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+  HGLOBAL wide = resampleDib(dib, 6, 2, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork());
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(testDibHeader(wide).biCompression, BI_RGB);
   EXPECT_EQ(testDibPixels(wide), (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 7, 7, 7, 7, 7, 7}));

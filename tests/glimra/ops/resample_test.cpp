@@ -40,7 +40,7 @@ std::vector<RGBQUAD> coloursFor(int bitCount) {
 TEST(ResampleDibTest, EnlargingThreeByTwoToSevenByFiveRepeatsByTheAccumulators) {
   // Top row 0 1 2, bottom row 3 4 5; the bottom row is source row 0 in memory.
   HGLOBAL dib = makeTestDib(3, 2, 8, greyColours(256), {0, 1, 2, 3, 4, 5});
-  HGLOBAL big = resampleDib(dib, 7, 5, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+  HGLOBAL big = resampleDib(dib, 7, 5, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork());
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(testDibPixels(big), (std::vector<uint32_t>{
                                     0, 0, 1, 1, 2, 2, 2,  //
@@ -56,7 +56,7 @@ TEST(ResampleDibTest, EnlargingThreeByTwoToSevenByFiveRepeatsByTheAccumulators) 
 TEST(ResampleDibTest, ShrinkingFiveRowsToTwoKeepsMemoryRowsTwoAndFour) {
   // Top-first rows 0..4 are memory rows 4..0.
   HGLOBAL dib = makeTestDib(1, 5, 8, greyColours(256), {40, 30, 20, 10, 0});
-  HGLOBAL small = resampleDib(dib, 1, 2, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+  HGLOBAL small = resampleDib(dib, 1, 2, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork());
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(testDibPixels(small), (std::vector<uint32_t>{40, 20}));
   GlobalFree(small);
@@ -74,7 +74,7 @@ TEST(ResampleDibTest, EveryDepthKeepsItsBitCountColoursAndZeroPadding) {
       const std::vector<uint32_t> pixels = distinctPixels(s.width, s.height, bitCount);
       HGLOBAL dib = makeTestDib(s.width, s.height, bitCount, coloursFor(bitCount), pixels);
       HGLOBAL out =
-          resampleDib(dib, s.newWidth, s.newHeight, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+          resampleDib(dib, s.newWidth, s.newHeight, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork());
       ASSERT_NE(out, nullptr);
       const BITMAPINFOHEADER info = testDibHeader(out);
       EXPECT_EQ(info.biBitCount, bitCount);
@@ -106,7 +106,7 @@ TEST(ResampleDibTest, DoublingRepeatsEachPixelAndRowTwice) {
     SCOPED_TRACE(testing::Message() << bitCount << " bits");
     const std::vector<uint32_t> pixels = distinctPixels(5, 3, bitCount);
     HGLOBAL dib = makeTestDib(5, 3, bitCount, coloursFor(bitCount), pixels);
-    HGLOBAL out = resampleDib(dib, 10, 6, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+    HGLOBAL out = resampleDib(dib, 10, 6, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork());
     ASSERT_NE(out, nullptr);
     const std::vector<uint32_t> got = testDibPixels(out);
     for (int32_t y = 0; y < 6; ++y)
@@ -130,7 +130,7 @@ TEST(ResampleDibTest, DitheringGivesThePaletteAndItsBitCount) {
   HGLOBAL dib = makeTestDib(9, 4, 24, {}, distinctPixels(9, 4, 24));
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    HGLOBAL out = resampleDib(dib, 9, 4, c.palette, c.count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+    HGLOBAL out = resampleDib(dib, 9, 4, c.palette, c.count, nullptr, viewer.optShadowDither, viewerWork());
     ASSERT_NE(out, nullptr);
     const BITMAPINFOHEADER info = testDibHeader(out);
     EXPECT_EQ(info.biBitCount, c.bitCount);
@@ -146,15 +146,15 @@ TEST(ResampleDibTest, DitheringGivesThePaletteAndItsBitCount) {
 
 TEST(ResampleDibTest, SizesBelowOneAndBlocksThatAreNoImageGiveNone) {
   HGLOBAL dib = makeTestDib(4, 4, 8, greyColours(256), distinctPixels(4, 4, 8));
-  EXPECT_EQ(resampleDib(dib, 0, 4, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
-  EXPECT_EQ(resampleDib(dib, 4, 0, vgaDitherPalette, 16, nullptr, nullptr, viewer.optShadowDither, viewerWork()),
+  EXPECT_EQ(resampleDib(dib, 0, 4, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
+  EXPECT_EQ(resampleDib(dib, 4, 0, vgaDitherPalette, 16, nullptr, viewer.optShadowDither, viewerWork()),
             nullptr);
-  EXPECT_EQ(resampleDib(nullptr, 4, 4, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
+  EXPECT_EQ(resampleDib(nullptr, 4, 4, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
   auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
   header->biHeight = 4000;
   header->biSizeImage = 0;
   GlobalUnlock(dib);
-  EXPECT_EQ(resampleDib(dib, 8, 8, nullptr, 0, nullptr, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
+  EXPECT_EQ(resampleDib(dib, 8, 8, nullptr, 0, nullptr, viewer.optShadowDither, viewerWork()), nullptr);
   GlobalFree(dib);
 }
 
@@ -163,7 +163,7 @@ TEST(ResampleDibTest, PixelValuesPastTheColourTableDitherAsBlack) {
   std::vector<RGBQUAD> colours = {
       {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}};
   HGLOBAL dib = makeTestDib(4, 1, 8, colours, {200, 201, 250, 255});
-  HGLOBAL out = resampleDib(dib, 4, 1, monoDitherPalette, 2, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+  HGLOBAL out = resampleDib(dib, 4, 1, monoDitherPalette, 2, nullptr, viewer.optShadowDither, viewerWork());
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(testDibPixels(out), (std::vector<uint32_t>{0, 0, 0, 0}));
   GlobalFree(out);
@@ -185,7 +185,7 @@ TEST(ResampleDibTest, AQuitDuringADitherStopsAtTheNextMessagePump) {
     resetViewerState();
     HGLOBAL dib = makeTestDib(400, 3, 24, {}, std::vector<uint32_t>(1200, rgb(255, 255, 255)));
     PostQuitMessage(0);
-    HGLOBAL out = resampleDib(dib, 400, 3, c.palette, c.count, nullptr, nullptr, viewer.optShadowDither, viewerWork());
+    HGLOBAL out = resampleDib(dib, 400, 3, c.palette, c.count, nullptr, viewer.optShadowDither, viewerWork());
     EXPECT_TRUE(viewer.quitRequested);
     ASSERT_NE(out, nullptr);
     // The bottom row is dithered first; white is entry 1 of both palettes.

@@ -1,4 +1,4 @@
-#include "glimra/image/huge_io.h"
+#include "glimra/app/huge_read.h"
 
 uint32_t hugeReadSome(HFILE file, void *buffer, uint32_t count) {
   auto *bytes = static_cast<uint8_t *>(buffer);
@@ -14,16 +14,4 @@ uint32_t hugeReadSome(HFILE file, void *buffer, uint32_t count) {
 
 uint32_t hugeRead(HFILE file, void *buffer, uint32_t count) {
   return hugeReadSome(file, buffer, count) == count ? count : 0;
-}
-
-uint32_t hugeWrite(HFILE file, const void *buffer, uint32_t count) {
-  const auto *bytes = static_cast<const uint8_t *>(buffer);
-  uint32_t left = count;
-  while (left > kHugePiece) {
-    if (_lwrite(file, bytes, kHugePiece) != kHugePiece) return 0;
-    bytes += kHugePiece;
-    left -= kHugePiece;
-  }
-  if (left > 0 && _lwrite(file, bytes, left) != left) return 0;
-  return count;
 }

@@ -1,12 +1,12 @@
-#include "glimra/image/bmp_reader.h"
+#include "glimra/app/image_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "glimra/app/gif_reader.h"
+#include "glimra/app/huge_read.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_reader.h"
-#include "glimra/image/huge_io.h"
 #include "glimra/platform/core/rle.h"
 
 static uint32_t readLittle32(const uint8_t *bytes) {

@@ -1,8 +1,8 @@
 // The most memory one picture may ask for: a file whose decoded block would
 // be larger is refused before anything large is allocated, whatever its
 // own size.
-#ifndef GLIMRA_IMAGE_PICTURE_CEILING_H
-#define GLIMRA_IMAGE_PICTURE_CEILING_H
+#ifndef GLIMRA_APP_PICTURE_CEILING_H
+#define GLIMRA_APP_PICTURE_CEILING_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Recognising an image file and reading its header, colours and pixels: GIF,
 // BMP (plain or run-length encoded) and headerless bitmap files.
-#ifndef GLIMRA_IMAGE_BMP_READER_H
-#define GLIMRA_IMAGE_BMP_READER_H
+#ifndef GLIMRA_APP_IMAGE_FILE_H
+#define GLIMRA_APP_IMAGE_FILE_H
 
 #include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"

@@ -1,7 +1,8 @@
-#include "glimra/image/gif_reader.h"
+#include "glimra/app/gif_reader.h"
 
 #include <climits>
 
+#include "glimra/app/context_rows.h"
 #include "glimra/image/gif_blocks.h"
 #include "glimra/image/gif_picture.h"
 #include "glimra/image/gif_source.h"
@@ -33,23 +34,6 @@ bool readFirstImage(HFILE file, FileGifReader &reader, GifSource &source, GifBlo
   return readGifBlocks(source, blocks, 1) == GifStatus::kImageLimit;
 }
 
-struct DrawnRows {
-  HDC dc;
-  const BITMAPINFO *header;
-  const WorkHooks *hooks;
-};
-
-void drawRow(void *context, int y, const uint8_t *row) {
-  const auto &d = *static_cast<const DrawnRows *>(context);
-  const LONG width = d.header->bmiHeader.biWidth;
-  const LONG height = d.header->bmiHeader.biHeight;
-  const RECT line = {0, y, width, y + 1};
-  if (!RectVisible(d.dc, &line)) return;
-  if (d.hooks->drawingHidden && d.hooks->drawingHidden()) return;
-  SetDIBitsToDevice(d.dc, 0, 0, width, height, 0, 0, static_cast<UINT>(height - y - 1), 1, row, d.header,
-                    DIB_PAL_COLORS);
-}
-
 }  // namespace
 
 HGLOBAL readGifHeader(HFILE file) {
@@ -71,9 +55,8 @@ void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, con
   GifSource source;
   GifBlocks blocks;
   if (!readFirstImage(file, reader, source, blocks)) return;
-  DrawnRows drawn = {drawContext, header, &hooks};
-  const RowDisplay display = {&drawn, drawRow};
+  const ContextRows drawn(drawContext, header);
   const GifStatus status =
-      decodeGifPicture(source, blocks, pixels, singleRow, bits, drawContext ? &display : nullptr, hooks);
+      decodeGifPicture(source, blocks, pixels, singleRow, bits, drawContext ? drawn.display() : nullptr, hooks);
   if (status == GifStatus::kFileEnded) warnThrough(hooks, "Premature EOF Found");
 }

@@ -1,4 +1,4 @@
-#include "glimra/image/picture_ceiling.h"
+#include "glimra/app/picture_ceiling.h"
 
 #include <algorithm>
 #include <cstdlib>
