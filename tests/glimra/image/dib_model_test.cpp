@@ -1,17 +1,13 @@
 // The image model: row sizes, colour counts, header completion, header
-// blocks, palettes, installing a header, device bitmap conversions and
-// transfers of large blocks.
+// blocks, palettes and device bitmap conversions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "glimra/app/current_image.h"
-#include "glimra/app/image_release.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
-#include "glimra/app/huge_read.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
@@ -35,10 +31,7 @@ BITMAPINFOHEADER infoHeader(int bits, DWORD coloursUsed) {
 class DibModelTest : public ::testing::Test {
  protected:
   void SetUp() override { glimra::headless::start(); }
-  void TearDown() override {
-    releaseImage();
-    glimra::headless::stop();
-  }
+  void TearDown() override { glimra::headless::stop(); }
 };
 
 TEST(RowStride, PadsRowsToWholeWords) {
@@ -176,34 +169,6 @@ TEST_F(DibModelTest, NoPaletteForHeadersWithoutColours) {
   EXPECT_EQ(createDibPalette(static_cast<HGLOBAL>(nullptr)), nullptr);
 }
 
-TEST_F(DibModelTest, SetImageHeaderRewritesTheColoursAsIndices) {
-  HGLOBAL header = makeHeaderBlock(4, 4, distinctColours(5).data(), 5);
-  auto *locked = static_cast<BITMAPINFOHEADER *>(GlobalLock(header));
-  locked->biBitCount = 8;
-  GlobalUnlock(header);
-  ASSERT_TRUE(setImageHeader(header));
-  EXPECT_EQ(viewer.imageHeader, header);
-  EXPECT_TRUE(viewer.paletteIndexed);
-  EXPECT_TRUE(viewer.imageLoaded);
-  EXPECT_EQ(entriesOf(viewer.imagePalette).size(), 5u);
-  uint16_t words[5];
-  std::memcpy(words, static_cast<uint8_t *>(GlobalLock(header)) + 40, sizeof words);
-  GlobalUnlock(header);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(words[i], i);
-}
-
-TEST_F(DibModelTest, SetImageHeaderWithoutPaletteWarnsAndKeepsTheBlock) {
-  HGLOBAL header = GlobalAlloc(GHND, 40);
-  const BITMAPINFOHEADER sixteen = infoHeader(16, 0);
-  std::memcpy(GlobalLock(header), &sixteen, sizeof sixteen);
-  GlobalUnlock(header);
-  EXPECT_FALSE(setImageHeader(header));
-  EXPECT_EQ(viewer.imageHeader, header);
-  EXPECT_EQ(viewer.imagePalette, nullptr);
-  EXPECT_FALSE(viewer.paletteIndexed);
-  EXPECT_EQ(warningsShown(), std::vector<std::string>{"CreatePalette() Failed"});
-}
-
 TEST_F(DibModelTest, DeviceBitmapRoundTripsKeepTheColours) {
   struct Case {
     int bits;
@@ -243,33 +208,6 @@ TEST_F(DibModelTest, BitmapToDibWithoutBitCountKeepsTheBitmapsOwn) {
   GlobalFree(back);
   DeleteObject(bitmap);
   GlobalFree(dib);
-}
-
-TEST(HugeIo, MovesBlocksOfAnySizeAndReportsShortTransfers) {
-  TempFolder dir;
-  for (uint32_t size : {0u, 1u, 32767u, 32768u, 32769u, 65536u, 100001u}) {
-    SCOPED_TRACE(size);
-    Bytes data(size);
-    for (uint32_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 251);
-    OFSTRUCT info;
-    const std::string path = dir.file("huge");
-    HFILE file = OpenFile(path.c_str(), &info, OF_CREATE | OF_READWRITE);
-    ASSERT_NE(file, HFILE_ERROR);
-    EXPECT_EQ(hugeWrite(file, data.data(), size), size);
-    _lclose(file);
-    EXPECT_TRUE(readFileBytes(path) == data);
-
-    file = OpenFile(path.c_str(), &info, OF_READ);
-    Bytes back(size + 1);
-    EXPECT_EQ(hugeRead(file, back.data(), size), size);
-    back.resize(size);
-    EXPECT_TRUE(back == data);
-    _llseek(file, 0, 0);
-    Bytes more(size + 1);
-    EXPECT_EQ(hugeRead(file, more.data(), size + 1), 0u);
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), more.begin()));
-    _lclose(file);
-  }
 }
 
 }  // namespace

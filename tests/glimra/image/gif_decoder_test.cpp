@@ -1,18 +1,14 @@
-// The GIF decoder on hand-built files: colour depths, extensions, image
-// rectangles, interlace, LZW corner cases, damaged data and the progress
-// shown in the title.
+// The viewer's picture of a GIF, decoded from hand-built bytes: colour
+// depths, extensions, image rectangles, interlace, LZW corner cases and
+// damaged data.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "glimra/app/current_image.h"
-#include "glimra/app/open_image.h"
-#include "glimra/app/viewer_state.h"
-#include "glimra/app/viewer_work.h"
-#include "glimra/app/image_file.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
+#include "glimra/image/support/gif_picture_block.h"
 #include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/reference_lzw.h"
 #include "glimra/platform/headless/headless.h"
@@ -24,12 +20,9 @@ namespace {
 
 class GifDecoderTest : public ImageBlocksTest {
  protected:
-  // Loads the bytes as a file; null when no image could be had.
-  HGLOBAL load(const Bytes &file) {
-    const std::string path = dir_.file("image" + std::to_string(files_++) + ".gif");
-    writeFile(path, file);
-    return keep(loadImage(path.c_str(), !viewer.optDecodeToScreen, viewerWork()));
-  }
+  // Decodes the bytes; null when no picture could be had. status_ tells
+  // how the image data ended.
+  HGLOBAL load(const Bytes &file) { return keep(decodeGifBytes(file, &status_)); }
 
   IndexedImage decode(const Bytes &file) {
     HGLOBAL block = load(file);
@@ -37,7 +30,7 @@ class GifDecoderTest : public ImageBlocksTest {
     return block ? indexedPixels(block) : IndexedImage{};
   }
 
-  int files_ = 0;
+  GifStatus status_ = GifStatus::kDone;
 };
 
 std::vector<uint8_t> ramp(int count, int modulo) {
@@ -346,11 +339,11 @@ TEST_F(GifDecoderTest, MalformedCodesStopTheImageKeepingWhatCame) {
     std::vector<uint8_t> expected(12, 0);
     std::copy(c.kept.begin(), c.kept.end(), expected.begin());
     EXPECT_EQ(decoded.indices, expected);
+    EXPECT_EQ(status_, GifStatus::kBadCode);
   }
-  EXPECT_TRUE(warningsShown().empty());
 }
 
-TEST_F(GifDecoderTest, ZeroLengthSubBlockEndsTheDataWithoutAMessage) {
+TEST_F(GifDecoderTest, ZeroLengthSubBlockEndsTheData) {
   CodeWriter codes(2);
   codes.clear();
   for (int i = 0; i < 8; ++i) codes.code(i % 4);
@@ -359,17 +352,16 @@ TEST_F(GifDecoderTest, ZeroLengthSubBlockEndsTheDataWithoutAMessage) {
   const IndexedImage decoded = decode(file);
   const std::vector<uint8_t> expected = {0, 1, 2, 3, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(decoded.indices, expected);
-  EXPECT_TRUE(warningsShown().empty());
+  EXPECT_EQ(status_, GifStatus::kDataEnded);
 }
 
-TEST_F(GifDecoderTest, FileCutInTheRasterDataKeepsTheDecodedRowsAndWarnsOnce) {
+TEST_F(GifDecoderTest, FileCutInTheRasterDataKeepsTheDecodedRowsAndSaysSo) {
   for (int colourBits : {4, 8}) {
     SCOPED_TRACE(colourBits);
     const std::vector<uint8_t> pixels = ramp(16 * 12, 1 << colourBits);
     const Bytes whole = simpleGif({16, 14, colourBits, 2}, {0, 0, 16, 12}, colourBits, pixels);
     const size_t rasterAt = 13 + 3 * (static_cast<size_t>(1) << colourBits) + 10;
     const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(rasterAt + (whole.size() - rasterAt) / 2));
-    const size_t warningsBefore = warningsShown().size();
     const IndexedImage decoded = decode(cut);
     ASSERT_EQ(decoded.indices.size(), 16u * 14);
     int decodedRows = 0;
@@ -381,9 +373,7 @@ TEST_F(GifDecoderTest, FileCutInTheRasterDataKeepsTheDecodedRowsAndWarnsOnce) {
     EXPECT_LT(decodedRows, 12);
     // The two rows below the image stay zero instead of taking the background.
     EXPECT_EQ(std::vector<uint8_t>(decoded.indices.end() - 32, decoded.indices.end()), std::vector<uint8_t>(32, 0));
-    const std::vector<std::string> warnings = warningsShown();
-    EXPECT_EQ(std::vector<std::string>(warnings.begin() + static_cast<long>(warningsBefore), warnings.end()),
-              std::vector<std::string>{"Premature EOF Found"});
+    EXPECT_EQ(status_, GifStatus::kFileEnded);
   }
 }
 
@@ -399,40 +389,6 @@ TEST_F(GifDecoderTest, PixelsPastTheImageAreDropped) {
   tooMany.insert(tooMany.end(), 12, 3);
   const IndexedImage decoded = decode(simpleGif({4, 4, 2, 1}, {0, 1, 4, 2}, 2, tooMany));
   EXPECT_EQ(decoded.indices, placed(4, 4, 1, {0, 1, 4, 2}, pixels));
-}
-
-// Records every title the main window is given.
-std::vector<std::string> titlesSet;
-
-LRESULT recordTitles(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTEXT) titlesSet.push_back(reinterpret_cast<const char *>(lParam));
-  return DefWindowProc(window, message, wParam, lParam);
-}
-
-TEST_F(GifDecoderTest, TitleShowsEachWholePercentageOnceWhileDecoding) {
-  WNDCLASS windowClass = {};
-  windowClass.lpfnWndProc = recordTitles;
-  windowClass.lpszClassName = "TitleRecorder";
-  ASSERT_NE(RegisterClass(&windowClass), 0);
-  viewer.mainWindow =
-      CreateWindow("TitleRecorder", "Glimra", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(viewer.mainWindow, nullptr);
-  titlesSet.clear();
-  decode(simpleGif({3, 200, 2}, {0, 0, 3, 200}, 2, ramp(600, 4)));
-  std::vector<std::string> expected;
-  for (int percent = 1; percent <= 100; ++percent) expected.push_back("Glimra (" + std::to_string(percent) + "%)");
-  EXPECT_EQ(titlesSet, expected);
-  DestroyWindow(viewer.mainWindow);
-  viewer.mainWindow = nullptr;
-}
-
-TEST_F(GifDecoderTest, BrokenGifFailsToOpenWithTheHeaderWarning) {
-  const std::string path = dir_.file("broken.gif");
-  writeFile(path, Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x3B});
-  setFileName(path.c_str());
-  EXPECT_FALSE(openImage(nullptr));
-  EXPECT_FALSE(viewer.imageLoaded);
-  EXPECT_EQ(warningsShown(), std::vector<std::string>{"Unable to read image description"});
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // that giflib finds in them.
 #include <gtest/gtest.h>
 
-#include "glimra/app/viewer_state.h"
-#include "glimra/app/viewer_work.h"
-#include "glimra/app/image_file.h"
 #include "glimra/image/support/decoded_image.h"
+#include "glimra/image/support/gif_picture_block.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/platform/headless/headless.h"
 
@@ -18,7 +16,6 @@ class GifOracleTest : public ::testing::Test {
   void SetUp() override {
     if (generatedFixtures().empty()) GTEST_SKIP() << "Pillow and ImageMagick are needed";
     glimra::headless::start();
-    decodeAtLoad();
   }
   void TearDown() override { glimra::headless::stop(); }
 };
@@ -30,7 +27,9 @@ TEST_F(GifOracleTest, OtherProgramsGifsDecodeAsGiflibDecodesThem) {
     const std::string path = fixturePath(fixture.name);
     IndexedImage expected;
     ASSERT_TRUE(giflibCanvas(path, &expected));
-    HGLOBAL block = loadImage(path.c_str(), !viewer.optDecodeToScreen, viewerWork());
+    GifStatus status;
+    HGLOBAL block = decodeGifBytes(readFileBytes(path), &status);
+    EXPECT_EQ(status, GifStatus::kDone);
     ASSERT_NE(block, nullptr);
     const IndexedImage decoded = indexedPixels(block);
     GlobalFree(block);
@@ -39,7 +38,6 @@ TEST_F(GifOracleTest, OtherProgramsGifsDecodeAsGiflibDecodesThem) {
     EXPECT_TRUE(decoded.indices == expected.indices);
     EXPECT_EQ(decoded.colours, expected.colours);
   }
-  EXPECT_TRUE(warningsShown().empty());
 }
 
 }  // namespace

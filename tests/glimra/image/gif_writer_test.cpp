@@ -3,12 +3,10 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include "glimra/app/viewer_state.h"
-#include "glimra/app/viewer_work.h"
-#include "glimra/app/image_file.h"
 #include "glimra/image/gif_writer.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_codes.h"
+#include "glimra/image/support/gif_picture_block.h"
 #include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
@@ -115,7 +113,7 @@ TEST_F(GifWriterTest, InterlacedFileHoldsTheRowsInPassOrder) {
     // Read without the interlace flag, the rows come in file order.
     file[raster.descriptorAt + 9] = 0;
     writeFile(last_, file);
-    HGLOBAL block = keep(loadImage(last_.c_str(), !viewer.optDecodeToScreen, viewerWork()));
+    HGLOBAL block = keep(decodeGifFile(last_));
     ASSERT_NE(block, nullptr);
     const IndexedImage decoded = indexedPixels(block);
     for (int k = 0; k < c.height; ++k) EXPECT_EQ(decoded.indices[5 * k], c.order[k]) << "file row " << k;
@@ -252,8 +250,10 @@ TEST_F(GifWriterTest, WrittenFilesReadBackIdenticallyHereInGiflibAndInPillow) {
       for (const RGBQUAD &q : colours) padded.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
       padded.resize(static_cast<size_t>(1) << c.bits, Rgb{0, 0, 0});
 
-      HGLOBAL block = keep(loadImage(last_.c_str(), !viewer.optDecodeToScreen, viewerWork()));
+      GifStatus status;
+      HGLOBAL block = keep(decodeGifBytes(readFileBytes(last_), &status));
       ASSERT_NE(block, nullptr);
+      EXPECT_EQ(status, GifStatus::kDone);
       const IndexedImage ours = indexedPixels(block);
       EXPECT_TRUE(ours.indices == pixels);
       EXPECT_EQ(ours.colours, padded);
@@ -271,7 +271,6 @@ TEST_F(GifWriterTest, WrittenFilesReadBackIdenticallyHereInGiflibAndInPillow) {
       EXPECT_EQ(pil.colours, padded);
     }
   }
-  EXPECT_TRUE(warningsShown().empty());
 }
 
 }  // namespace

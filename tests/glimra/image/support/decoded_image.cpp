@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include "glimra/app/image_release.h"
-#include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/platform/headless/headless.h"
 
@@ -145,19 +143,6 @@ Bytes magickRgb(const std::string &path) {
   TempFolder dir;
   if (runCommand("convert '" + path + "' -depth 8 rgb:" + dir.file("rgb") + " 2>/dev/null") != 0) return {};
   return readFileBytes(dir.file("rgb"));
-}
-
-std::vector<std::string> warningsShown() {
-  std::vector<std::string> texts;
-  for (const auto &modal : glimra::headless::shownModals()) {
-    if (modal.messageBox) texts.push_back(modal.text);
-  }
-  return texts;
-}
-
-void decodeAtLoad() {
-  resetViewerState();
-  viewer.optDecodeToScreen = false;
 }
 
 }  // namespace imagetest

@@ -54,12 +54,6 @@ Bytes pillowRgb(const std::string &path);
 // The same as ImageMagick decodes it.
 Bytes magickRgb(const std::string &path);
 
-// The texts of the warning boxes shown since the host started.
-std::vector<std::string> warningsShown();
-
-// Sets the options for loading into memory with a GIF decoded at once.
-void decodeAtLoad();
-
 }  // namespace imagetest
 
 #endif

@@ -1,5 +1,5 @@
-// A fixture for image tests: the headless window system, GIFs decoded when
-// loaded, a scratch folder, and the image blocks a test keeps, freed after it.
+// A fixture for image tests: the headless window system, a scratch folder,
+// and the image blocks a test keeps, freed after it.
 #ifndef TESTS_GLIMRA_IMAGE_SUPPORT_IMAGE_BLOCKS_FIXTURE_H
 #define TESTS_GLIMRA_IMAGE_SUPPORT_IMAGE_BLOCKS_FIXTURE_H
 
@@ -16,10 +16,7 @@ namespace imagetest {
 
 class ImageBlocksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    glimra::headless::start();
-    decodeAtLoad();
-  }
+  void SetUp() override { glimra::headless::start(); }
   void TearDown() override {
     for (HGLOBAL block : blocks_) GlobalFree(block);
     glimra::headless::stop();

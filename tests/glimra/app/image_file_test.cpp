@@ -12,9 +12,10 @@
 #include "glimra/app/image_file.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
-#include "glimra/image/support/opened_image_fixture.h"
+#include "glimra/app/support/opened_image_fixture.h"
 #include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;

@@ -8,6 +8,7 @@
 #include "glimra/image/bmp_writer.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_palette.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/image_files.h"
@@ -28,7 +29,7 @@ Bytes flatten(const std::vector<Rgb> &pixels) {
   return out;
 }
 
-class BmpWriterTest : public ImageBlocksTest {};
+class BmpWriterTest : public ViewerBlocksTest {};
 
 TEST_F(BmpWriterTest, FileHeaderCountsTheWholeBlock) {
   HGLOBAL dib = keep(makePackedDib(640, 480, 8, distinctColours(256), noise(640, 480, 256, 3)));

@@ -13,6 +13,7 @@
 #include "glimra/app/image_file.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/app/gif_reader.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"

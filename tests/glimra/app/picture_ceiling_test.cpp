@@ -12,10 +12,11 @@
 #include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/picture_ceiling.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/image_files.h"
-#include "glimra/image/support/opened_image_fixture.h"
+#include "glimra/app/support/opened_image_fixture.h"
 #include "glimra/platform/headless/headless.h"
 #include "tests/support/scoped_env.h"
 

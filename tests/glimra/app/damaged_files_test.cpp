@@ -14,11 +14,12 @@
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/gif_writer.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
-#include "glimra/image/support/opened_image_fixture.h"
+#include "glimra/app/support/opened_image_fixture.h"
 #include "glimra/image/support/packed_dib.h"
 #include "glimra/platform/headless/headless.h"
 

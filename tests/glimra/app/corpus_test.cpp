@@ -14,6 +14,7 @@
 #include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/device_bitmap.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/platform/headless/headless.h"
