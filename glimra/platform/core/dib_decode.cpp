@@ -60,7 +60,8 @@ DibScanReader::DibScanReader(const DibLayout &layout, const std::vector<uint32_t
 
 int DibScanReader::readPlain(int firstScan, int lines, DecodedBand &band) const {
   if (firstScan < firstScanOfBits_) return 0;
-  const auto *data = static_cast<const uint8_t *>(bits_) + static_cast<size_t>(firstScan - firstScanOfBits_) * layout_.stride;
+  const auto *data =
+      static_cast<const uint8_t *>(bits_) + static_cast<size_t>(firstScan - firstScanOfBits_) * layout_.stride;
   size_t available = boundedLength(data, layout_.stride * static_cast<size_t>(lines));
   int rows = static_cast<int>(available / layout_.stride);
   band.rows = rows;

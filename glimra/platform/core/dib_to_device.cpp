@@ -42,8 +42,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, int w, int h, int xSrc, int ySrc, UI
   // Decoded and drawn in bands of a few scans: no decoded copy of the whole
   // image is held.
   DibScanReader reader(layout, colours, bits, first);
-  return reader.readInBands(first, count,
-                            [&](const DecodedBand &band) { drawBand(dc, band, x, y, w, h, xSrc, ySrc); });
+  return reader.readInBands(first, count, [&](const DecodedBand &band) { drawBand(dc, band, x, y, w, h, xSrc, ySrc); });
 }
 
 int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void *bits,

@@ -29,7 +29,9 @@ TEST_F(DroppedFiles, FirstDroppedFileOpensAndTheRestAreLeft) {
   const std::string other = bmpFile("other.bmp", patternPicture(5, 5, 8));
   std::string title;
   runViewer(bmpFile("first.bmp", patternPicture(12, 9, 4)),
-            {[&] { EXPECT_TRUE(reportFilesDropped(viewer.mainWindow, {dropped, other})); },
+            {[&] {
+               EXPECT_TRUE(reportFilesDropped(viewer.mainWindow, {dropped, other}));
+             },
              [&] {
                title = headless::title(viewer.mainWindow);
                EXPECT_EQ(clientMismatches(viewer.mainWindow, picture), "");

@@ -136,8 +136,9 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
       {"cut RLE4", "convert " + path("cut4.rle") + " " + path("cut4.bmp") + " --bpp 24", 1,
        "glimra-tool: Premature EOF Found\n"},
       // A read fault, not a write failure: the data ends inside the run.
-      {"absolute run past its row and the data", "convert " + path("overrun.rle") + " " + path("overrun.bmp") + " --bpp 24",
-       1, "glimra-tool: Premature EOF Found\n"},
+      {"absolute run past its row and the data",
+       "convert " + path("overrun.rle") + " " + path("overrun.bmp") + " --bpp 24", 1,
+       "glimra-tool: Premature EOF Found\n"},
       {"a depth no BMP has", "convert " + path("two-bit.bmp") + " " + path("two.bmp"), 1,
        "glimra-tool: Unable to read image description\n"},
       {"its description", "info " + path("two-bit.bmp"), 1, "glimra-tool: Unable to read image description\n"},
@@ -235,8 +236,8 @@ TEST_F(GlimraToolTest, OptionsInEveryFormGetoptReads) {
     args.replace(args.find("OUT"), 3, "out.bmp");
     if (args.find("IN") != std::string::npos) args.replace(args.find("IN"), 2, "sixteen.gif");
     std::remove(path("out.bmp").c_str());
-    const ToolRun run = shell("cd " + tool_test::shellQuoted(dir_) + " && " + tool_test::toolPath() + " " + args,
-                              dir_ + "/tool.err");
+    const ToolRun run =
+        shell("cd " + tool_test::shellQuoted(dir_) + " && " + tool_test::toolPath() + " " + args, dir_ + "/tool.err");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(firstLine(tool("info " + path("out.bmp")).out), std::string(c.info) + "\n");
   }
