@@ -28,8 +28,6 @@ using quor::state;
 namespace {
 
 constexpr int64_t kChunkSize = 29000;
-// Requests on the way: their answers (29 KB each) fit in a socket's buffers.
-constexpr int64_t kRequestsAhead = 16;
 // The file is written in blocks of this size rather than a write per chunk.
 constexpr size_t kOutputBuffer = 1 << 20;
 constexpr const char *kDocumentFile = "quor.$$$";
@@ -138,7 +136,7 @@ ChunkOutcome receiveChunk(Retrieval &retrieval, int64_t chunk) {
   return outcome;
 }
 
-// Runs the chunks of the title, kRequestsAhead requests on the way; the
+// Runs the chunks of the title, requestsAhead requests on the way; the
 // entry point's result code. A request that cannot be built stops the
 // asking; the chunks asked for before it are still taken.
 int16_t retrieveAll(Retrieval &retrieval) {
@@ -146,7 +144,7 @@ int16_t retrieveAll(Retrieval &retrieval) {
   int64_t askable = chunks;
   int64_t asked = 0;
   for (int64_t next = 0; next < chunks; next++) {
-    while (asked < askable && asked < next + kRequestsAhead) {
+    while (asked < askable && asked < next + retrieval.limits.requestsAhead) {
       if (monotonicMs() >= retrieval.endMs) {
         logTimeLimit(retrieval);
         return QUOR_EXCHANGE_FAILED;

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int64_t kDefaultDocumentBytes = int64_t{256} << 20;
 constexpr int32_t kDefaultRetrievalMs = 300000;
+// Their answers, 29 KB each, fit in a socket's buffers.
+constexpr int32_t kDefaultRequestsAhead = 16;
+constexpr int32_t kMostRequestsAhead = 64;
 // Beyond it a limit no longer protects a disk.
 constexpr int64_t kLargestBytes = int64_t{1} << 40;
 
@@ -44,7 +47,16 @@ int64_t bytesFrom(const char *variable, int64_t fallback) {
   return number * factor;
 }
 
+int32_t countFrom(const char *variable, int32_t fallback, int32_t most) {
+  const char *text = std::getenv(variable);
+  if (text == nullptr || *text < '0' || *text > '9') return fallback;
+  char *end = nullptr;
+  long number = std::strtol(text, &end, 10);
+  return *end == '\0' && number >= 1 && number <= most ? static_cast<int32_t>(number) : fallback;
+}
+
 RetrievalLimits retrievalLimits() {
   return {bytesFrom("QUOR_DOCUMENT_LIMIT", kDefaultDocumentBytes),
-          millisecondsFrom("QUOR_RETRIEVAL_TIMEOUT", kDefaultRetrievalMs)};
+          millisecondsFrom("QUOR_RETRIEVAL_TIMEOUT", kDefaultRetrievalMs),
+          countFrom("QUOR_REQUESTS_AHEAD", kDefaultRequestsAhead, kMostRequestsAhead)};
 }

@@ -22,7 +22,8 @@
  * larger is refused before any chunk is asked for, and answers that bring
  * more end the retrieval, with QUOR_EXCHANGE_FAILED. So does an answer that
  * is not a text record. Each such end adds a line to "test.out" naming the
- * limit or the answer. */
+ * limit or the answer. It keeps QUOR_REQUESTS_AHEAD chunk requests (16 by
+ * default, 1 to 64) on the way before their answers have come. */
 #ifndef QUOR_H
 #define QUOR_H
 

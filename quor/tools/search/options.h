@@ -63,7 +63,8 @@ constexpr const char *kSearchUsage =
     "$QUOR_LIBRARY, or else libquor.so.1 (then libquor.so) next to the program,\n"
     "one folder up or in ../lib. The library's time and size limits come from\n"
     "QUOR_CONNECT_TIMEOUT, QUOR_IDLE_TIMEOUT, QUOR_EXCHANGE_TIMEOUT,\n"
-    "QUOR_RETRIEVAL_TIMEOUT and QUOR_DOCUMENT_LIMIT.\n"
+    "QUOR_RETRIEVAL_TIMEOUT and QUOR_DOCUMENT_LIMIT; QUOR_REQUESTS_AHEAD sets\n"
+    "how many chunk requests of a retrieval are on the way at once.\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on stderr), 2 bad usage,\n"
     "3 no titles were found.\n";

@@ -36,12 +36,27 @@ TEST(RetrievalLimits, BytesAreAWholeNumberWithAnOptionalBinarySuffix) {
   }
 }
 
-TEST(RetrievalLimits, DefaultsAre256MiBAndFiveMinutes) {
+TEST(RetrievalLimits, CountsAreWholeNumbersUpToTheMost) {
+  struct Case {
+    const char *text;  // null: unset
+    int32_t count;
+  };
+  const Case cases[] = {{nullptr, 7}, {"", 7}, {"1", 1}, {"64", 64}, {"65", 7}, {"0", 7}, {"-3", 7}, {"2x", 7}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "unset");
+    ScopedEnv value("QUOR_TEST_COUNT", c.text);
+    EXPECT_EQ(countFrom("QUOR_TEST_COUNT", 7, 64), c.count);
+  }
+}
+
+TEST(RetrievalLimits, DefaultsAre256MiBFiveMinutesAndSixteenRequests) {
   ScopedEnv bytes("QUOR_DOCUMENT_LIMIT", nullptr);
   ScopedEnv seconds("QUOR_RETRIEVAL_TIMEOUT", nullptr);
+  ScopedEnv ahead("QUOR_REQUESTS_AHEAD", nullptr);
   RetrievalLimits limits = retrievalLimits();
   EXPECT_EQ(limits.documentBytes, int64_t{256} << 20);
   EXPECT_EQ(limits.wholeMs, 300000);
+  EXPECT_EQ(limits.requestsAhead, 16);
 }
 
 }  // namespace

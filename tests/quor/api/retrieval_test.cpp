@@ -324,6 +324,37 @@ TEST_F(Retrieval, AFullDiskEndsTheRetrievalEarly) {
   EXPECT_LT(peer.chunks().size(), 100u);
 }
 
+// A server that reads a request with one large read and drops the rest
+// would lose requests sent ahead; with one request on the way it never has
+// another one waiting behind the one it answers.
+TEST_F(Retrieval, OneRequestAheadWaitsForEachAnswerBeforeTheNextRequest) {
+  ScopedEnv ahead("QUOR_REQUESTS_AHEAD", "1");
+  size_t dropped = 0;
+  scripted::ScriptedPeer peer;
+  peer.serve(2, [&dropped](scripted::PeerConnection &connection, int index) {
+    if (!protocol::acceptInit(connection)) return;
+    if (index == 0) {
+      connection.readMessage();
+      connection.sendMessage(protocol::titlesResponse({{"doc-id", 7, 5 * 29000, {"TEXT"}, "title"}}));
+      return;
+    }
+    for (std::string apdu; !(apdu = connection.readMessage()).empty();) {
+      protocol::Request request;
+      protocol::decode(apdu, request);
+      dropped += connection.dropPending();
+      std::string asked = protocol::chunkAsked(request);
+      int32_t start = std::stoi(asked), end = std::stoi(asked.substr(asked.find('-') + 1));
+      connection.send(fullChunk(0, start, end));
+    }
+  });
+  std::string host = "127.0.0.1", database = "db", words = "words";
+  ASSERT_EQ(QUERY_TITLES(2, 0, host.data(), database.data(), words.data(), peer.port()), QUOR_OK);
+  EXPECT_EQ(GET_DOCUMENT(0, nullptr), QUOR_OK);
+  peer.finish();
+  EXPECT_EQ(dropped, 0u);
+  EXPECT_TRUE(readFileText("quor.$$$") == documentText(0, 5 * 29000)) << "not the whole document";
+}
+
 TEST_F(Retrieval, ASearchAfterARetrievalConnectsAfresh) {
   RetrievalPeer peer;
   peer.serve(10, fullChunk);

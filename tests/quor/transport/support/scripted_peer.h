@@ -78,6 +78,14 @@ class PeerConnection {
 
   void sendMessage(const std::string &apdu) { send(framed(apdu)); }
 
+  // Reads and drops what has arrived and not been read; the bytes dropped.
+  size_t dropPending() {
+    size_t dropped = 0;
+    char block[4096];
+    for (ssize_t n; (n = recv(fd_, block, sizeof block, MSG_DONTWAIT)) > 0;) dropped += static_cast<size_t>(n);
+    return dropped;
+  }
+
   // True when the client closed its side within the wait: end of data, or
   // a reset when it closed with our bytes unread.
   bool clientClosed() {
