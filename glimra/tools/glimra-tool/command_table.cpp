@@ -30,7 +30,8 @@ void printToolUsage(FILE *stream) {
   std::fprintf(stream,
                "usage: glimra-tool [-h|--help] [-V|--version] COMMAND ARGUMENTS\n"
                "commands:\n");
-  for (const ToolCommand &command : kCommands) std::fprintf(stream, "  glimra-tool %s %s\n", command.name, command.usage);
+  for (const ToolCommand &command : kCommands)
+    std::fprintf(stream, "  glimra-tool %s %s\n", command.name, command.usage);
   std::fprintf(stream,
                "output options: -g|--gif, -B|--bmp, -b|--bpp 1|4|8|24, -r|--rle, -i|--interlace\n"
                "exit status: 0 done, 1 the job failed (the reason on stderr), 2 bad usage\n");

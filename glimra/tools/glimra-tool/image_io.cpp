@@ -57,8 +57,7 @@ static bool writableName(const OutputOptions &out) {
 }
 
 ArgumentParse parseImageCommand(int argc, char **argv, std::vector<ToolOption> options, OutputOptions *out,
-                                std::vector<const char *> *operands,
-                                std::initializer_list<const char *> operandNames) {
+                                std::vector<const char *> *operands, std::initializer_list<const char *> operandNames) {
   addOutputOptions(&options, out);
   const ArgumentParse parse = parseToolArguments(argc, argv, options, operandNames, operands);
   if (parse != ArgumentParse::kParsed) return parse;
@@ -145,12 +144,11 @@ int writeOutputImage(const OutputOptions &options) {
     return kExitFailed;
   }
   errno = 0;
-  const bool written =
-      gif ? writeGif(options.path, viewer.imageDib, options.interlace, viewer.transparentIndex)
-          : writeBmp(options.path, viewer.imageDib);
+  const bool written = gif ? writeGif(options.path, viewer.imageDib, options.interlace, viewer.transparentIndex)
+                           : writeBmp(options.path, viewer.imageDib);
   if (written) return kExitDone;
-  const std::string text = std::string(gif ? "Unable to save GIF File" : "Unable to save the specified file") + " '" +
-                           options.path + "'";
+  const std::string text =
+      std::string(gif ? "Unable to save GIF File" : "Unable to save the specified file") + " '" + options.path + "'";
   toolMessage(text.c_str(), errno);
   return kExitFailed;
 }

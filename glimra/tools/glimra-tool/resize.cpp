@@ -91,8 +91,7 @@ int runResize(int argc, char **argv) {
   // Only --times can pass the largest side (a box is bounded when parsed); a
   // shrink below one pixel leaves the image as it is, as in the viewer.
   if (!resized && request.factor != 0 && !request.shrink) {
-    const std::string text =
-        "the resized picture would pass " + std::to_string(maxTransformSide) + " pixels a side";
+    const std::string text = "the resized picture would pass " + std::to_string(maxTransformSide) + " pixels a side";
     toolMessage(text.c_str());
     return kExitFailed;
   }

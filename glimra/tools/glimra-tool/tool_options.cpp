@@ -126,7 +126,8 @@ bool takeOperands(const char *command, std::initializer_list<const char *> names
 }  // namespace
 
 ArgumentParse parseToolArguments(int argc, char **argv, const std::vector<ToolOption> &options,
-                                 std::initializer_list<const char *> operandNames, std::vector<const char *> *operands) {
+                                 std::initializer_list<const char *> operandNames,
+                                 std::vector<const char *> *operands) {
   const char *command = argv[0];
   HiddenNumbers hidden(argc, argv);
   char **args = hidden.argv();
@@ -157,7 +158,7 @@ ArgumentParse parseToolArguments(int argc, char **argv, const std::vector<ToolOp
     }
   }
   return takeOperands(command, operandNames, argc, args, hidden, operands) ? ArgumentParse::kParsed
-                                                                            : ArgumentParse::kBad;
+                                                                           : ArgumentParse::kBad;
 }
 
 int exitCodeOf(ArgumentParse parse) { return parse == ArgumentParse::kHelp ? kExitDone : kExitUsage; }
