@@ -8,11 +8,13 @@
 #include <string>
 
 #include "glimra/app/command_ids.h"
+#include "glimra/app/file_dialog.h"
 #include "glimra/app/playback.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/ops/composed_picture.h"
 #include "glimra/platform/headless/headless.h"
 #include "support/viewer_session.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/shell.h"
 
 namespace viewer_test {
@@ -202,6 +204,32 @@ TEST_F(Playback, PrintShowsTransparentPixelsOnTheCheckerboard) {
   // The picture's two pixels, 1050 printer pixels each, from (150, 300) on.
   EXPECT_EQ(page.at(150 + 525, 310) & 0xFFFFFF, kRed);
   EXPECT_EQ(page.at(150 + 1050 + 525, 310) & 0xFFFFFF, kGrey);
+}
+
+TEST_F(Playback, SaveAsGifOfAFrameWithTransparentPixelsKeepsThem) {
+  const std::string saved = path("kept.gif");
+  // A typed .gif saves a GIF whatever the format panel says.
+  headless::answerModal([&](HWND dialog) {
+    SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+    headless::typeText(saved.c_str());
+    headless::pressKey(VK_RETURN);
+  });
+  runViewer(path("anim.gif"), {[&] {
+              headless::pressKey(kPauseKey);
+              headless::pressKey(kNextFrameKey);
+              headless::pressKey(kNextFrameKey);
+            },
+                               [&] {
+                                 command(viewer.mainWindow, IDM_SAVE);
+                                 headless::closeWindow(viewer.mainWindow);
+                               }});
+  const std::vector<uint8_t> file = readFileBytes(saved);
+  ASSERT_GT(file.size(), 13u + 768u + 8u);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 6), "GIF89a");
+  // The control extension after the 256-entry table marks a transparent colour.
+  EXPECT_EQ(file[13 + 768], 0x21);
+  EXPECT_EQ(file[13 + 768 + 1], 0xF9);
+  EXPECT_EQ(file[13 + 768 + 3] & 1, 1);
 }
 
 }  // namespace
