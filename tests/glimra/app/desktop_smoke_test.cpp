@@ -215,7 +215,8 @@ class DesktopSmoke : public ::testing::Test {
     if (!locale.empty()) env.push_back("LC_ALL=" + locale);
     for (char **e = environ; *e; ++e) {
       const std::string entry(*e);
-      if (entry.rfind("GLIMRA_INI=", 0) != 0 && (locale.empty() || entry.rfind("LC_ALL=", 0) != 0)) env.push_back(entry);
+      if (entry.rfind("GLIMRA_INI=", 0) != 0 && (locale.empty() || entry.rfind("LC_ALL=", 0) != 0))
+        env.push_back(entry);
     }
     std::vector<char *> envp;
     for (auto &e : env) envp.push_back(e.data());
@@ -570,10 +571,16 @@ TEST_F(DesktopSmoke, CopiedPictureOutlivesTheProgramThroughTheClipboardManager) 
   start();
   const std::optional<std::string> window = windowTitled("^Glimra \\(sample.gif 320x200x8 RGB\\)$");
   ASSERT_TRUE(window);
-  run("xdotool windowfocus --sync " + *window + " key alt+e");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run("xdotool key c");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Edit > Copy, pressed again when a loaded machine had not opened the menu
+  // in time for the first key: the test is about what outlives the program.
+  std::optional<std::string> offered;
+  for (int attempt = 0; attempt < 3 && !offered; ++attempt) {
+    run("xdotool windowfocus --sync " + *window + " key alt+e");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run("xdotool key c");
+    offered = waitFor([] { return run("xclip -selection clipboard -t TARGETS -o | grep -x image/png"); }, 30);
+  }
+  ASSERT_TRUE(offered) << "Edit > Copy put no picture on the clipboard";
   run("xdotool windowfocus --sync " + *window + " key alt+F4");
   const std::optional<int> status = exitStatus();
   ASSERT_TRUE(status) << "glimra did not end";
