@@ -189,8 +189,7 @@ void EventLoop::admit(int fd, const std::string &address, int64_t nowMs) {
 
 void EventLoop::readRequest(int fd, Connection &connection, int64_t nowMs) {
   for (;;) {
-    size_t wanted = std::min(connection.reader.wanted(), scratch_.size());
-    ssize_t got = recv(fd, scratch_.data(), wanted, 0);
+    ssize_t got = recv(fd, scratch_.data(), scratch_.size(), 0);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (got <= 0) {  // the client left, or the connection failed
@@ -199,17 +198,21 @@ void EventLoop::readRequest(int fd, Connection &connection, int64_t nowMs) {
     }
     if (!connection.reader.started()) roster_.startMessage(fd, nowMs);
     roster_.touch(fd, nowMs);
-    RequestReader::Status status = connection.reader.take(scratch_.data(), static_cast<size_t>(got));
-    if (status == RequestReader::NotARequest) {
-      log_.warning(connection.address + " sent what is not a request; closed");
-      closeConnection(fd);
-      return;
-    }
-    if (status == RequestReader::Whole) {
-      handOver(fd, connection, nowMs);
-      return;
-    }
+    if (actOn(fd, connection, connection.reader.take(scratch_.data(), static_cast<size_t>(got)), nowMs)) return;
   }
+}
+
+bool EventLoop::actOn(int fd, Connection &connection, RequestReader::Status status, int64_t nowMs) {
+  if (status == RequestReader::NotARequest) {
+    log_.warning(connection.address + " sent what is not a request; closed");
+    closeConnection(fd);
+    return true;
+  }
+  if (status == RequestReader::Whole) {
+    handOver(fd, connection, nowMs);
+    return true;
+  }
+  return false;
 }
 
 void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
@@ -220,13 +223,16 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
   connection.phase = Connection::Working;
   roster_.startWork(fd);
   std::string apdu = connection.reader.takeApdu();
+  // With the next request begun already, the loop goes on with it when the
+  // answer has left: the socket has no news to wake it with.
+  bool more = connection.reader.started();
   if (isInitRequest(apdu.data(), static_cast<int32_t>(apdu.size()))) {
-    answer(fd, connection.generation, apdu, connection.session, connection.address, nowMs);
+    answer(fd, connection.generation, apdu, connection.session, connection.address, nowMs, more);
     return;
   }
   workers_.submit([this, fd, generation = connection.generation, apdu = std::move(apdu), session = connection.session,
-                   address = connection.address, receivedMs = nowMs] {
-    answer(fd, generation, apdu, session, address, receivedMs);
+                   address = connection.address, receivedMs = nowMs, more] {
+    answer(fd, generation, apdu, session, address, receivedMs, more);
   });
 }
 
@@ -236,7 +242,7 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
 // watched again before the loop hears of it, and the loop, seeing its next
 // request early, first takes the answers in.
 void EventLoop::answer(int fd, uint32_t generation, const std::string &apdu, SessionLimits session,
-                       const std::string &address, int64_t receivedMs) {
+                       const std::string &address, int64_t receivedMs, bool more) {
   thread_local std::vector<char> out(kServerMessageLimit + 1);
   std::shared_ptr<SearchEngine> engine = database_.current();
   ServerContext context{*engine, settings_.host, settings_.database, settings_.caps};
@@ -256,13 +262,15 @@ void EventLoop::answer(int fd, uint32_t generation, const std::string &apdu, Ses
     }
     answered.sent += static_cast<size_t>(wrote);
   }
-  if (!answered.response.empty() && answered.sent == answered.response.size()) {
+  bool whole = !answered.response.empty() && answered.sent == answered.response.size();
+  if (whole && !more) {
     epoll_event event = {EPOLLIN, {.u64 = tagOf(fd, generation)}};
     if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) answered.response.clear();
   }
-  // A connection answered in full needs nothing of the loop now: it takes
-  // the answer in when it next wakes (within kCollectMs); the others need it.
-  bool urgent = answered.response.empty() || answered.sent < answered.response.size();
+  answered.watched = whole && !more && !answered.response.empty();
+  // A connection answered in full and watched needs nothing of the loop
+  // now: it takes the answer in when it next wakes (within kCollectMs).
+  bool urgent = !answered.watched;
   {
     std::lock_guard<std::mutex> hold(answeredLock_);
     answered_.push_back(std::move(answered));
@@ -298,7 +306,7 @@ void EventLoop::takeAnswers(int64_t nowMs) {
       sendResponse(answered.fd, connection, nowMs);
       continue;
     }
-    connection.watching = EPOLLIN;  // by the worker
+    if (answered.watched) connection.watching = EPOLLIN;
     finishResponse(answered.fd, connection, nowMs);
   }
 }
@@ -330,6 +338,10 @@ void EventLoop::finishResponse(int fd, Connection &connection, int64_t nowMs) {
   if (stopping_) {
     closeConnection(fd);
     return;
+  }
+  if (connection.reader.started()) {
+    roster_.startMessage(fd, nowMs);
+    if (actOn(fd, connection, connection.reader.status(), nowMs)) return;
   }
   watch(fd, connection, EPOLLIN);
 }

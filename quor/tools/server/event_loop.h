@@ -61,14 +61,14 @@ class EventLoop {
     std::string response;
     size_t sent = 0;
   };
-  // What a worker did with a request: the connection is watched for its
-  // next request already when the whole response left (sent == size).
+  // What a worker did with a request.
   struct Answered {
     int fd;
     uint32_t generation;
     std::string response;  // empty: no answer, or the connection failed: close
     size_t sent;           // how much of it the worker could send at once
     SessionLimits session;
+    bool watched = false;  // the worker watches the connection again
   };
 
   bool start(std::string &error);
@@ -78,7 +78,10 @@ class EventLoop {
   void readRequest(int fd, Connection &connection, int64_t nowMs);
   void handOver(int fd, Connection &connection, int64_t nowMs);
   void answer(int fd, uint32_t generation, const std::string &apdu, SessionLimits session, const std::string &address,
-              int64_t receivedMs);
+              int64_t receivedMs, bool more);
+  // Hands over a whole request, or closes a connection that sent no
+  // request; true when it did either.
+  bool actOn(int fd, Connection &connection, RequestReader::Status status, int64_t nowMs);
   void takeAnswers(int64_t nowMs);
   void sendResponse(int fd, Connection &connection, int64_t nowMs);
   void finishResponse(int fd, Connection &connection, int64_t nowMs);

@@ -18,34 +18,23 @@ int32_t requestLength(const char *header) {
 
 }  // namespace
 
-size_t RequestReader::wanted() const {
-  if (apduLength_ < 0) return kQuorHeaderSize - headerBytes_;
-  return static_cast<size_t>(apduLength_) - apdu_.size();
+RequestReader::Status RequestReader::take(const char *bytes, size_t count) {
+  buffered_.append(bytes, count);
+  return status();
 }
 
-RequestReader::Status RequestReader::take(const char *bytes, size_t count) {
-  if (apduLength_ < 0) {
-    size_t part = std::min(count, kQuorHeaderSize - headerBytes_);
-    std::copy(bytes, bytes + part, header_ + headerBytes_);
-    headerBytes_ += part;
-    bytes += part;
-    count -= part;
-    if (headerBytes_ < kQuorHeaderSize) return Incomplete;
-    apduLength_ = requestLength(header_);
-    if (apduLength_ < 0) return NotARequest;
-  }
-  // Grown as the bytes come, so a client that announces much and sends
-  // little costs only what it sent.
-  apdu_.append(bytes, std::min(count, wanted()));
-  return wanted() == 0 ? Whole : Incomplete;
+RequestReader::Status RequestReader::status() const {
+  if (buffered_.size() < kQuorHeaderSize) return Incomplete;
+  int32_t length = requestLength(buffered_.data());
+  if (length < 0) return NotARequest;
+  return buffered_.size() >= kQuorHeaderSize + static_cast<size_t>(length) ? Whole : Incomplete;
 }
 
 std::string RequestReader::takeApdu() {
-  std::string whole = std::move(apdu_);
-  apdu_.clear();
-  headerBytes_ = 0;
-  apduLength_ = -1;
-  return whole;
+  auto length = static_cast<size_t>(requestLength(buffered_.data()));
+  std::string apdu = buffered_.substr(kQuorHeaderSize, length);
+  buffered_.erase(0, kQuorHeaderSize + length);
+  return apdu;
 }
 
 std::string framedResponse(const char *apdu, int32_t length) {

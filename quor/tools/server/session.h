@@ -24,26 +24,24 @@ struct ServerContext {
 // server writes whatever the client accepts.
 constexpr int32_t kServerMessageLimit = 65536;
 
-// The request arriving on a connection, header first.
+// The requests arriving on a connection, as bytes come: a read may bring
+// the end of one request and the start of the next, which is kept.
 class RequestReader {
  public:
   enum Status { Incomplete, Whole, NotARequest };
 
-  // How many more bytes the request needs (at least 1 unless it is whole).
-  size_t wanted() const;
-  // Takes count bytes (at most wanted()); Whole when the request is complete,
-  // NotARequest when the header is not one of the protocol's.
+  // Takes count more bytes; the status of the first request buffered.
   Status take(const char *bytes, size_t count);
-  // True once any byte of the request arrived.
-  bool started() const { return headerBytes_ > 0; }
-  // The whole request's APDU; the reader starts over for the next request.
+  // Whole when a complete request is buffered, NotARequest when its header
+  // is not one of the protocol's.
+  Status status() const;
+  // True once any byte of the next request arrived.
+  bool started() const { return !buffered_.empty(); }
+  // The first request's APDU (the status is Whole), the bytes after it kept.
   std::string takeApdu();
 
  private:
-  char header_[kQuorHeaderSize] = {};
-  size_t headerBytes_ = 0;
-  int32_t apduLength_ = -1;  // known once the header is whole
-  std::string apdu_;
+  std::string buffered_;  // what a client sent costs what it sent, no more
 };
 
 // The framed message carrying the response APDU of length bytes.

@@ -246,6 +246,43 @@ TEST_P(Server, ServesSeveralClientsAtOnce) {
   freeSearchResponseAPDU(apdu);
 }
 
+TEST_P(Server, AnswersRequestsSentBackToBackInOneWrite) {
+  TempFolder root;
+  writeFile(root.path / "a.txt", "Alpha\n");
+  std::unique_ptr<processes::Server> server = serve(root.path, "docs");
+  RawClient client(server->port());
+  ASSERT_GT(client.maxLength, 0);
+  // Three retrievals framed one after the other, sent at once: answered in
+  // order, none waiting for the socket to bring more.
+  std::string burst;
+  for (const char *name : {"a.txt", "none.txt", "a.txt"}) {
+    any *id = RawClient::identifier(local(name, 6));
+    int32_t space = client.maxLength;
+    char *end = generate_retrieval_apdu(client.request.data() + kQuorHeaderSize, &space, id, 1, 0, 100, "TEXT", "docs");
+    freeAny(id);
+    ASSERT_NE(end, nullptr);
+    auto length = static_cast<int32_t>(end - client.request.data()) - kQuorHeaderSize;
+    writeQUORPacketHeader(client.request.data(), length, 'z', "quor      ", ' ', ' ', '2');
+    burst.append(client.request.data(), static_cast<size_t>(kQuorHeaderSize + length));
+  }
+  ASSERT_EQ(send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL), static_cast<ssize_t>(burst.size()));
+  timeval limit = {processes::kWaitMillis / 1000, 0};
+  setsockopt(client.fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  std::vector<std::string> answers;
+  for (int i = 0; i < 3; i++) {
+    int32_t length = readWithin(client.fd, client.response.data(), kQuorHeaderSize, limitsFor(10000, 10000));
+    ASSERT_EQ(length, kQuorHeaderSize) << "answer " << i;
+    quor_header header;
+    readQUORPacketHeader(client.response.data(), &header);
+    int32_t apdu = getQUORPacketLength(&header);
+    ASSERT_EQ(readWithin(client.fd, client.response.data(), apdu, limitsFor(10000, 10000)), apdu);
+    SearchResponseAPDU *decoded = nullptr;
+    ASSERT_NE(readSearchResponseAPDU(&decoded, client.response.data(), client.response.data() + apdu), nullptr);
+    answers.push_back(outcome(decoded->DatabaseDiagnosticRecords, decoded));
+  }
+  EXPECT_EQ(answers, (std::vector<std::string>{"Alpha\n", "diagnostic 02", "Alpha\n"}));
+}
+
 TEST_P(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
   TempFolder root;
   writeFile(root.path / "a.txt", "Alpha\n");
