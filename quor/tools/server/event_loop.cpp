@@ -134,11 +134,15 @@ void EventLoop::dispatch(const epoll_event &event, int64_t nowMs) {
   }
   auto found = connections_.find(fd);
   if (found == connections_.end() || found->second.generation != generation) return;  // closed meanwhile
+  found->second.watching = 0;  // one-shot: reported, now disarmed
   if (found->second.phase == Connection::Working) {
-    // Its next request came before the loop took in the answer to the last.
+    // The worker armed it again and its next request came before the loop
+    // took the answer in: taken in now, it is armed again.
+    found->second.firedWhileWorking = true;
     takeAnswers(nowMs);
     found = connections_.find(fd);
     if (found == connections_.end() || found->second.generation != generation) return;
+    if (found->second.phase == Connection::Working) return;  // the answer is on its way
   }
   Connection &connection = found->second;
   if (connection.phase == Connection::Reading)
@@ -191,7 +195,10 @@ void EventLoop::readRequest(int fd, Connection &connection, int64_t nowMs) {
   for (;;) {
     ssize_t got = recv(fd, scratch_.data(), scratch_.size(), 0);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      watch(fd, connection, EPOLLIN);
+      return;
+    }
     if (got <= 0) {  // the client left, or the connection failed
       closeConnection(fd);
       return;
@@ -217,9 +224,15 @@ bool EventLoop::actOn(int fd, Connection &connection, RequestReader::Status stat
 
 void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
   // Not watched while a worker answers: the next request waits in the
-  // kernel, and a hang-up is seen when the answer is sent.
-  epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-  connection.watching = 0;
+  // kernel, and a hang-up is seen when the answer is sent. Reported, the
+  // one-shot watch is disarmed already; armed (a request that came with
+  // the last one), it is taken off.
+  if (connection.watching != 0) {
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    connection.registered = false;
+    connection.watching = 0;
+  }
+  connection.firedWhileWorking = false;
   connection.phase = Connection::Working;
   roster_.startWork(fd);
   std::string apdu = connection.reader.takeApdu();
@@ -227,13 +240,13 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
   // answer has left: the socket has no news to wake it with.
   bool more = connection.reader.started();
   if (isInitRequest(apdu.data(), static_cast<int32_t>(apdu.size()))) {
-    answer(fd, connection.generation, apdu, connection.session, connection.address, nowMs, more);
+    answer(fd, connection.generation, connection.registered, apdu, connection.session, connection.address, nowMs,
+           more);
     return;
   }
-  workers_.submit([this, fd, generation = connection.generation, apdu = std::move(apdu), session = connection.session,
-                   address = connection.address, receivedMs = nowMs, more] {
-    answer(fd, generation, apdu, session, address, receivedMs, more);
-  });
+  workers_.submit([this, fd, generation = connection.generation, registered = connection.registered,
+                   apdu = std::move(apdu), session = connection.session, address = connection.address,
+                   receivedMs = nowMs, more] { answer(fd, generation, registered, apdu, session, address, receivedMs, more); });
 }
 
 // On a worker (on the loop for an Init, which needs no engine). The answer
@@ -241,7 +254,7 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
 // does), so the client waits for no other thread; the connection is
 // watched again before the loop hears of it, and the loop, seeing its next
 // request early, first takes the answers in.
-void EventLoop::answer(int fd, uint32_t generation, const std::string &apdu, SessionLimits session,
+void EventLoop::answer(int fd, uint32_t generation, bool registered, const std::string &apdu, SessionLimits session,
                        const std::string &address, int64_t receivedMs, bool more) {
   thread_local std::vector<char> out(kServerMessageLimit + 1);
   std::shared_ptr<SearchEngine> engine = database_.current();
@@ -264,8 +277,8 @@ void EventLoop::answer(int fd, uint32_t generation, const std::string &apdu, Ses
   }
   bool whole = !answered.response.empty() && answered.sent == answered.response.size();
   if (whole && !more) {
-    epoll_event event = {EPOLLIN, {.u64 = tagOf(fd, generation)}};
-    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) answered.response.clear();
+    epoll_event event = {EPOLLIN | EPOLLONESHOT, {.u64 = tagOf(fd, generation)}};
+    if (epoll_ctl(epoll_, registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event) != 0) answered.response.clear();
   }
   answered.watched = whole && !more && !answered.response.empty();
   // A connection answered in full and watched needs nothing of the loop
@@ -306,7 +319,10 @@ void EventLoop::takeAnswers(int64_t nowMs) {
       sendResponse(answered.fd, connection, nowMs);
       continue;
     }
-    if (answered.watched) connection.watching = EPOLLIN;
+    if (answered.watched) {
+      connection.registered = true;
+      connection.watching = connection.firedWhileWorking ? 0u : static_cast<uint32_t>(EPOLLIN);
+    }
     finishResponse(answered.fd, connection, nowMs);
   }
 }
@@ -395,12 +411,13 @@ void EventLoop::closeConnection(int fd) {
 
 void EventLoop::watch(int fd, Connection &connection, uint32_t events) {
   if (connection.watching == events) return;
-  epoll_event event = {events, {.u64 = tagOf(fd, connection.generation)}};
-  if (epoll_ctl(epoll_, connection.watching == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0) {
+  epoll_event event = {events | EPOLLONESHOT, {.u64 = tagOf(fd, connection.generation)}};
+  if (epoll_ctl(epoll_, connection.registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event) != 0) {
     log_.error(std::string("cannot watch a connection: ") + std::strerror(errno));
     closeConnection(fd);
     return;
   }
+  connection.registered = true;
   connection.watching = events;
 }
 

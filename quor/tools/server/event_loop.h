@@ -54,7 +54,9 @@ class EventLoop {
   struct Connection {
     enum Phase { Reading, Working, Sending } phase = Reading;
     uint32_t generation = 0;  // tells a stale event from one for a reused descriptor
-    uint32_t watching = 0;    // the events epoll reports for it, 0 when not registered
+    bool registered = false;  // with epoll, one-shot: an event reported disarms it
+    uint32_t watching = 0;    // the events armed, 0 when disarmed
+    bool firedWhileWorking = false;  // re-armed by the worker and fired before the loop took the answer
     std::string address;
     RequestReader reader;
     SessionLimits session;
@@ -77,8 +79,8 @@ class EventLoop {
   void admit(int fd, const std::string &address, int64_t nowMs);
   void readRequest(int fd, Connection &connection, int64_t nowMs);
   void handOver(int fd, Connection &connection, int64_t nowMs);
-  void answer(int fd, uint32_t generation, const std::string &apdu, SessionLimits session, const std::string &address,
-              int64_t receivedMs, bool more);
+  void answer(int fd, uint32_t generation, bool registered, const std::string &apdu, SessionLimits session,
+              const std::string &address, int64_t receivedMs, bool more);
   // Hands over a whole request, or closes a connection that sent no
   // request; true when it did either.
   bool actOn(int fd, Connection &connection, RequestReader::Status status, int64_t nowMs);

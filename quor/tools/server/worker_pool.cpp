@@ -9,6 +9,9 @@ namespace {
 // How long an idle worker watches the queue before it sleeps: about a
 // client's round trip on a local network, the time to its next request.
 constexpr std::chrono::microseconds kWatchFor{200};
+// How many idle workers watch at once: two, so that one taking a job
+// leaves the queue watched.
+constexpr int kWatchers = 2;
 
 }  // namespace
 
@@ -50,8 +53,10 @@ std::function<void()> WorkerPool::takeJob() {
 }
 
 std::function<void()> WorkerPool::watchForJob() {
-  int none = 0;
-  if (!watching_.compare_exchange_strong(none, 1)) return nullptr;  // another watches
+  if (watching_.fetch_add(1) >= kWatchers) {  // enough watch already
+    watching_--;
+    return nullptr;
+  }
   auto until = std::chrono::steady_clock::now() + kWatchFor;
   while (queuedCount_.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   std::function<void()> job;
@@ -59,7 +64,7 @@ std::function<void()> WorkerPool::watchForJob() {
     std::lock_guard<std::mutex> hold(lock_);
     job = takeJob();
   }
-  watching_ = 0;
+  watching_--;
   // Found one: a sleeping worker takes over the watch, or what follows.
   if (job) queued_.notify_one();
   return job;

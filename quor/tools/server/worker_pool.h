@@ -1,7 +1,7 @@
 // The threads that answer requests: searching and reading files may take
 // long, so the event loop hands them whole requests and goes on. Waking a
-// sleeping thread is what costs the loop most, so one idle worker at a time
-// keeps watching the queue for a moment before it sleeps: a job handed over
+// sleeping thread is what costs the loop most, so up to two idle workers
+// keep watching the queue for a moment before they sleep: a job handed over
 // meanwhile is taken without a wake-up, and the worker that takes it wakes
 // the next watcher itself, off the loop's path.
 #ifndef QUOR_TOOLS_SERVER_WORKER_POOL_H
@@ -31,8 +31,8 @@ class WorkerPool {
 
  private:
   void work();
-  // The next job, watching the queue for a while when it is empty and no
-  // other worker watches; nothing then.
+  // The next job, watching the queue for a while when it is empty and few
+  // other workers watch; nothing then.
   std::function<void()> watchForJob();
   std::function<void()> takeJob();  // with lock_ held; nothing when none
 
