@@ -119,7 +119,11 @@ void openFileCommand(HWND window) {
 void openNamedFile(HWND window, const char *name) {
   std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", name);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  if (openImage(window)) InvalidateRect(window, nullptr, FALSE);
+  if (openImage(window)) {
+    InvalidateRect(window, nullptr, FALSE);
+  } else {
+    showNoImage(window);
+  }
   SetCursor(previous);
 }
 

@@ -110,3 +110,11 @@ void updateTitleAndSize(HWND window) {
   }
   InvalidateRect(window, nullptr, viewer.optCleanBackground || secondSizing);
 }
+
+void showNoImage(HWND window) {
+  SetWindowText(window, "Glimra");
+  viewer.shownWidth = 0;
+  viewer.shownHeight = 0;
+  updateScrollRanges(window);
+  InvalidateRect(window, nullptr, TRUE);
+}

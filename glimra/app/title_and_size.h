@@ -14,4 +14,9 @@ void updateTitleAndSize(HWND window);
 // but changes the storage (run-length data comes back decoded).
 void updateTitle(HWND window);
 
+// After an open that failed and released the picture: titles the window
+// "Glimra", as at a start without a file, drops the scroll bars and clears
+// the client area, so that nothing shown names or shows the old picture.
+void showNoImage(HWND window);
+
 #endif

@@ -206,6 +206,29 @@ TEST_F(Playback, PrintShowsTransparentPixelsOnTheCheckerboard) {
   EXPECT_EQ(page.at(150 + 1050 + 525, 310) & 0xFFFFFF, kGrey);
 }
 
+// An open that fails releases the picture: the title then names none, as at
+// a start without a file (no file name, no frame of the released one).
+TEST_F(Playback, FailedOpenLeavesNothingOfTheReleasedPicture) {
+  const std::string notes = path("notes.txt");
+  ASSERT_TRUE(writeFile(notes, std::string_view("not a picture\n")));
+  for (const char *file : {"anim.gif", "transparent.gif"}) {
+    SCOPED_TRACE(file);
+    headless::answerModal([&](HWND dialog) {
+      SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+      headless::typeText(notes.c_str());
+      headless::pressKey(VK_RETURN);
+    });
+    headless::answerMessageBox(IDOK);
+    std::string shown;
+    runViewer(path(file), {[&] { command(viewer.mainWindow, IDM_OPEN); },
+                           [&] {
+                             shown = title();
+                             headless::closeWindow(viewer.mainWindow);
+                           }});
+    EXPECT_EQ(shown, "Glimra");
+  }
+}
+
 TEST_F(Playback, SaveAsGifOfAFrameWithTransparentPixelsKeepsThem) {
   const std::string saved = path("kept.gif");
   // A typed .gif saves a GIF whatever the format panel says.
@@ -215,10 +238,10 @@ TEST_F(Playback, SaveAsGifOfAFrameWithTransparentPixelsKeepsThem) {
     headless::pressKey(VK_RETURN);
   });
   runViewer(path("anim.gif"), {[&] {
-              headless::pressKey(kPauseKey);
-              headless::pressKey(kNextFrameKey);
-              headless::pressKey(kNextFrameKey);
-            },
+                                 headless::pressKey(kPauseKey);
+                                 headless::pressKey(kNextFrameKey);
+                                 headless::pressKey(kNextFrameKey);
+                               },
                                [&] {
                                  command(viewer.mainWindow, IDM_SAVE);
                                  headless::closeWindow(viewer.mainWindow);
