@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,8 +32,8 @@ constexpr const char *kUsage =
     "  Space          pause or resume the frames\n"
     "  N, B           the next or the previous frame, while paused\n"
     "\n"
-    "Exit status: 0 after the window is closed, 2 for bad usage, 3 when FILE\n"
-    "cannot be opened.\n";
+    "Exit status: 0 after the window is closed, 1 without a display, 2 for bad\n"
+    "usage, 3 when FILE cannot be opened.\n";
 
 // Text printed on stdout, or a failure when it could not be written.
 int answer(const char *text) {
@@ -40,6 +41,18 @@ int answer(const char *text) {
   if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return kExitDone;
   std::fprintf(stderr, "glimra: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
   return kExitFailed;
+}
+
+bool setInEnvironment(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Qt aborts, with a core dump, a program it finds no display for; a shell
+// without one is told so instead. A platform chosen in QT_QPA_PLATFORM is
+// left to Qt.
+bool haveDisplay() {
+  return setInEnvironment("QT_QPA_PLATFORM") || setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY");
 }
 
 std::string joinedWords(int first, int argc, char **argv) {
@@ -76,6 +89,10 @@ int main(int argc, char **argv) {
         std::fputs("Try 'glimra --help'.\n", stderr);
         return kExitUsage;
     }
+  }
+  if (!haveDisplay()) {
+    std::fputs("glimra: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return kExitFailed;
   }
   const std::string line = joinedWords(optind, argc, argv);
   return glimra::qt::runOnQtHostWithLine(argv[0], line.c_str(), glimraMain);

@@ -39,4 +39,13 @@ TEST(GlimraProgram, OptionsAnswerWithoutAWindow) {
   }
 }
 
+// Qt aborts a program it finds no display for (a core dump, exit 134); the
+// viewer says what is missing and fails instead.
+TEST(GlimraProgram, WithoutADisplaySaysSoAndFails) {
+  const ShellResult result =
+      runShell("timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + kViewer + "' picture.gif 2>&1");
+  EXPECT_EQ(result.code, 1) << result.out;
+  EXPECT_EQ(result.out, "glimra: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+}
+
 }  // namespace
