@@ -55,8 +55,11 @@ void decodeGif(HFILE file, uint8_t *pixels, bool singleRow, HDC drawContext, con
   GifSource source;
   GifBlocks blocks;
   if (!readFirstImage(file, reader, source, blocks)) return;
-  const ContextRows drawn(drawContext, header);
-  const GifStatus status =
-      decodeGifPicture(source, blocks, pixels, singleRow, bits, drawContext ? drawn.display() : nullptr, hooks);
+  GifStatus status;
+  {
+    // Whole pictures are drawn in bands; a single row each time it is done.
+    const ContextRows drawn(drawContext, header, drawContext && !singleRow ? pixels : nullptr);
+    status = decodeGifPicture(source, blocks, pixels, singleRow, bits, drawContext ? drawn.display() : nullptr, hooks);
+  }
   if (status == GifStatus::kFileEnded) warnThrough(hooks, "Premature EOF Found");
 }
