@@ -2,17 +2,18 @@
 
 #include "glimra/app/current_image.h"
 #include "glimra/app/dropped_files.h"
+#include "glimra/app/early_decode.h"
+#include "glimra/app/image_file.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/picture_ceiling.h"
 #include "glimra/app/playback.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
-#include "glimra/app/image_file.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/image/dib_palette.h"
-#include "glimra/app/picture_ceiling.h"
 
 // Reads the header block of fileName into imageHeader and fileDataOffset;
 // false after the warning.
@@ -82,6 +83,7 @@ static bool adoptWidenedImage(BITMAPINFOHEADER &header) {
 
 bool openImage(HWND window) {
   releaseImage();
+  keepEarlyDecodeOnlyFor(viewer.fileName);
   if (!readCurrentHeader()) return false;
   BITMAPINFOHEADER header;
   // A few bytes of file may claim a picture of gigabytes.

@@ -6,6 +6,7 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/draw_from_file.h"
 #include "glimra/app/drawing.h"
+#include "glimra/app/early_decode.h"
 #include "glimra/app/gif_reader.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
@@ -31,21 +32,26 @@ bool decodeGifOntoWindow(HDC dc) {
     if (header) GlobalUnlock(viewer.imageHeader);
     return false;
   }
-  OFSTRUCT info;
-  const HFILE file = OpenFile(viewer.fileName, &info, OF_READ);
-  if (file == HFILE_ERROR) {
-    GlobalUnlock(viewer.imageDib);
-    GlobalUnlock(viewer.imageHeader);
-    return false;
+  // The GIF the viewer was started with may be decoding already.
+  if (earlyDecodeMatches(viewer.fileName, header->bmiHeader)) {
+    enterBusy(viewer.mainWindow);
+    finishEarlyDecode(dc, header, dibPixels(&pixels->bmiHeader), viewerWork());
+  } else {
+    OFSTRUCT info;
+    const HFILE file = OpenFile(viewer.fileName, &info, OF_READ);
+    if (file == HFILE_ERROR) {
+      GlobalUnlock(viewer.imageDib);
+      GlobalUnlock(viewer.imageHeader);
+      return false;
+    }
+    enterBusy(viewer.mainWindow);
+    decodeGif(file, dibPixels(&pixels->bmiHeader), false, dc, header, viewerWork());
+    _lclose(file);
   }
-  _llseek(file, static_cast<LONG>(viewer.fileDataOffset), 0);
-  enterBusy(viewer.mainWindow);
-  decodeGif(file, dibPixels(&pixels->bmiHeader), false, dc, header, viewerWork());
   viewer.gifDecodePending = false;
   leaveBusy(viewer.mainWindow);
   GlobalUnlock(viewer.imageDib);
   GlobalUnlock(viewer.imageHeader);
-  _lclose(file);
   return !viewer.quitRequested;
 }
 

@@ -160,11 +160,11 @@ void decodeInPlaceWhenItFits(Picture &p) {
 
 }  // namespace
 
-HGLOBAL makeGifHeaderBlock(const GifBlocks &blocks) {
-  if (blocks.images.empty()) return nullptr;
+bool describeGifPicture(const GifBlocks &blocks, BITMAPINFOHEADER &header) {
+  if (blocks.images.empty()) return false;
   const GifColourTable &colours = gifImageColours(blocks, blocks.images.front());
-  if (colours.empty()) return nullptr;
-  BITMAPINFOHEADER header = {};
+  if (colours.empty()) return false;
+  header = {};
   header.biSize = sizeof(BITMAPINFOHEADER);
   header.biWidth = blocks.screenWidth;
   header.biHeight = blocks.screenHeight;
@@ -172,8 +172,13 @@ HGLOBAL makeGifHeaderBlock(const GifBlocks &blocks) {
   header.biBitCount = bitCountForColours(colours.size());
   header.biSizeImage = rowStride(header.biWidth, header.biBitCount) * static_cast<DWORD>(header.biHeight);
   header.biClrUsed = static_cast<DWORD>(colours.size());
-  if (!dibHeaderIsUsable(header)) return nullptr;
+  return dibHeaderIsUsable(header);
+}
 
+HGLOBAL makeGifHeaderBlock(const GifBlocks &blocks) {
+  BITMAPINFOHEADER header;
+  if (!describeGifPicture(blocks, header)) return nullptr;
+  const GifColourTable &colours = gifImageColours(blocks, blocks.images.front());
   const DWORD tableEntries = 1u << header.biBitCount;
   HGLOBAL result = GlobalAlloc(GHND, sizeof header + 4 * tableEntries);
   if (!result) return nullptr;

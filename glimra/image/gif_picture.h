@@ -13,6 +13,11 @@
 #include "glimra/image/work_hooks.h"
 #include "glimra/platform/platform.h"
 
+// The 40-byte header of the picture of blocks' first image (see
+// makeGifHeaderBlock), without allocating anything; false for a GIF
+// without colours or one the viewer cannot hold.
+bool describeGifPicture(const GifBlocks &blocks, BITMAPINFOHEADER &header);
+
 // A new header block (40-byte header and a colour table of the block's full
 // depth) for the first image of blocks, which a walk with an image limit of
 // 1 found: the screen's size, the image's own colours or else the global

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "glimra/app/early_decode.h"
 #include "glimra/app/program_entry.h"
 #include "glimra/platform/qt/qt_host.h"
 
@@ -95,5 +96,7 @@ int main(int argc, char **argv) {
     return kExitFailed;
   }
   const std::string line = joinedWords(optind, argc, argv);
+  // The picture decodes while the window system starts.
+  startEarlyDecode(line.c_str());
   return glimra::qt::runOnQtHostWithLine(argv[0], line.c_str(), glimraMain);
 }

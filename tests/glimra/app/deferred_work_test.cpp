@@ -3,10 +3,12 @@
 // in the middle of long work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "glimra/app/command_ids.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/early_decode.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
@@ -76,12 +78,16 @@ class DeferredWork : public ViewerSession {
     };
   }
 
+  void expectGifFillsTheWindowInInterlaceOrder(bool early);
+
   bool busyMenuShown = true;
 
   std::vector<Progress> progress;
 };
 
-TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
+// The GIF is decoded in the paint, or on the worker that started with the
+// viewer: the window and its titles show the same either way.
+void DeferredWork::expectGifFillsTheWindowInInterlaceOrder(bool early) {
   Rows decodedAtOpen;
   runViewer("", {[&] {
                    viewer.optDecodeToScreen = false;
@@ -93,6 +99,7 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
                    headless::closeWindow(viewer.mainWindow);
                  }});
 
+  if (early) startEarlyDecode(kSampleGif.c_str());
   std::string finalTitle;
   Rows finished;
   runViewer("", {[&] {
@@ -100,6 +107,9 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
               setFileName(kSampleGif.c_str());
               ASSERT_TRUE(openImage(viewer.mainWindow));
               EXPECT_TRUE(viewer.gifDecodePending);
+              BITMAPINFOHEADER header;
+              readDibInfo(viewer.imageHeader, &header);
+              EXPECT_EQ(earlyDecodeMatches(kSampleGif.c_str(), header), early);
               UpdateWindow(viewer.mainWindow);  // decodes onto the window
               UpdateWindow(viewer.mainWindow);  // the normal paint that follows
               finalTitle = headless::title(viewer.mainWindow);
@@ -122,6 +132,28 @@ TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
     std::sort(done.begin(), done.end());
     EXPECT_EQ(finishedRows(progress[i].shown, finished), done);
   }
+}
+
+TEST_F(DeferredWork, GifFillsTheWindowInInterlaceOrderWithProgressInTitle) {
+  expectGifFillsTheWindowInInterlaceOrder(false);
+}
+
+TEST_F(DeferredWork, GifDecodedEarlyFillsTheWindowAsInThePaint) { expectGifFillsTheWindowInInterlaceOrder(true); }
+
+// An early decode of another file than the one opened is dropped; so is
+// one of a file that is no GIF.
+TEST_F(DeferredWork, EarlyDecodeServesOnlyTheGifItWasStartedFor) {
+  const std::string other = std::string(PROJECT_SOURCE_DIR) + "/samples/glimra/make-sample.py";
+  startEarlyDecode(other.c_str());
+  BITMAPINFOHEADER header = {};
+  header.biWidth = kSampleWidth;
+  header.biHeight = kSampleHeight;
+  header.biBitCount = 8;
+  EXPECT_FALSE(earlyDecodeMatches(other.c_str(), header));
+  startEarlyDecode(kSampleGif.c_str());
+  EXPECT_TRUE(earlyDecodeMatches(kSampleGif.c_str(), header));
+  keepEarlyDecodeOnlyFor(other.c_str());
+  EXPECT_FALSE(earlyDecodeMatches(kSampleGif.c_str(), header));
 }
 
 // The normal title follows the last row at once: before the device bitmap,
