@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "glimra/app/checker_view.h"
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/file_dialog.h"
 #include "glimra/app/open_image.h"
@@ -104,6 +105,15 @@ bool writeChosenFormat(uint16_t format) {
   return false;
 }
 
+// A BMP keeps no transparent colour: the picture saved as one is shown as
+// the file holds it, that palette slot's colour instead of the checkerboard.
+void showWithoutTransparentColour(HWND window) {
+  if (viewer.transparentIndex < 0) return;
+  viewer.transparentIndex = -1;
+  refreshCheckerView();
+  InvalidateRect(window, nullptr, FALSE);
+}
+
 }  // namespace
 
 void openFileCommand(HWND window) {
@@ -154,6 +164,7 @@ int16_t saveFileCommand(HWND window) {
   // The title names the file that holds the picture shown: the new one once
   // it was written, else still the old one.
   if (writeChosenFormat(format)) {
+    if ((format & kFormatGif) == 0) showWithoutTransparentColour(window);
     updateTitle(window);
   } else {
     std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", previousName);

@@ -255,5 +255,37 @@ TEST_F(Playback, SaveAsGifOfAFrameWithTransparentPixelsKeepsThem) {
   EXPECT_EQ(file[13 + 768 + 3] & 1, 1);
 }
 
+// A BMP has no transparent colour: once the picture is saved as one, the
+// window shows what the file holds (the colour in that palette slot), not
+// the checkerboard.
+TEST_F(Playback, SaveAsBmpShowsThePictureAsTheFileHoldsIt) {
+  const std::string saved = path("plain.bmp");
+  headless::answerModal([&](HWND dialog) {
+    SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+    headless::typeText(saved.c_str());
+    headless::pressKey(VK_RETURN);
+  });
+  std::string shown;
+  std::vector<uint32_t> pixels;
+  runViewer(path("transparent.gif"), {[&] {
+              command(viewer.mainWindow, IDM_SAVE);
+              headless::runUntilIdle();
+              shown = title();
+              pixels = row(0, 2);
+              headless::closeWindow(viewer.mainWindow);
+            }});
+  EXPECT_EQ(shown, "Glimra (plain.bmp 2x1x8 RGB)");
+  // The saved file's second pixel: its index, then that colour-table entry.
+  const std::vector<uint8_t> file = readFileBytes(saved);
+  ASSERT_GT(file.size(), 54u);
+  const size_t dataOffset = file[10] | file[11] << 8;
+  ASSERT_GT(file.size(), dataOffset + 1);
+  const size_t index = file[dataOffset + 1];
+  ASSERT_LT(54 + 4 * index + 2, dataOffset);
+  const uint32_t colour = file[54 + 4 * index + 2] << 16 | file[54 + 4 * index + 1] << 8 | file[54 + 4 * index];
+  EXPECT_NE(colour, kGrey);
+  EXPECT_EQ(pixels, (std::vector<uint32_t>{kRed, colour}));
+}
+
 }  // namespace
 }  // namespace viewer_test
