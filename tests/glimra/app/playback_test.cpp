@@ -48,6 +48,15 @@ class Playback : public ViewerSession {
   }
 
   static std::string title() { return headless::title(viewer.mainWindow); }
+
+  // The next file dialog gets name typed in its field, and Enter.
+  static void chooseInFileDialog(const std::string &name) {
+    headless::answerModal([name](HWND dialog) {
+      SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+      headless::typeText(name.c_str());
+      headless::pressKey(VK_RETURN);
+    });
+  }
 };
 
 TEST_F(Playback, KeysPauseAndStepThroughTheComposedFrames) {
@@ -213,11 +222,7 @@ TEST_F(Playback, FailedOpenLeavesNothingOfTheReleasedPicture) {
   ASSERT_TRUE(writeFile(notes, std::string_view("not a picture\n")));
   for (const char *file : {"anim.gif", "transparent.gif"}) {
     SCOPED_TRACE(file);
-    headless::answerModal([&](HWND dialog) {
-      SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
-      headless::typeText(notes.c_str());
-      headless::pressKey(VK_RETURN);
-    });
+    chooseInFileDialog(notes);
     headless::answerMessageBox(IDOK);
     std::string shown;
     runViewer(path(file), {[&] { command(viewer.mainWindow, IDM_OPEN); },
@@ -232,11 +237,7 @@ TEST_F(Playback, FailedOpenLeavesNothingOfTheReleasedPicture) {
 TEST_F(Playback, SaveAsGifOfAFrameWithTransparentPixelsKeepsThem) {
   const std::string saved = path("kept.gif");
   // A typed .gif saves a GIF whatever the format panel says.
-  headless::answerModal([&](HWND dialog) {
-    SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
-    headless::typeText(saved.c_str());
-    headless::pressKey(VK_RETURN);
-  });
+  chooseInFileDialog(saved);
   runViewer(path("anim.gif"), {[&] {
                                  headless::pressKey(kPauseKey);
                                  headless::pressKey(kNextFrameKey);
@@ -260,11 +261,7 @@ TEST_F(Playback, SaveAsGifOfAFrameWithTransparentPixelsKeepsThem) {
 // the checkerboard.
 TEST_F(Playback, SaveAsBmpShowsThePictureAsTheFileHoldsIt) {
   const std::string saved = path("plain.bmp");
-  headless::answerModal([&](HWND dialog) {
-    SendDlgItemMessage(dialog, IDC_FILE_NAME, EM_SETSEL, 0, MAKELPARAM(0, 32767));
-    headless::typeText(saved.c_str());
-    headless::pressKey(VK_RETURN);
-  });
+  chooseInFileDialog(saved);
   std::string shown;
   std::vector<uint32_t> pixels;
   runViewer(path("transparent.gif"), {[&] {
