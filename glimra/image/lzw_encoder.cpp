@@ -77,10 +77,15 @@ static void flushPacker(Compressor &c) {
   }
 }
 
-static void resetTable(Compressor &c) {
+// The first codes again, at the first width; the slots are emptied apart.
+static void restartCodes(Compressor &c) {
   c.nextFree = c.clear + 2;
   c.width = c.initialWidth;
   c.limit = 1 << c.width;
+}
+
+static void resetTable(Compressor &c) {
+  restartCodes(c);
   std::memset(c.table->slots, 0, sizeof c.table->slots);
 }
 
@@ -171,7 +176,9 @@ static void compressRows(Compressor &c, GifPixelSource &source, uint32_t &string
 int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out) {
   if (minCodeSize == 1) minCodeSize = 2;
   if (minCodeSize < 2 || minCodeSize > 9) return -3;
-  auto *table = static_cast<HashTable *>(std::malloc(sizeof(HashTable)));
+  // Zeroed as it comes: the system's fresh pages cost nothing until a
+  // string lands on them, which spares a small picture most of the table.
+  auto *table = static_cast<HashTable *>(std::calloc(1, sizeof(HashTable)));
   if (!table) return -2;
   Compressor c = {};
   c.table = table;
@@ -180,7 +187,7 @@ int compressLzw(int minCodeSize, GifPixelSource &source, GifOutput &out) {
   c.end = c.clear + 1;
   c.initialWidth = minCodeSize + 1;
   putGifByte(out, static_cast<uint8_t>(minCodeSize));
-  resetTable(c);
+  restartCodes(c);
   emitCode(c, c.clear);
 
   uint32_t string = kNoString;
