@@ -119,4 +119,15 @@ TEST_F(OpenFileTest, CreatedFileGetsTheQualifiedNameOfItsFolder) {
   EXPECT_TRUE(fs::exists(folder_ / "save" / "new.gif"));
 }
 
+// A link to no file resolves only once the open has made its target.
+TEST_F(OpenFileTest, CreatedThroughALinkGetsTheNameOfTheFileMade) {
+  fs::create_symlink("made.gif", folder_ / "link.gif");
+  OFSTRUCT info{};
+  HFILE file = OpenFile("link.gif", &info, OF_CREATE | OF_READWRITE);
+  ASSERT_NE(file, HFILE_ERROR);
+  _lclose(file);
+  EXPECT_EQ(std::string(info.szPathName), (folder_ / "made.gif").string());
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "made.gif"));
+}
+
 }  // namespace
