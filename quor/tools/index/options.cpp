@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include "quor/tools/shared/option_refusal.h"
 #include "quor/tools/shared/text_terms.h"
 
 namespace {
@@ -14,30 +15,6 @@ const option kLongOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},        {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
 };
-
-// The option getopt_long stopped at, as the user wrote it: the long form
-// without any "=value", or the short one.
-std::string optionAt(char **argv, int shortName) {
-  std::string written = optind > 0 ? argv[optind - 1] : "";
-  if (written.starts_with("--")) return written.substr(0, written.find('='));
-  return std::string("-") + static_cast<char>(shortName);
-}
-
-// Whether written ("--name") is the long form of the option shortName
-// that takes no value.
-bool takesNoValue(const std::string &written, int shortName) {
-  for (const option *known = kLongOptions; known->name != nullptr; known++)
-    if (written == std::string("--") + known->name) return known->has_arg == no_argument && known->val == shortName;
-  return false;
-}
-
-// What was wrong, for getopt_long's answer '?' or ':'.
-std::string usageError(char **argv, int answer) {
-  std::string written = optionAt(argv, optopt);
-  if (answer == ':') return "option " + written + " needs a value";
-  if (takesNoValue(written, optopt)) return "option " + written + " takes no value";
-  return "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : written);
-}
 
 }  // namespace
 
@@ -71,7 +48,7 @@ IndexCommand parseIndexOptions(int argc, char **argv, IndexOptions &options, std
       case 'V':
         return IndexCommand::kVersion;
       default:
-        error = usageError(argv, answer);
+        error = optionRefusal(argv, answer, kLongOptions);
         return IndexCommand::kBadUsage;
     }
   }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "quor/tools/shared/option_refusal.h"
+
 namespace {
 
 constexpr int kLibraryOption = 256;
@@ -52,22 +54,6 @@ std::optional<Example> parseExample(const std::string &text) {
   example.firstLine = static_cast<int32_t>(*first);
   example.lastLine = static_cast<int32_t>(*last);
   return example;
-}
-
-// The option as the user wrote it: "--name" for a long one (its value cut
-// off), "-c" for a short one.
-std::string optionAsWritten(char **argv, int shortName) {
-  const char *last = argv[optind - 1];
-  if (std::strncmp(last, "--", 2) == 0) return std::string(last, std::strcspn(last, "="));
-  return std::string("-") + static_cast<char>(shortName);
-}
-
-// Why getopt_long refused the option it returned code for.
-std::string refusal(char **argv, int code) {
-  std::string written = optionAsWritten(argv, optopt);
-  if (code == ':') return "option " + written + " needs a value";
-  if (written.starts_with("--") && optopt != 0) return "option " + written + " takes no value";
-  return (written.starts_with("--") ? "unknown or ambiguous option " : "unknown option ") + written;
 }
 
 // Takes the value of option code into options; false with the reason.
@@ -134,7 +120,7 @@ std::optional<SearchOptions> parseSearchOptions(int argc, char **argv, std::stri
   for (int code; (code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
     bool taken = true;
     if (code == '?' || code == ':') {
-      error = refusal(argv, code);
+      error = optionRefusal(argv, code, kLongOptions);
       taken = false;
     } else if (code == 'h' || code == 'V') {
       options.request = code == 'h' ? Request::kHelp : Request::kVersion;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "quor/tools/shared/option_refusal.h"
 #include "quor/transport/timeouts.h"
 
 namespace {
@@ -54,11 +55,21 @@ bool takeValue(int code, const char *value, ServerOptions &options, std::string 
   long number = 0;
   int32_t ms = 0;
   switch (code) {
-    case 'i': options.index = value; return true;
-    case 'r': options.root = value; return true;
-    case 'd': options.database = value; return true;
-    case 'H': options.host = value; return true;
-    case 'l': options.logFile = value; return true;
+    case 'i':
+      options.index = value;
+      return true;
+    case 'r':
+      options.root = value;
+      return true;
+    case 'd':
+      options.database = value;
+      return true;
+    case 'H':
+      options.host = value;
+      return true;
+    case 'l':
+      options.logFile = value;
+      return true;
     case 'p':
       if ((number = numberIn(value, 0, 65535)) < 0) break;
       options.port = static_cast<int>(number);
@@ -111,15 +122,19 @@ ParsedCommandLine parseServerOptions(int argc, char **argv) {
   static const char kShort[] = ":i:r:d:H:p:c:a:w:l:qhV";
   int code;
   while ((code = getopt_long(argc, argv, kShort, kOptions, nullptr)) != -1) {
-    const char *written = argv[optind - 1];
     switch (code) {
-      case 'h': parsed.outcome = ParsedCommandLine::Help; return parsed;
-      case 'V': parsed.outcome = ParsedCommandLine::Version; return parsed;
-      case 'q': parsed.options.quiet = true; break;
-      case ':': parsed.error = std::string("missing value after ") + written; return parsed;
+      case 'h':
+        parsed.outcome = ParsedCommandLine::Help;
+        return parsed;
+      case 'V':
+        parsed.outcome = ParsedCommandLine::Version;
+        return parsed;
+      case 'q':
+        parsed.options.quiet = true;
+        break;
+      case ':':
       case '?':
-        parsed.error = optopt != 0 ? std::string("unknown option -") + static_cast<char>(optopt)
-                                   : std::string("unknown option ") + written;
+        parsed.error = optionRefusal(argv, code, kOptions);
         return parsed;
       default:
         if (!takeValue(code, optarg, parsed.options, parsed.error)) return parsed;

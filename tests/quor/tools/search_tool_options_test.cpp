@@ -77,8 +77,8 @@ TEST_F(SearchTool, ARefusedCommandLineSaysWhatWasWrongAndExitsTwo) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--bogus", "-s", "a.src"}, "unknown or ambiguous option --bogus"},
-      {{"--l=3", "-s", "a.src"}, "unknown or ambiguous option --l"},
+      {{"--bogus", "-s", "a.src"}, "unknown option --bogus"},
+      {{"--l=3", "-s", "a.src"}, "ambiguous option --l"},
       {{"-s", "a.src", "-q"}, "unknown option -q"},
       {{"-s"}, "option -s needs a value"},
       {{"-s", "a.src", "--get"}, "option --get needs a value"},

@@ -329,7 +329,7 @@ TEST(ServerOptions, RefusesBadOptions) {
       {{"--root", kSamples, "--database", "x", "--colour", "red"}, 2, "unknown option --colour"},
       {{"--root", kSamples, "--database", "x", "-z"}, 2, "unknown option -z"},
       {{"--root", kSamples, "--database", "x", "--verbose"}, 2, "unknown option --verbose"},
-      {{"--root", kSamples, "--database"}, 2, "missing value after --database"},
+      {{"--root", kSamples, "--database"}, 2, "option --database needs a value"},
       {{"--root", kSamples, "--database", "x", "--", "--port=1"}, 2, "unexpected argument '--port=1'"},
       {{"--root", kSamples, "--database", "x", "--idle-timeout=0"}, 2, "--idle-timeout takes seconds"},
       {{"--root", kSamples, "--database", "x", "--workers=many"}, 2, "--workers takes a whole number"},
