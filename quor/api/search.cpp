@@ -18,6 +18,7 @@
 #include "quor/transport/requests.h"
 #include "quor/transport/seeker_codes.h"
 #include "quor/util/memory.h"
+#include "quor/util/utf8.h"
 
 using quor::fdc;
 using quor::state;
@@ -32,6 +33,13 @@ constexpr int32_t kIdentifierBytes = 200;
 void copyPadded(char *field, size_t size, const char *text) {
   std::memset(field, 0, size);
   std::memcpy(field, text, strnlen(text, size - 1));
+}
+
+// The first 64 bytes of a cleaned headline, zero-padded, without splitting
+// a UTF-8 sequence.
+void copyHeadline(char *field, const char *text) {
+  std::memset(field, 0, kHeadlineCharacters + 1);
+  std::memcpy(field, text, utf8Cut(text, kHeadlineCharacters));
 }
 
 void releaseTitle(fdc *title) {
@@ -153,7 +161,7 @@ void copy_query(QUORSearchResponse *query_info, const char *server_name, const c
     copyPadded(slot->dbname, sizeof slot->dbname, database);
     copyPadded(slot->server, sizeof slot->server, server_name);
     slot->service = static_cast<int16_t>(port);
-    if (header->Headline != nullptr) copyPadded(slot->headline, kHeadlineCharacters + 1, trim_junk(header->Headline));
+    if (header->Headline != nullptr) copyHeadline(slot->headline, trim_junk(header->Headline));
     slot->score = static_cast<int16_t>(header->Score);
     bool typed = header->Types != nullptr && header->Types[0] != nullptr;
     slot->type = s_strdup(typed ? header->Types[0] : "TEXT");

@@ -2,10 +2,24 @@
 #include "quor/transport/seeker_codes.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "quor/util/utf8.h"
 
 namespace {
 
 bool printable(char c) { return c >= 32 && c <= 126; }
+
+// Printable ASCII, or a letter beyond it written as well-formed UTF-8 (as
+// our servers send headlines), is kept at either end of a headline.
+bool keptAtStart(const char *text) { return printable(*text) || utf8SequenceLength(text) > 1; }
+
+bool keptAtEnd(const char *text, size_t length) {
+  if (printable(text[length - 1])) return true;
+  for (size_t back = 2; back <= 4 && back <= length; back++)
+    if (utf8SequenceLength(std::string_view(text + length - back, back)) == back) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -34,8 +48,8 @@ char *trim_junk(char *headline) {
   // A code cut short by the end of the text also took its terminator.
   if (length == 0 || headline[length - 1] != '\0') headline[length] = '\0';
   char *start = headline;
-  while (*start != '\0' && !printable(*start)) start++;
+  while (*start != '\0' && !keptAtStart(start)) start++;
   size_t kept = std::strlen(start);
-  while (kept > 1 && !printable(start[kept - 1])) start[--kept] = '\0';
+  while (kept > 1 && !keptAtEnd(start, kept)) start[--kept] = '\0';
   return start;
 }

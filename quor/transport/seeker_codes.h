@@ -17,7 +17,8 @@ int32_t seekerCodeLength(const char *string, int32_t index, int32_t length);
 char *delete_seeker_codes(char *string, int32_t *length);
 
 // Cleans a headline in place: seeker codes removed, leading and trailing
-// bytes outside 32..126 dropped. Returns the first kept character (the
+// bytes outside 32..126 dropped, except those of well-formed UTF-8
+// sequences (letters beyond ASCII). Returns the first kept character (the
 // terminating zero when nothing is kept).
 char *trim_junk(char *headline);
 

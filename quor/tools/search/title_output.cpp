@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "quor/tools/shared/text_encoding.h"
+#include "quor/util/utf8.h"
 
 namespace {
 

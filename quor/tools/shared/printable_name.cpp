@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "quor/tools/shared/text_encoding.h"
+#include "quor/util/utf8.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "quor/util/utf8.h"
+
 namespace {
 
 // The characters of Windows-1252's bytes 0x80 to 0x9F.
@@ -26,25 +28,6 @@ void appendUtf8(std::string &out, uint32_t code) {
 }
 
 }  // namespace
-
-size_t utf8SequenceLength(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0 || bytes.size() < length) return 0;
-  for (size_t i = 1; i < length; i++)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  // Overlong forms, surrogates and code points beyond U+10FFFF.
-  if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) || (lead == 0xF0 && byte(1) < 0x90) ||
-      (lead == 0xF4 && byte(1) >= 0x90))
-    return 0;
-  return length;
-}
 
 bool isUtf8(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {

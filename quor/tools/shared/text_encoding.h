@@ -10,9 +10,6 @@
 
 enum class TextEncoding { kUtf8, kWindows1252 };
 
-// The length of the well-formed UTF-8 sequence at the start of bytes, or 0.
-size_t utf8SequenceLength(std::string_view bytes);
-
 bool isUtf8(std::string_view bytes);
 
 // The encoding bytes are read in.

@@ -143,6 +143,7 @@ TEST_F(TitleSearch, GetTitlesCodes) {
 
 TEST_F(TitleSearch, ListedFieldsStayWithinTheCallersRecord) {
   const std::string longId(201, 'L');
+  const std::string accents = "\xc3\x89lan" + std::string(58, 'a') + "\xc3\xa9z";
   ProtocolPeer peer;
   peer.serve({{framed(protocol::titlesResponse({
       {"untyped", 40, 10, {}, "no types"},
@@ -155,6 +156,8 @@ TEST_F(TitleSearch, ListedFieldsStayWithinTheCallersRecord) {
        "\x1b("
        "coded\x1b"
        "ABCD headline of more than sixty-four characters, which is cut there"},
+      {"accents", 5, 10, {"TEXT"}, accents.c_str()},
+      {"cafe", 4, 10, {"TEXT"}, "Zola in the Caf\xc3\xa9\r\n"},
   }))}});
   ASSERT_EQ(step(2, "127.0.0.1", peer.port()), QUOR_OK);
   struct Case {
@@ -169,6 +172,10 @@ TEST_F(TitleSearch, ListedFieldsStayWithinTheCallersRecord) {
       {2, "TEXT", 0, "long identifier"},
       {3, "TEXT", 4,
        std::string("coded headline of more than sixty-four characters, which is cut there").substr(0, 64)},
+      // Letters beyond ASCII (UTF-8, as our servers send) are no junk at
+      // either end, and the cut to 64 bytes does not split one.
+      {4, "TEXT", 7, "\xc3\x89lan" + std::string(58, 'a')},
+      {5, "TEXT", 4, "Zola in the Caf\xc3\xa9"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.docno);

@@ -23,6 +23,12 @@ TEST(TrimJunk, CleansHeadlines) {
        "text"},
       {"only control characters", "\x01\x02\r\n\t", ""},
       {"leading control and high bytes", "\x7f\xff\x05Title", "Title"},
+      {"letters beyond ASCII at both ends stay",
+       "\xc3\x89"
+       "cole \xe2\x82\xac\r\n",
+       "\xc3\x89"
+       "cole \xe2\x82\xac"},
+      {"a Latin-1 letter or a cut sequence at an end goes", "\xe9Title\xc3", "Title"},
       {"trailing blanks stay", "Title  ", "Title  "},
       {"empty", "", ""},
       {"single kept character", "x\x01", "x"},
