@@ -106,15 +106,43 @@ static bool runLengthDataIsWhole(const BITMAPINFOHEADER &header, const uint8_t *
   return decoder.rowsPassed() == header.biHeight;
 }
 
-// Reads rows of 32 bits per pixel (the fourth byte unused) as 24-bit rows.
-static void readPacked32(HFILE file, const BITMAPINFOHEADER &header, uint8_t *pixels) {
+// The bytes from the file's position to its end.
+static uint32_t bytesLeft(HFILE file) {
+  const LONG at = _llseek(file, 0, 1);
+  const LONG end = _llseek(file, 0, 2);
+  _llseek(file, at, 0);
+  return at >= 0 && end > at ? static_cast<uint32_t>(end - at) : 0;
+}
+
+// Whether the file ends before the last plain row, counted from where its
+// file header says the pixels start (an offset into the colours, which the
+// reading passes over, still counts: the bytes are there); the position is
+// kept. The file starts at 0, as loadImage opens it.
+static bool plainRowsCut(HFILE file, const BITMAPINFOHEADER &header) {
+  const uint64_t rows = uint64_t{rowStride(header.biWidth, header.biBitCount)} * static_cast<uint64_t>(header.biHeight);
+  const LONG at = _llseek(file, 0, 1);
+  uint64_t available = bytesLeft(file);
+  uint8_t fileHeader[14];
+  if (_llseek(file, 0, 0) == 0 && _lread(file, fileHeader, sizeof fileHeader) == sizeof fileHeader &&
+      fileHeader[0] == 'B' && fileHeader[1] == 'M') {
+    const uint32_t dataOffset = readLittle32(fileHeader + 10);
+    if (dataOffset != 0 && dataOffset < static_cast<uint32_t>(at)) available += static_cast<uint32_t>(at) - dataOffset;
+  }
+  _llseek(file, at, 0);
+  return available < rows;
+}
+
+// Reads rows of 32 bits per pixel (the fourth byte unused) as 24-bit rows;
+// false when the file ends before the last row.
+static bool readPacked32(HFILE file, const BITMAPINFOHEADER &header, uint8_t *pixels) {
   const uint32_t stride = rowStride(header.biWidth, 24);
   std::vector<uint8_t> row(static_cast<size_t>(header.biWidth) * 4);
   for (int32_t y = 0; y < header.biHeight; ++y) {
-    if (hugeRead(file, row.data(), static_cast<uint32_t>(row.size())) != row.size()) return;
+    if (hugeRead(file, row.data(), static_cast<uint32_t>(row.size())) != row.size()) return false;
     uint8_t *out = pixels + static_cast<size_t>(y) * stride;
     for (int32_t x = 0; x < header.biWidth; ++x) std::memcpy(out + 3 * x, row.data() + 4 * x, 3);
   }
+  return true;
 }
 
 // Reads or decodes the pixels of the file into the block's pixel area; a cut
@@ -127,21 +155,14 @@ static void readPixels(HFILE file, HGLOBAL block, bool isGif, bool from32Bits, b
   if (isGif) {
     if (decodeGifPixels) decodeGif(file, pixels, false, nullptr, info, hooks);
   } else if (from32Bits) {
-    readPacked32(file, header, pixels);
+    if (!readPacked32(file, header, pixels)) warnThrough(hooks, "Premature EOF Found");
   } else {
+    const bool rowsCut = header.biCompression == BI_RGB && plainRowsCut(file, header);
     hugeRead(file, pixels, header.biSizeImage);
-    if (header.biCompression != BI_RGB && !runLengthDataIsWhole(header, pixels))
+    if (rowsCut || (header.biCompression != BI_RGB && !runLengthDataIsWhole(header, pixels)))
       warnThrough(hooks, "Premature EOF Found");
   }
   GlobalUnlock(block);
-}
-
-// The bytes from the file's position to its end.
-static uint32_t bytesLeft(HFILE file) {
-  const LONG at = _llseek(file, 0, 1);
-  const LONG end = _llseek(file, 0, 2);
-  _llseek(file, at, 0);
-  return at >= 0 && end > at ? static_cast<uint32_t>(end - at) : 0;
 }
 
 // Makes the block's header describe what it will hold: rows of 32 bits as

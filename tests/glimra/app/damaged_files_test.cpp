@@ -10,16 +10,16 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
+#include "glimra/app/support/opened_image_fixture.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/bmp_writer.h"
 #include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_palette.h"
 #include "glimra/image/gif_writer.h"
-#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
-#include "glimra/app/support/opened_image_fixture.h"
 #include "glimra/image/support/packed_dib.h"
 #include "glimra/platform/headless/headless.h"
 
@@ -153,6 +153,30 @@ TEST_F(DamagedFilesTest, EveryPrefixOfSmallFilesOpensOrFailsSoundly) {
       SCOPED_TRACE(length);
       expectSound(Bytes(file.begin(), file.begin() + static_cast<long>(length)));
     }
+  }
+}
+
+// A BMP of 32 bits per pixel, 3 x 2, its pixels a count.
+Bytes bmp32() {
+  Bytes file = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 78, data at 54
+                40,  0,   0,  0, 3, 0, 0, 0, 2, 0, 0,  0, 1, 0, 32, 0};
+  file.resize(54, 0);
+  for (uint8_t i = 0; i < 24; ++i) file.push_back(i);
+  return file;
+}
+
+// Plain rows cut short are kept as far as they go, the rest black, and the
+// user hears of the cut as for a cut GIF or run-length file.
+TEST_F(DamagedFilesTest, PlainBmpCutInsideItsRowsSaysSo) {
+  const Bytes files[] = {written(makePackedDib(13, 5, 4, distinctColours(12), noise(13, 5, 12, 3)), false),
+                         written(makeTrueColourDib(5, 4, noise(15, 4, 256, 4)), false), bmp32()};
+  for (const Bytes &file : files) {
+    SCOPED_TRACE(hex(Bytes(file.begin(), file.begin() + 30)));
+    std::vector<std::string> shown;
+    EXPECT_TRUE(open(file, &shown));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(open(Bytes(file.begin(), file.end() - 3), &shown));
+    EXPECT_EQ(shown, std::vector<std::string>{"Premature EOF Found"});
   }
 }
 

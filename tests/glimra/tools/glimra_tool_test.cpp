@@ -135,6 +135,8 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
       {"cut RLE8", "convert " + path("cut8.rle") + " " + path("cut8.bmp"), 1, "glimra-tool: Premature EOF Found\n"},
       {"cut RLE4", "convert " + path("cut4.rle") + " " + path("cut4.bmp") + " --bpp 24", 1,
        "glimra-tool: Premature EOF Found\n"},
+      {"cut plain BMP", "convert " + path("cut-rows.bmp") + " " + path("cut-plain.bmp"), 1,
+       "glimra-tool: Premature EOF Found\n"},
       // A read fault, not a write failure: the data ends inside the run.
       {"absolute run past its row and the data",
        "convert " + path("overrun.rle") + " " + path("overrun.bmp") + " --bpp 24", 1,
@@ -143,14 +145,18 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
        "glimra-tool: Unable to read image description\n"},
       {"its description", "info " + path("two-bit.bmp"), 1, "glimra-tool: Unable to read image description\n"},
   };
-  // Run-length files cut to two thirds, and one whose first code is an
-  // absolute run of 200 pixels in a row of 64 with the data ending inside it.
+  // A plain BMP cut inside its rows, run-length files cut to two thirds,
+  // and one whose first code is an absolute run of 200 pixels in a row of 64
+  // with the data ending inside it.
   ASSERT_EQ(tool("convert " + path("full.gif") + " " + path("whole8.rle") + " --rle").code, 0);
   ASSERT_EQ(tool("convert " + path("sixteen.gif") + " " + path("whole4.rle") + " --rle").code, 0);
   for (const char *bits : {"8", "4"}) {
     const std::string whole = readFileText(path(std::string("whole") + bits + ".rle"));
     writeFile(path(std::string("cut") + bits + ".rle"), whole.substr(0, whole.size() * 2 / 3));
   }
+  ASSERT_EQ(tool("convert " + path("full.gif") + " " + path("whole.bmp")).code, 0);
+  const std::string plain = readFileText(path("whole.bmp"));
+  writeFile(path("cut-rows.bmp"), plain.substr(0, plain.size() - 100));
   std::string overrun = readFileText(path("whole8.rle"));
   const size_t data = static_cast<uint8_t>(overrun[10]) | static_cast<uint8_t>(overrun[11]) << 8;
   overrun.resize(data);
@@ -163,7 +169,7 @@ TEST_F(GlimraToolTest, FailuresPrintTheViewersWarningAndExitCodes) {
     EXPECT_EQ(run.err, c.err);
   }
   // The cut files failed, yet what was decoded of them was written.
-  for (const char *written : {"cut.bmp", "cut8.bmp", "cut4.bmp", "overrun.bmp"}) {
+  for (const char *written : {"cut.bmp", "cut8.bmp", "cut4.bmp", "cut-plain.bmp", "overrun.bmp"}) {
     EXPECT_EQ(readFileText(path(written)).substr(0, 2), "BM") << written;
   }
 }
