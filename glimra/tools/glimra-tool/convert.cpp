@@ -32,8 +32,9 @@ int openFrame(const char *command, const char *path, long frame) {
   if (opened == GifFileOpen::kFailed) return kExitFailed;
   const long count = opened == GifFileOpen::kNotGif ? 1 : static_cast<long>(gif.animation.frames.size());
   if (frame > count) {
-    // A frame the file ends inside is lost, not asked for wrongly.
-    if (frame == count + 1 && reportCutFile(path, gif)) return kExitFailed;
+    // In a file cut inside a frame, that frame and any after it are lost,
+    // not asked for wrongly.
+    if (reportCutFile(path, gif)) return kExitFailed;
     usageError(command, "--frame %ld: '%s' has %ld frame%s", frame, path, count, count == 1 ? "" : "s");
     return kExitUsage;
   }

@@ -135,8 +135,14 @@ TEST_F(GifFramesToolTest, CutFileWritesTheFramesBeforeTheCutAndFails) {
   const ToolRun info = tool("info " + shellQuoted(path("cut.gif")));
   EXPECT_EQ(info.code, 1);
   EXPECT_NE(info.out.find("frames 2\n"), std::string::npos) << info.out;
-  const ToolRun convert = tool("convert " + shellQuoted(path("cut.gif")) + " " + shellQuoted(path("x.bmp")) + " -f 3");
-  EXPECT_EQ(convert.code, 1) << convert.err;
+  // The frame the file ends inside, or one past it: lost, not asked for wrongly.
+  for (const char *frame : {"3", "5"}) {
+    SCOPED_TRACE(frame);
+    const ToolRun convert =
+        tool("convert " + shellQuoted(path("cut.gif")) + " " + shellQuoted(path("x.bmp")) + " -f " + frame);
+    EXPECT_EQ(convert.code, 1) << convert.err;
+    EXPECT_EQ(convert.err, frames.err);
+  }
 }
 
 TEST_F(GifFramesToolTest, ScreenWithoutPixelsIsRefused) {
