@@ -3,73 +3,10 @@
 #ifndef GLIMRA_PLATFORM_CORE_GDI_H
 #define GLIMRA_PLATFORM_CORE_GDI_H
 
+#include "glimra/platform/core/dib_types.h"
 #include "glimra/platform/core/types.h"
 
-// ---- Device-independent bitmap records (little-endian on disk) ----------
-
-struct BITMAPINFOHEADER {
-  DWORD biSize;
-  LONG biWidth;
-  LONG biHeight;
-  WORD biPlanes;
-  WORD biBitCount;
-  DWORD biCompression;
-  DWORD biSizeImage;
-  LONG biXPelsPerMeter;
-  LONG biYPelsPerMeter;
-  DWORD biClrUsed;
-  DWORD biClrImportant;
-};
-static_assert(sizeof(BITMAPINFOHEADER) == 40);
-
-struct BITMAPCOREHEADER {
-  DWORD bcSize;
-  WORD bcWidth;
-  WORD bcHeight;
-  WORD bcPlanes;
-  WORD bcBitCount;
-};
-static_assert(sizeof(BITMAPCOREHEADER) == 12);
-
-#pragma pack(push, 2)
-struct BITMAPFILEHEADER {
-  WORD bfType;
-  DWORD bfSize;
-  WORD bfReserved1;
-  WORD bfReserved2;
-  DWORD bfOffBits;
-};
-#pragma pack(pop)
-static_assert(sizeof(BITMAPFILEHEADER) == 14);
-
-struct RGBQUAD {
-  BYTE rgbBlue;
-  BYTE rgbGreen;
-  BYTE rgbRed;
-  BYTE rgbReserved;
-};
-
-struct RGBTRIPLE {
-  BYTE rgbtBlue;
-  BYTE rgbtGreen;
-  BYTE rgbtRed;
-};
-
-// The colour table follows the header; it has as many entries as the header
-// says, bmiColors only marks where it starts.
-struct BITMAPINFO {
-  BITMAPINFOHEADER bmiHeader;
-  RGBQUAD bmiColors[1];
-};
-
-struct BITMAPCOREINFO {
-  BITMAPCOREHEADER bmciHeader;
-  RGBTRIPLE bmciColors[1];
-};
-
-constexpr DWORD BI_RGB = 0;
-constexpr DWORD BI_RLE8 = 1;
-constexpr DWORD BI_RLE4 = 2;
+// ---- Device-independent bitmap transfers (the records: dib_types.h) ----
 
 // Colour tables hold RGBQUADs, or 16-bit indices into the selected palette.
 constexpr UINT DIB_RGB_COLORS = 0;
