@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "glimra/app/image_file.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/image_saving.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/app/image_file.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_writer.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include "glimra/app/clipboard_copies.h"
 #include "glimra/app/clipboard_render.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/dib_palette.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/picture_ceiling.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/dib_palette.h"
-#include "glimra/app/picture_ceiling.h"
+#include "glimra/ops/device_bitmap.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "glimra/app/clipboard_render.h"
 
 #include "glimra/app/clipboard_copies.h"
+#include "glimra/app/image_file.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/app/image_file.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
 #include "glimra/ops/composed_picture.h"
+#include "glimra/ops/device_bitmap.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "glimra/app/dib_palette.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/dib_palette.h"
 
 void setFileName(const char *name) {
   std::strncpy(viewer.fileName, name, kFileNameSize - 1);

@@ -7,14 +7,13 @@
 #include "glimra/app/checker_view.h"
 #include "glimra/app/clipboard_commands.h"
 #include "glimra/app/file_dialog.h"
+#include "glimra/app/image_saving.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/save_dib.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/bmp_writer.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "glimra/image/huge_write.h"
+#include "glimra/app/huge_write.h"
 #include "glimra/platform/platform.h"
 
 // Reads count bytes into buffer; count, or 0 when the file gave fewer.

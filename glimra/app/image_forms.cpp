@@ -3,7 +3,7 @@
 #include "glimra/app/checker_view.h"
 #include "glimra/app/current_image.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/device_bitmap.h"
+#include "glimra/ops/device_bitmap.h"
 
 void dropDeviceBitmap() {
   if (viewer.imageBitmap) DeleteObject(viewer.imageBitmap);

@@ -1,6 +1,7 @@
 #include "glimra/app/open_image.h"
 
 #include "glimra/app/current_image.h"
+#include "glimra/app/dib_palette.h"
 #include "glimra/app/dropped_files.h"
 #include "glimra/app/early_decode.h"
 #include "glimra/app/image_file.h"
@@ -11,9 +12,8 @@
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
 #include "glimra/app/warning.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/dib_palette.h"
+#include "glimra/ops/device_bitmap.h"
 
 // Reads the header block of fileName into imageHeader and fileDataOffset;
 // false after the warning.

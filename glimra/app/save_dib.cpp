@@ -4,11 +4,11 @@
 
 #include "glimra/app/clipboard_render.h"
 #include "glimra/app/current_image.h"
+#include "glimra/app/dib_palette.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/dib_palette.h"
+#include "glimra/ops/device_bitmap.h"
 
 namespace {
 

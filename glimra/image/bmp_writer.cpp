@@ -1,7 +1,6 @@
 #include "glimra/image/bmp_writer.h"
 
 #include "glimra/image/dib_model.h"
-#include "glimra/image/huge_write.h"
 
 static void put16(uint8_t *at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -22,17 +21,14 @@ static uint32_t contentSize(HGLOBAL dib, const BITMAPINFOHEADER &header) {
   return content < blockSize ? static_cast<uint32_t>(content) : blockSize;
 }
 
-bool writeBmp(const char *name, HGLOBAL dib) {
+bool encodeBmp(ByteSink &sink, HGLOBAL dib) {
   if (!dib) return false;
-  const HFILE file = OpenReplacement(name);
-  if (file == HFILE_ERROR) return false;
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   const uint32_t size = contentSize(dib, *header);
   uint8_t fileHeader[14] = {'B', 'M'};
   put32(fileHeader + 2, 14 + size);
   put32(fileHeader + 10, header->biSize + dibColorTableSize(header) + 14);
-  bool written = _lwrite(file, fileHeader, sizeof fileHeader) == sizeof fileHeader;
-  written = written && hugeWrite(file, header, size) == size;
+  const bool written = sink.put(fileHeader, sizeof fileHeader) && sink.put(header, size);
   GlobalUnlock(dib);
-  return CloseReplacement(file, written) != FALSE;
+  return written;
 }

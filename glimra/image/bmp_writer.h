@@ -1,13 +1,12 @@
-// Writing a packed image as a BMP file.
+// A packed image as the bytes of a BMP file.
 #ifndef GLIMRA_IMAGE_BMP_WRITER_H
 #define GLIMRA_IMAGE_BMP_WRITER_H
 
-#include "glimra/platform/platform.h"
+#include "glimra/image/byte_sink.h"
+#include "glimra/platform/core/memory_blocks.h"
 
-// Writes the file header and the block's header, colours and pixel data to
-// the file name, replacing it whole and only once everything was written;
-// false (the old file untouched) for no block, a file that cannot be
-// created, or a write that falls short.
-bool writeBmp(const char *name, HGLOBAL dib);
+// Puts the file header and the block's header, colours and pixel data into
+// sink; false for no block (nothing put) or when the sink takes fewer bytes.
+bool encodeBmp(ByteSink &sink, HGLOBAL dib);
 
 #endif

@@ -2,22 +2,20 @@
 
 #include <cstring>
 
-void startGifOutput(GifOutput &out, HFILE file) {
-  out.file = file;
+void startGifOutput(GifOutput &out, ByteSink &sink) {
+  out.sink = &sink;
   out.used = 0;
   out.failed = false;
 }
 
 void flushGifOutput(GifOutput &out) {
-  if (out.used > 0 && _lwrite(out.file, out.buffer, static_cast<UINT>(out.used)) != static_cast<UINT>(out.used)) {
-    out.failed = true;
-  }
+  if (out.used > 0 && !out.sink->put(out.buffer, static_cast<uint32_t>(out.used))) out.failed = true;
   out.used = 0;
 }
 
 void writeGifDirect(GifOutput &out, const void *bytes, int count) {
   flushGifOutput(out);
-  if (_lwrite(out.file, bytes, static_cast<UINT>(count)) != static_cast<UINT>(count)) out.failed = true;
+  if (!out.sink->put(bytes, static_cast<uint32_t>(count))) out.failed = true;
 }
 
 void putGifBytes(GifOutput &out, const uint8_t *bytes, int count) {

@@ -1,24 +1,24 @@
-// The 64 KiB output buffer in front of a file being written.
+// The 64 KiB output buffer in front of the sink a GIF is written to.
 #ifndef GLIMRA_IMAGE_GIF_OUTPUT_H
 #define GLIMRA_IMAGE_GIF_OUTPUT_H
 
 #include <cstdint>
 
-#include "glimra/platform/platform.h"
+#include "glimra/image/byte_sink.h"
 
 constexpr int kGifWriteBuffer = 65536;
 
 struct GifOutput {
-  HFILE file;
+  ByteSink *sink;
   uint8_t buffer[kGifWriteBuffer];
   int used;
-  bool failed;  // a write to the file fell short
+  bool failed;  // the sink took fewer bytes than it was given
 };
 
-void startGifOutput(GifOutput &out, HFILE file);
-// Writes the buffered bytes to the file and empties the buffer.
+void startGifOutput(GifOutput &out, ByteSink &sink);
+// Puts the buffered bytes into the sink and empties the buffer.
 void flushGifOutput(GifOutput &out);
-// Writes count bytes straight to the file, after what is buffered.
+// Puts count bytes straight into the sink, after what is buffered.
 void writeGifDirect(GifOutput &out, const void *bytes, int count);
 
 inline void putGifByte(GifOutput &out, uint8_t byte) {

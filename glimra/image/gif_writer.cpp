@@ -38,21 +38,16 @@ static void writeTransparency(GifOutput &out, int index) {
   writeGifDirect(out, extension, sizeof extension);
 }
 
-bool writeGif(const char *name, HGLOBAL dib, bool interlaced, int transparentIndex) {
+bool encodeGif(ByteSink &sink, HGLOBAL dib, bool interlaced, int transparentIndex) {
   if (!dib) return false;
   const auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(dib));
   if (!header || !canWrite(*header)) {
     if (header) GlobalUnlock(dib);
     return false;
   }
-  const HFILE file = OpenReplacement(name);
-  if (file == HFILE_ERROR) {
-    GlobalUnlock(dib);
-    return false;
-  }
   const int bits = header->biBitCount;
   GifOutput out;
-  startGifOutput(out, file);
+  startGifOutput(out, sink);
 
   const bool transparent = transparentIndex >= 0 && transparentIndex < (1 << bits);
   uint8_t screen[13] = {'G', 'I', 'F', '8', transparent ? uint8_t{'9'} : uint8_t{'7'}, 'a'};
@@ -76,5 +71,5 @@ bool writeGif(const char *name, HGLOBAL dib, bool interlaced, int transparentInd
   const uint8_t trailer = 0x3B;
   writeGifDirect(out, &trailer, 1);
   GlobalUnlock(dib);
-  return CloseReplacement(file, result == 0 && !out.failed) != FALSE;
+  return result == 0 && !out.failed;
 }

@@ -1,7 +1,7 @@
 #include "glimra/ops/plain_rows.h"
 
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
+#include "glimra/ops/device_bitmap.h"
 #include "glimra/ops/nearest_entry.h"
 
 #include <cstdlib>

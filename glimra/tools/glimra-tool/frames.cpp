@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "glimra/image/bmp_writer.h"
+#include "glimra/app/image_saving.h"
 #include "glimra/ops/composed_picture.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/gif_frames.h"

@@ -9,12 +9,11 @@
 #include <initializer_list>
 
 #include "glimra/app/current_image.h"
+#include "glimra/app/image_saving.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/viewer_state.h"
-#include "glimra/image/bmp_writer.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/image/dib_model.h"
-#include "glimra/image/gif_writer.h"
+#include "glimra/ops/device_bitmap.h"
 #include "glimra/tools/glimra-tool/commands.h"
 #include "glimra/tools/glimra-tool/tool_messages.h"
 

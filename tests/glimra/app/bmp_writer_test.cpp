@@ -2,17 +2,17 @@
 // reading the same pixels back, run-length encoded ones included.
 #include <gtest/gtest.h>
 
+#include "glimra/app/dib_palette.h"
+#include "glimra/app/image_file.h"
+#include "glimra/app/image_saving.h"
+#include "glimra/app/support/viewer_images.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/viewer_work.h"
-#include "glimra/app/image_file.h"
-#include "glimra/image/bmp_writer.h"
-#include "glimra/image/device_bitmap.h"
-#include "glimra/image/dib_palette.h"
-#include "glimra/app/support/viewer_images.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_blocks_fixture.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
+#include "glimra/ops/device_bitmap.h"
 #include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;

@@ -12,11 +12,11 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/image_release.h"
 #include "glimra/app/open_image.h"
-#include "glimra/app/viewer_state.h"
-#include "glimra/image/device_bitmap.h"
 #include "glimra/app/support/viewer_images.h"
+#include "glimra/app/viewer_state.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/image_files.h"
+#include "glimra/ops/device_bitmap.h"
 #include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;

@@ -8,19 +8,18 @@
 #include <string>
 
 #include "glimra/app/current_image.h"
+#include "glimra/app/dib_palette.h"
 #include "glimra/app/image_release.h"
+#include "glimra/app/image_saving.h"
 #include "glimra/app/open_image.h"
 #include "glimra/app/support/opened_image_fixture.h"
 #include "glimra/app/support/viewer_images.h"
-#include "glimra/image/bmp_writer.h"
-#include "glimra/image/device_bitmap.h"
-#include "glimra/image/dib_palette.h"
-#include "glimra/image/gif_writer.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_bytes.h"
 #include "glimra/image/support/gif_codes.h"
 #include "glimra/image/support/image_files.h"
 #include "glimra/image/support/packed_dib.h"
+#include "glimra/ops/device_bitmap.h"
 #include "glimra/platform/headless/headless.h"
 
 using namespace imagetest;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "glimra/image/huge_write.h"
+#include "glimra/app/huge_write.h"
 #include "glimra/image/support/image_files.h"
 
 using namespace imagetest;

@@ -1,8 +1,11 @@
-// The GIF encoder: the bytes of the file it writes, what it refuses, and
+// The GIF encoder: the bytes of the file it puts out, what it refuses, and
 // files that our decoder, giflib and Pillow all read back to the same pixels.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "glimra/image/byte_sink.h"
 #include "glimra/image/gif_writer.h"
 #include "glimra/image/support/decoded_image.h"
 #include "glimra/image/support/gif_codes.h"
@@ -17,14 +20,32 @@ using namespace imagetest;
 
 namespace {
 
+// Keeps what it is given; after room bytes it takes no more.
+class MemorySink final : public ByteSink {
+ public:
+  explicit MemorySink(size_t room = SIZE_MAX) : room_(room) {}
+  bool put(const void *bytes, uint32_t count) override {
+    if (count > room_ - kept.size()) return false;
+    const auto *first = static_cast<const uint8_t *>(bytes);
+    kept.insert(kept.end(), first, first + count);
+    return true;
+  }
+  Bytes kept;
+
+ private:
+  size_t room_;
+};
+
 class GifWriterTest : public ImageBlocksTest {
  protected:
-  // Writes the image and answers the file's bytes (empty when refused).
+  // Encodes the image and answers the file's bytes (empty when refused),
+  // also kept in a file for the readers that want one.
   Bytes write(HGLOBAL dib, bool interlaced = false, int transparentIndex = kNoTransparentIndex) {
-    const std::string path = dir_.file("out" + std::to_string(files_++) + ".gif");
-    if (!writeGif(path.c_str(), dib, interlaced, transparentIndex)) return {};
-    last_ = path;
-    return readFileBytes(path);
+    MemorySink sink;
+    if (!encodeGif(sink, dib, interlaced, transparentIndex)) return {};
+    last_ = dir_.file("out" + std::to_string(files_++) + ".gif");
+    writeFile(last_, sink.kept);
+    return sink.kept;
   }
 
   std::string last_;
@@ -120,7 +141,7 @@ TEST_F(GifWriterTest, InterlacedFileHoldsTheRowsInPassOrder) {
   }
 }
 
-TEST_F(GifWriterTest, UnwritableImagesAreRefusedBeforeTheFileIsTouched) {
+TEST_F(GifWriterTest, UnwritableImagesAreRefusedBeforeAnyByteIsPut) {
   struct Case {
     const char *name;
     HGLOBAL dib;
@@ -133,16 +154,22 @@ TEST_F(GifWriterTest, UnwritableImagesAreRefusedBeforeTheFileIsTouched) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     if (c.dib) keep(c.dib);
-    const std::string path = dir_.file("existing.gif");
-    writeFile(path, Bytes{'k', 'e', 'e', 'p'});
-    EXPECT_FALSE(writeGif(path.c_str(), c.dib, false));
-    EXPECT_EQ(readFileBytes(path), (Bytes{'k', 'e', 'e', 'p'}));
+    MemorySink sink;
+    EXPECT_FALSE(encodeGif(sink, c.dib, false));
+    EXPECT_TRUE(sink.kept.empty());
   }
 }
 
-TEST_F(GifWriterTest, FileThatCannotBeCreatedIsReported) {
-  HGLOBAL dib = keep(makePackedDib(2, 2, 8, distinctColours(2), {0, 1, 1, 0}));
-  EXPECT_FALSE(writeGif(dir_.file("no-such-folder/out.gif").c_str(), dib, false));
+TEST_F(GifWriterTest, SinkThatTakesTooFewBytesFailsTheWrite) {
+  HGLOBAL dib = keep(makePackedDib(300, 200, 8, distinctColours(256), noise(300, 200, 256, 7)));
+  const Bytes whole = write(dib);
+  ASSERT_FALSE(whole.empty());
+  // Short at the screen descriptor, inside the LZW data, and at the trailer.
+  for (const size_t room : {size_t{5}, whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(room);
+    MemorySink sink(room);
+    EXPECT_FALSE(encodeGif(sink, dib, false));
+  }
 }
 
 TEST_F(GifWriterTest, FullTableIsClearedRightAfterTheCodeThatFindsItFull) {

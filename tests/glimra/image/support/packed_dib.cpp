@@ -41,6 +41,17 @@ HGLOBAL makePackedDib(int width, int height, int bits, const std::vector<RGBQUAD
   return block;
 }
 
+BITMAPINFOHEADER infoHeader(int bits, DWORD coloursUsed) {
+  BITMAPINFOHEADER header = {};
+  header.biSize = 40;
+  header.biWidth = 10;
+  header.biHeight = 3;
+  header.biPlanes = 1;
+  header.biBitCount = static_cast<WORD>(bits);
+  header.biClrUsed = coloursUsed;
+  return header;
+}
+
 HGLOBAL makeTrueColourDib(int width, int height, const std::vector<uint8_t> &bgr) {
   const uint32_t stride = rowStride(width, 24);
   HGLOBAL block = GlobalAlloc(GHND, 40 + stride * height);

@@ -18,6 +18,10 @@ HGLOBAL makePackedDib(int width, int height, int bits, const std::vector<RGBQUAD
 // the top.
 HGLOBAL makeTrueColourDib(int width, int height, const std::vector<uint8_t> &bgr);
 
+// A 40-byte header of 10 x 3 pixels at bits, with coloursUsed in biClrUsed
+// and nothing else set.
+BITMAPINFOHEADER infoHeader(int bits, DWORD coloursUsed);
+
 // count colours, all different.
 std::vector<RGBQUAD> distinctColours(int count);
 

@@ -1,6 +1,6 @@
 // Logical palettes made from an image's colour table.
-#ifndef GLIMRA_IMAGE_DIB_PALETTE_H
-#define GLIMRA_IMAGE_DIB_PALETTE_H
+#ifndef GLIMRA_APP_DIB_PALETTE_H
+#define GLIMRA_APP_DIB_PALETTE_H
 
 #include "glimra/platform/platform.h"
 

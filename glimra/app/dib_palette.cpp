@@ -1,4 +1,4 @@
-#include "glimra/image/dib_palette.h"
+#include "glimra/app/dib_palette.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Writing blocks larger than one 64 KB segment to a file.
-#ifndef GLIMRA_IMAGE_HUGE_WRITE_H
-#define GLIMRA_IMAGE_HUGE_WRITE_H
+#ifndef GLIMRA_APP_HUGE_WRITE_H
+#define GLIMRA_APP_HUGE_WRITE_H
 
 #include <cstdint>
 

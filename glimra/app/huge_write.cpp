@@ -1,4 +1,4 @@
-#include "glimra/image/huge_write.h"
+#include "glimra/app/huge_write.h"
 
 uint32_t hugeWrite(HFILE file, const void *buffer, uint32_t count) {
   const auto *bytes = static_cast<const uint8_t *>(buffer);

@@ -1,4 +1,4 @@
-#include "glimra/image/device_bitmap.h"
+#include "glimra/ops/device_bitmap.h"
 
 #include <cstring>
 

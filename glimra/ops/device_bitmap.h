@@ -1,7 +1,7 @@
 // Conversion between image blocks and device bitmaps; the platform converts
 // between bit depths and run-length encodings on the way.
-#ifndef GLIMRA_IMAGE_DEVICE_BITMAP_H
-#define GLIMRA_IMAGE_DEVICE_BITMAP_H
+#ifndef GLIMRA_OPS_DEVICE_BITMAP_H
+#define GLIMRA_OPS_DEVICE_BITMAP_H
 
 #include <cstdint>
 
