@@ -29,12 +29,15 @@ function(add_layer_include_root target)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# add_module_library(<name> DIRS <dir>... [LIBS <lib>...] [SEES <path>...]):
+# add_module_library(<name> DIRS <dir>... [LIBS <lib>...] [LINKS <lib>...]
+#                    [SEES <path>...]):
 # a static library of the folders' sources; nothing is created while the
 # folders hold no source yet. With SEES its sources (and its users) find only
-# the headers of those folders or files (add_layer_include_root).
+# the headers of those folders or files (add_layer_include_root). LINKS are
+# libraries whose code it uses without taking their include roots, so that
+# SEES can offer fewer of their headers than they export.
 function(add_module_library name)
-  cmake_parse_arguments(M "" "" "DIRS;LIBS;SEES" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;LIBS;LINKS;SEES" ${ARGN})
   collect_sources(srcs ${M_DIRS})
   if(NOT srcs)
     return()
@@ -49,6 +52,10 @@ function(add_module_library name)
   if(libs)
     target_link_libraries(${name} PUBLIC ${libs})
   endif()
+  existing_targets(links ${M_LINKS})
+  foreach(lib IN LISTS links)
+    target_link_libraries(${name} INTERFACE "$<LINK_ONLY:${lib}>")
+  endforeach()
 endfunction()
 
 # existing_targets(<var> <lib>...): the libraries, less our own modules that

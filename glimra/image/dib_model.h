@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "glimra/platform/platform.h"
+#include "glimra/platform/core/dib_types.h"
+#include "glimra/platform/core/memory_blocks.h"
 
 // Outside input is refused beyond these sizes: they keep every size and
 // offset inside 32 bits with room to spare.

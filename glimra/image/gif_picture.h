@@ -11,7 +11,8 @@
 #include "glimra/image/gif_status.h"
 #include "glimra/image/row_display.h"
 #include "glimra/image/work_hooks.h"
-#include "glimra/platform/platform.h"
+#include "glimra/platform/core/dib_types.h"
+#include "glimra/platform/core/memory_blocks.h"
 
 // The 40-byte header of the picture of blocks' first image (see
 // makeGifHeaderBlock), without allocating anything; false for a GIF

@@ -1,5 +1,7 @@
 #include "glimra/image/gif_pixel_source.h"
 
+#include <cstddef>
+
 #include "glimra/image/dib_model.h"
 #include "glimra/image/interlace.h"
 
