@@ -9,6 +9,8 @@ bench/whole_process.py measures (PIN=N runs the clients on processor N).
 
 LIBRARY names another libquor.so.1 (an earlier build's, say), timed in the
 same rounds through the same quor-search with --library.
+QUOR_BENCH_PEER_SERVER names another build's quor-server, serving the same
+index beside ours, timed in the same rounds through our quor-search.
 
 Both servers run for the whole comparison; each round runs both clients
 once, in turn. The table gives the median elapsed milliseconds (from fork to
@@ -61,28 +63,29 @@ def main():
         index = os.path.join(work, 'index')
         subprocess.run([os.path.join(tools, 'quor-index'), '--root', root, '--index', index], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        quor, quor_port = start([os.path.join(tools, 'quor-server'), '--index', index, '--database', 'bench',
-                                 '--port', '0', '--quiet'] if has_quiet(tools) else
-                                [os.path.join(tools, 'quor-server'), '--index', index, '--database', 'bench',
-                                 '--port', '0'])
-        servers.append(quor)
-        plain, plain_port = start([os.path.join(build, 'bench/plain_copy'), 'serve', document])
-        servers.append(plain)
-        with open(os.path.join(work, 'bench.src'), 'w') as source:
-            source.write(f'(:source\n :ip-name "127.0.0.1"\n :tcp-port {quor_port}\n :database-name "bench"\n)\n')
+        quor = start(server_argv(os.path.join(tools, 'quor-server'), index))
+        servers.append(quor[0])
+        plain = start([os.path.join(build, 'bench/plain_copy'), 'serve', document])
+        servers.append(plain[0])
+        search = [os.path.join(tools, 'quor-search'), '-s', 'bench.src', '--get', '1', '-o', 'got.txt', 'payload']
         measure = os.path.join(build, 'bench/measure')
-        jobs = {
-            'quor-search': [os.path.join(tools, 'quor-search'), '-s', 'bench.src', '--get', '1', '-o', 'got.txt',
-                            'payload'],
-            'plain copy': [os.path.join(build, 'bench/plain_copy'), 'fetch', str(plain_port), 'copied.txt'],
-        }
+        jobs = {'quor-search': (search, quor), 'plain copy': (
+            [os.path.join(build, 'bench/plain_copy'), 'fetch', str(plain[1]), 'copied.txt'], plain)}
         if len(sys.argv) > 3:
-            jobs['quor-search, LIBRARY'] = jobs['quor-search'][:1] + ['--library', os.path.abspath(sys.argv[3])] + \
-                jobs['quor-search'][1:]
+            jobs['quor-search, LIBRARY'] = (search[:1] + ['--library', os.path.abspath(sys.argv[3])] + search[1:],
+                                            quor)
+        if os.environ.get('QUOR_BENCH_PEER_SERVER'):
+            peer = start(server_argv(os.path.abspath(os.environ['QUOR_BENCH_PEER_SERVER']), index))
+            servers.append(peer[0])
+            jobs['quor-search, peer server'] = (search, peer)
         samples = {who: [] for who in jobs}
         for _ in range(rounds):
-            for who, argv in jobs.items():
-                samples[who].append(run_measured(measure, work, argv))
+            for who, (argv, (server, port)) in jobs.items():
+                with open(os.path.join(work, 'bench.src'), 'w') as source:
+                    source.write(f'(:source\n :ip-name "127.0.0.1"\n :tcp-port {port}\n :database-name "bench"\n)\n')
+                before = cpu_of(server.pid)
+                measured = run_measured(measure, work, argv)
+                samples[who].append(measured + (cpu_of(server.pid) - before,))
         for name in ('got.txt', 'copied.txt'):
             if os.path.getsize(os.path.join(work, name)) != SIZE:
                 sys.exit('quor_retrieval_process.py: ' + name + ' is not the whole document')
@@ -90,12 +93,14 @@ def main():
         def median(who, index):
             return statistics.median(s[index] for s in samples[who])
 
-        print(f"{'10 MB document':22} {'elapsed ms':>10} {'cpu ms':>7} {'MiB':>5} {'/ plain copy (cpu)':>19}")
+        print(f"{'10 MB document':26} {'elapsed ms':>10} {'cpu ms':>7} {'MiB':>5} {'/ plain copy (cpu)':>19} "
+              f"{'server cpu ms':>14}")
         for who in jobs:
             ratios = f"{median(who, 0) / median('plain copy', 0):.2f} ({median(who, 1) / median('plain copy', 1):.2f})"
-            print(f"{who:22} {1000 * median(who, 0):10.1f} {1000 * median(who, 1):7.1f} {median(who, 2):5.1f} "
-                  f"{ratios:>19}")
-        print(f"\n{rounds} rounds, medians of elapsed time, CPU (user + system) and peak resident memory")
+            print(f"{who:26} {1000 * median(who, 0):10.1f} {1000 * median(who, 1):7.1f} {median(who, 2):5.1f} "
+                  f"{ratios:>19} {1000 * statistics.mean(s[3] for s in samples[who]):14.1f}")
+        print(f"\n{rounds} rounds, medians of elapsed time, CPU (user + system) and peak resident memory; "
+              "the server's CPU is the mean (the kernel counts it in ticks)")
     finally:
         for server in servers:
             server.terminate()
@@ -103,11 +108,18 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-def has_quiet(tools):
-    """Whether this quor-server takes --quiet (its request log off)."""
-    helped = subprocess.run([os.path.join(tools, 'quor-server'), '--help'], stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT)
-    return b'--quiet' in helped.stdout
+def server_argv(server, index):
+    """The command serving index with server, its request log off when it has one."""
+    helped = subprocess.run([server, '--help'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    quiet = ['--quiet'] if b'--quiet' in helped.stdout else []
+    return [server, '--index', index, '--database', 'bench', '--port', '0'] + quiet
+
+
+def cpu_of(pid):
+    """The CPU seconds (user + system) process pid has used so far."""
+    with open(f'/proc/{pid}/stat') as stat:
+        fields = stat.read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 
 
 if __name__ == '__main__':
