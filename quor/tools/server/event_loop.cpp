@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
@@ -183,6 +184,10 @@ void EventLoop::admit(int fd, const std::string &address, int64_t nowMs) {
   }
   for (int giving : *room) closeConnection(giving);
   gaveWay_ += static_cast<int64_t>(room->size());
+  // Each answer is one whole message: it leaves at once, not held back
+  // until the client acknowledges the one before (a local socket ignores it).
+  int yes = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   Connection &connection = connections_[fd];
   connection.generation = nextGeneration_++;
   if (nextGeneration_ == 0) nextGeneration_ = 1;  // 0 tags the loop's own descriptors
