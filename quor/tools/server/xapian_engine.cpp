@@ -1,6 +1,8 @@
 // Searching and reading through the Xapian database.
 #include "quor/tools/server/xapian_engine.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -10,20 +12,21 @@
 
 namespace {
 
-// The document of the file named name, with its identifier in the database.
-struct Indexed {
-  Xapian::docid id;
-  IndexRecord record;
-};
+// The documents a retrieval is reading, remembered between its chunks; more
+// start the memory afresh.
+constexpr size_t kRememberedDocuments = 64;
 
-std::optional<Indexed> lookUp(Xapian::Database &database, const std::string &name) {
+std::optional<IndexedDocument> lookUp(Xapian::Database &database, const std::string &name) {
   std::string term = uniqueTermOf(name);
   Xapian::PostingIterator posting = database.postlist_begin(term);
   if (posting == database.postlist_end(term)) return std::nullopt;
   std::optional<IndexRecord> record = decodeRecord(database.get_document(*posting).get_data());
   if (!record || record->name != name) return std::nullopt;
-  return Indexed{*posting, *record};
+  return IndexedDocument{*posting, *record};
 }
+
+// The version file a folder database's commit replaces, by backend.
+const char *const kVersionFiles[] = {"iamglass", "iamhoney", "iamchert"};
 
 Xapian::Query seedQuery(const std::string &words, const Xapian::Stem &stemmer) {
   Xapian::QueryParser parser = queryParser(stemmer);
@@ -69,7 +72,7 @@ void gatherExamples(Xapian::Database &database, const SearchQuery &query, const 
                     Xapian::RSet &relevant, std::set<std::string> &allowed) {
   int64_t budget = query.exampleBytesInAll;  // for ranges read from the files
   for (const Example &example : query.examples) {
-    std::optional<Indexed> indexed = lookUp(database, example.range.name);
+    std::optional<IndexedDocument> indexed = lookUp(database, example.range.name);
     if (!indexed) continue;
     relevant.add_document(indexed->id);
     if (example.chunkCode == kChunkWholeDocument) {
@@ -97,7 +100,8 @@ int32_t protocolScore(double weight) {
 std::unique_ptr<XapianEngine> XapianEngine::open(const std::string &path, std::string &error) {
   std::unique_ptr<XapianEngine> engine(new XapianEngine(path));
   try {
-    engine->giveBack(std::make_unique<Xapian::Database>(path));
+    std::optional<Revision> revision = engine->revisionNow();
+    engine->giveBack({std::make_unique<Xapian::Database>(path), revision});
   } catch (const Xapian::Error &failure) {
     error = "cannot open the index " + path + ": " + failure.get_description();
     return nullptr;
@@ -105,35 +109,74 @@ std::unique_ptr<XapianEngine> XapianEngine::open(const std::string &path, std::s
   return engine;
 }
 
-std::unique_ptr<Xapian::Database> XapianEngine::take() {
-  std::unique_ptr<Xapian::Database> database;
+std::optional<XapianEngine::Revision> XapianEngine::revisionNow() const {
+  for (const char *version : kVersionFiles) {
+    struct stat info;
+    if (stat((path_ + "/" + version).c_str(), &info) == 0)
+      return Revision{static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_size),
+                      static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+  }
+  return std::nullopt;
+}
+
+XapianEngine::Handle XapianEngine::take() {
+  // Read before any reopen: a commit landing in between is seen next time.
+  std::optional<Revision> revision = revisionNow();
+  Handle handle;
   {
     std::lock_guard<std::mutex> lock(idleLock_);
     if (!idle_.empty()) {
-      database = std::move(idle_.back());
+      handle = std::move(idle_.back());
       idle_.pop_back();
     }
   }
-  if (database == nullptr) return std::make_unique<Xapian::Database>(path_);
-  database->reopen();
-  return database;
+  if (handle.database == nullptr) return {std::make_unique<Xapian::Database>(path_), revision};
+  if (!revision || handle.revision != revision) handle.database->reopen();
+  handle.revision = revision;
+  return handle;
 }
 
-void XapianEngine::giveBack(std::unique_ptr<Xapian::Database> database) {
+void XapianEngine::giveBack(Handle handle) {
   std::lock_guard<std::mutex> lock(idleLock_);
-  idle_.push_back(std::move(database));
+  idle_.push_back(std::move(handle));
+}
+
+std::optional<IndexedDocument> XapianEngine::find(const std::string &name) {
+  std::optional<Revision> revision = revisionNow();
+  if (revision) {
+    std::lock_guard<std::mutex> lock(foundLock_);
+    if (foundIn_ != revision) {
+      found_.clear();
+      foundIn_ = revision;
+    }
+    auto known = found_.find(name);
+    if (known != found_.end()) return known->second;
+  }
+  Handle handle = take();
+  std::optional<IndexedDocument> indexed = lookUp(*handle.database, name);
+  std::optional<Revision> read = handle.revision;
+  giveBack(std::move(handle));
+  if (indexed && read) {
+    std::lock_guard<std::mutex> lock(foundLock_);
+    if (foundIn_ == read) {
+      if (found_.size() >= kRememberedDocuments) found_.clear();
+      found_.emplace(name, *indexed);
+    }
+  }
+  return indexed;
 }
 
 Ranking XapianEngine::search(const SearchQuery &query, std::string &diagnostic) {
   Ranking ranking{{}, 0};
   try {
-    std::unique_ptr<Xapian::Database> database = take();
+    Handle handle = take();
+    Xapian::Database *database = handle.database.get();
     // Stemmed as the index was, whatever language it was last built in.
     std::string language = languageOf(*database);
     std::optional<Xapian::Stem> stemmer = stemmerFor(language);
     if (!stemmer) {
       diagnostic = "the index is stemmed in " + language + ", which this server's Xapian lacks";
-      giveBack(std::move(database));
+      giveBack(std::move(handle));
       return ranking;
     }
     Xapian::RSet relevant;
@@ -157,7 +200,7 @@ Ranking XapianEngine::search(const SearchQuery &query, std::string &diagnostic) 
           ranking.hits.push_back({{record->name, record->size}, protocolScore(match.get_weight()), record->headline});
       }
     }
-    giveBack(std::move(database));
+    giveBack(std::move(handle));
   } catch (const Xapian::Error &failure) {
     diagnostic = "the index cannot be searched: " + failure.get_description();
   }
@@ -167,11 +210,9 @@ Ranking XapianEngine::search(const SearchQuery &query, std::string &diagnostic) 
 Retrieved XapianEngine::read(const std::string &name, int64_t start, int64_t end) {
   Retrieved retrieved;
   retrieved.code = "02";
-  std::optional<Indexed> indexed;
+  std::optional<IndexedDocument> indexed;
   try {
-    std::unique_ptr<Xapian::Database> database = take();
-    indexed = lookUp(*database, name);
-    giveBack(std::move(database));
+    indexed = find(name);
   } catch (const Xapian::Error &failure) {
     retrieved.diagnostic = "the index cannot be read: " + failure.get_description();
     return retrieved;
@@ -195,9 +236,9 @@ Retrieved XapianEngine::read(const std::string &name, int64_t start, int64_t end
 
 int64_t XapianEngine::documentCount() {
   try {
-    std::unique_ptr<Xapian::Database> database = take();
-    int64_t count = database->get_doccount();
-    giveBack(std::move(database));
+    Handle handle = take();
+    int64_t count = handle.database->get_doccount();
+    giveBack(std::move(handle));
     return count;
   } catch (const Xapian::Error &) {
     return 0;

@@ -8,12 +8,20 @@
 
 #include <xapian.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "quor/tools/shared/index_record.h"
 #include "quor/tools/server/search_engine.h"
+
+// The document of an indexed file, with its identifier in the database.
+struct IndexedDocument {
+  Xapian::docid id;
+  IndexRecord record;
+};
 
 class XapianEngine : public SearchEngine {
  public:
@@ -25,16 +33,39 @@ class XapianEngine : public SearchEngine {
   int64_t documentCount() override;
 
  private:
+  // What tells one committed revision of a database folder from the next:
+  // quor-index's commit replaces the folder's version file. Nothing for a
+  // stub file or a remote database, which are reopened every time.
+  struct Revision {
+    uint64_t inode;
+    int64_t size;
+    int64_t changed;  // nanoseconds
+    bool operator==(const Revision &) const = default;
+  };
+  // A database handle, with the revision it was last brought up to.
+  struct Handle {
+    std::unique_ptr<Xapian::Database> database;
+    std::optional<Revision> revision;
+  };
+
   explicit XapianEngine(std::string path) : path_(std::move(path)) {}
 
+  std::optional<Revision> revisionNow() const;
   // A database handle for one request (Xapian handles are not shared between
-  // threads), brought up to the latest committed index.
-  std::unique_ptr<Xapian::Database> take();
-  void giveBack(std::unique_ptr<Xapian::Database> database);
+  // threads), brought up to the latest committed index: reopened only when
+  // a commit came since it last was.
+  Handle take();
+  void giveBack(Handle handle);
+  // The document named name, remembered across the chunks of a retrieval
+  // while the revision stays the same.
+  std::optional<IndexedDocument> find(const std::string &name);
 
   std::string path_;
   std::mutex idleLock_;
-  std::vector<std::unique_ptr<Xapian::Database>> idle_;
+  std::vector<Handle> idle_;
+  std::mutex foundLock_;
+  std::optional<Revision> foundIn_;
+  std::map<std::string, IndexedDocument> found_;
 };
 
 // The protocol score of a Xapian weight: hundredths of a weight point, so
