@@ -50,6 +50,43 @@ std::string addressOf(const sockaddr_storage &peer) {
   return text;
 }
 
+// How many requests of one connection a worker answers in a row before the
+// others queued get their turn.
+constexpr int kChainedAtMost = 64;
+
+// How much of response the socket took without waiting; all of it cleared
+// when the connection failed.
+size_t sendAtOnce(int fd, std::string &response) {
+  size_t sent = 0;
+  while (sent < response.size()) {
+    ssize_t wrote = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the loop sends the rest
+    if (wrote <= 0) {
+      response.clear();
+      return 0;
+    }
+    sent += static_cast<size_t>(wrote);
+  }
+  return sent;
+}
+
+// Takes in what the client has sent already, without waiting, until a whole
+// request is buffered: its status, or nothing when the client left or the
+// connection failed.
+std::optional<RequestReader::Status> readWaiting(int fd, RequestReader &reader) {
+  char block[kReadBlock];
+  for (;;) {
+    RequestReader::Status status = reader.status();
+    if (status != RequestReader::Incomplete) return status;
+    ssize_t got = recv(fd, block, sizeof block, MSG_DONTWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return status;
+    if (got <= 0) return std::nullopt;
+    reader.take(block, static_cast<size_t>(got));
+  }
+}
+
 bool outOfDescriptors(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
 
 }  // namespace
@@ -240,50 +277,60 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
   connection.firedWhileWorking = false;
   connection.phase = Connection::Working;
   roster_.startWork(fd);
-  std::string apdu = connection.reader.takeApdu();
-  // With the next request begun already, the loop goes on with it when the
-  // answer has left: the socket has no news to wake it with.
-  bool more = connection.reader.started();
-  if (isInitRequest(apdu.data(), static_cast<int32_t>(apdu.size()))) {
-    answer(fd, connection.generation, connection.registered, apdu, connection.session, connection.address, nowMs,
-           more);
+  Request request{fd,
+                  connection.generation,
+                  connection.registered,
+                  connection.reader.takeApdu(),
+                  connection.session,
+                  connection.address,
+                  nowMs,
+                  std::move(connection.reader)};
+  connection.reader = RequestReader();
+  if (isInitRequest(request.apdu.data(), static_cast<int32_t>(request.apdu.size()))) {
+    answer(std::move(request), false);
     return;
   }
-  workers_.submit([this, fd, generation = connection.generation, registered = connection.registered,
-                   apdu = std::move(apdu), session = connection.session, address = connection.address,
-                   receivedMs = nowMs, more] { answer(fd, generation, registered, apdu, session, address, receivedMs, more); });
+  workers_.submit([this, request = std::move(request)]() mutable { answer(std::move(request), true); });
 }
 
 // On a worker (on the loop for an Init, which needs no engine). The answer
 // is sent from here when the socket takes it at once (as it nearly always
-// does), so the client waits for no other thread; the connection is
-// watched again before the loop hears of it, and the loop, seeing its next
-// request early, first takes the answers in.
-void EventLoop::answer(int fd, uint32_t generation, bool registered, const std::string &apdu, SessionLimits session,
-                       const std::string &address, int64_t receivedMs, bool more) {
+// does), so the client waits for no other thread. A worker then answers
+// the requests the client already sent behind it (a retrieval keeps many
+// on the way), up to kChainedAtMost, without a round through the loop. The
+// connection is watched again before the loop hears of it, and the loop,
+// seeing its next request early, first takes the answers in.
+void EventLoop::answer(Request request, bool onWorker) {
   thread_local std::vector<char> out(kServerMessageLimit + 1);
-  std::shared_ptr<SearchEngine> engine = database_.current();
-  ServerContext context{*engine, settings_.host, settings_.database, settings_.caps};
-  RequestReport report;
-  int32_t length =
-      answerRequest(context, session, apdu.data(), static_cast<int32_t>(apdu.size()), out.data(), report);
-  int64_t answeredMs = monotonicMs();
-  Answered answered{fd, generation, length > 0 ? framedResponse(out.data(), length) : std::string(), 0, session};
-  while (answered.sent < answered.response.size()) {
-    ssize_t wrote = send(fd, answered.response.data() + answered.sent, answered.response.size() - answered.sent,
-                         MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the loop sends the rest
-    if (wrote <= 0) {
-      answered.response.clear();
-      break;
-    }
-    answered.sent += static_cast<size_t>(wrote);
+  Answered answered{request.fd, request.generation, std::string(), 0, request.session, RequestReader()};
+  for (int count = 1;; count++) {
+    std::shared_ptr<SearchEngine> engine = database_.current();
+    ServerContext context{*engine, settings_.host, settings_.database, settings_.caps};
+    RequestReport report;
+    int32_t length = answerRequest(context, answered.session, request.apdu.data(),
+                                   static_cast<int32_t>(request.apdu.size()), out.data(), report);
+    int64_t answeredMs = monotonicMs();
+    answered.response = length > 0 ? framedResponse(out.data(), length) : std::string();
+    answered.sent = sendAtOnce(request.fd, answered.response);
+    log_.request(request.address, report, length > 0, answeredMs - request.receivedMs);
+    if (answered.response.empty() || answered.sent < answered.response.size()) break;
+    if (!onWorker || count == kChainedAtMost || stopping_.load()) break;
+    std::optional<RequestReader::Status> next = readWaiting(request.fd, request.reader);
+    if (!next) answered.response.clear();
+    // Not a request: the loop says so and closes.
+    if (next != RequestReader::Whole) break;
+    request.apdu = request.reader.takeApdu();
+    request.receivedMs = monotonicMs();
   }
+  // With the next request begun already, the loop goes on with it when the
+  // answer has left: the socket has no news to wake it with.
+  bool more = request.reader.started();
+  answered.reader = std::move(request.reader);
   bool whole = !answered.response.empty() && answered.sent == answered.response.size();
   if (whole && !more) {
-    epoll_event event = {EPOLLIN | EPOLLONESHOT, {.u64 = tagOf(fd, generation)}};
-    if (epoll_ctl(epoll_, registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event) != 0) answered.response.clear();
+    epoll_event event = {EPOLLIN | EPOLLONESHOT, {.u64 = tagOf(request.fd, request.generation)}};
+    if (epoll_ctl(epoll_, request.registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, request.fd, &event) != 0)
+      answered.response.clear();
   }
   answered.watched = whole && !more && !answered.response.empty();
   // A connection answered in full and watched needs nothing of the loop
@@ -298,7 +345,6 @@ void EventLoop::answer(int fd, uint32_t generation, bool registered, const std::
     ssize_t ignored = write(wake_, &one, sizeof one);
     (void)ignored;  // the counter is only a wake-up
   }
-  log_.request(address, report, length > 0, answeredMs - receivedMs);
 }
 
 void EventLoop::takeAnswers(int64_t nowMs) {
@@ -317,6 +363,7 @@ void EventLoop::takeAnswers(int64_t nowMs) {
     }
     connection.phase = Connection::Sending;
     connection.session = answered.session;
+    connection.reader = std::move(answered.reader);
     connection.sent = answered.sent;
     roster_.endWork(answered.fd, nowMs);
     if (connection.sent < answered.response.size()) {

@@ -11,6 +11,7 @@
 
 #include <sys/epoll.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -63,13 +64,26 @@ class EventLoop {
     std::string response;
     size_t sent = 0;
   };
-  // What a worker did with a request.
+  // A whole request for a worker, with the connection's reader, which the
+  // worker holds while it answers.
+  struct Request {
+    int fd;
+    uint32_t generation;
+    bool registered;
+    std::string apdu;
+    SessionLimits session;
+    std::string address;
+    int64_t receivedMs;
+    RequestReader reader;
+  };
+  // What a worker did with a request (and those it answered behind it).
   struct Answered {
     int fd;
     uint32_t generation;
-    std::string response;  // empty: no answer, or the connection failed: close
+    std::string response;  // the last; empty: no answer, or the connection ended: close
     size_t sent;           // how much of it the worker could send at once
     SessionLimits session;
+    RequestReader reader;  // what arrived after the last request answered
     bool watched = false;  // the worker watches the connection again
   };
 
@@ -79,8 +93,7 @@ class EventLoop {
   void admit(int fd, const std::string &address, int64_t nowMs);
   void readRequest(int fd, Connection &connection, int64_t nowMs);
   void handOver(int fd, Connection &connection, int64_t nowMs);
-  void answer(int fd, uint32_t generation, bool registered, const std::string &apdu, SessionLimits session,
-              const std::string &address, int64_t receivedMs, bool more);
+  void answer(Request request, bool onWorker);
   // Hands over a whole request, or closes a connection that sent no
   // request; true when it did either.
   bool actOn(int fd, Connection &connection, RequestReader::Status status, int64_t nowMs);
@@ -110,7 +123,7 @@ class EventLoop {
   int wake_ = -1;  // an eventfd the workers raise when they answered
   std::mutex answeredLock_;
   std::vector<Answered> answered_;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};  // read by the workers too
   int64_t drainEndMs_ = 0;
   int64_t acceptPausedUntilMs_ = 0;  // out of descriptors: 0 when accepting
   int64_t gaveWay_ = 0;              // connections closed for newcomers since the last report

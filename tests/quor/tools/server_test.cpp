@@ -246,41 +246,69 @@ TEST_P(Server, ServesSeveralClientsAtOnce) {
   freeSearchResponseAPDU(apdu);
 }
 
+// The framed retrieval of the first 100 bytes of name in docs.
+std::string framedRetrieval(RawClient &client, const char *name) {
+  any *id = RawClient::identifier(local(name, 6));
+  int32_t space = client.maxLength;
+  char *end = generate_retrieval_apdu(client.request.data() + kQuorHeaderSize, &space, id, 1, 0, 100, "TEXT", "docs");
+  freeAny(id);
+  if (end == nullptr) return "";
+  auto length = static_cast<int32_t>(end - client.request.data()) - kQuorHeaderSize;
+  writeQUORPacketHeader(client.request.data(), length, 'z', "quor      ", ' ', ' ', '2');
+  return std::string(client.request.data(), static_cast<size_t>(kQuorHeaderSize + length));
+}
+
+// What the next answer on the client's connection brings, or why none came.
+std::string nextOutcome(RawClient &client) {
+  int32_t length = readWithin(client.fd, client.response.data(), kQuorHeaderSize, limitsFor(10000, 10000));
+  if (length != kQuorHeaderSize) return "no answer";
+  quor_header header;
+  readQUORPacketHeader(client.response.data(), &header);
+  int32_t apdu = getQUORPacketLength(&header);
+  if (readWithin(client.fd, client.response.data(), apdu, limitsFor(10000, 10000)) != apdu) return "a cut answer";
+  SearchResponseAPDU *decoded = nullptr;
+  if (readSearchResponseAPDU(&decoded, client.response.data(), client.response.data() + apdu) == nullptr)
+    return "not a search response";
+  return outcome(decoded->DatabaseDiagnosticRecords, decoded);
+}
+
 TEST_P(Server, AnswersRequestsSentBackToBackInOneWrite) {
   TempFolder root;
   writeFile(root.path / "a.txt", "Alpha\n");
   std::unique_ptr<processes::Server> server = serve(root.path, "docs");
-  RawClient client(server->port());
-  ASSERT_GT(client.maxLength, 0);
-  // Three retrievals framed one after the other, sent at once: answered in
-  // order, none waiting for the socket to bring more.
-  std::string burst;
-  for (const char *name : {"a.txt", "none.txt", "a.txt"}) {
-    any *id = RawClient::identifier(local(name, 6));
-    int32_t space = client.maxLength;
-    char *end = generate_retrieval_apdu(client.request.data() + kQuorHeaderSize, &space, id, 1, 0, 100, "TEXT", "docs");
-    freeAny(id);
-    ASSERT_NE(end, nullptr);
-    auto length = static_cast<int32_t>(end - client.request.data()) - kQuorHeaderSize;
-    writeQUORPacketHeader(client.request.data(), length, 'z', "quor      ", ' ', ' ', '2');
-    burst.append(client.request.data(), static_cast<size_t>(kQuorHeaderSize + length));
+  // A few requests arrive in one read; a long burst goes on arriving while
+  // the first ones are answered, past what one worker answers in a row;
+  // garbage behind requests ends the connection once they are answered.
+  struct Case {
+    int retrievals;
+    bool garbageAfter;
+  };
+  for (Case c : {Case{3, false}, Case{300, false}, Case{100, true}}) {
+    SCOPED_TRACE(testing::Message() << c.retrievals << " retrievals" << (c.garbageAfter ? ", then garbage" : ""));
+    RawClient client(server->port());
+    ASSERT_GT(client.maxLength, 0);
+    std::string burst;
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.retrievals; i++) {
+      bool missing = i % 3 == 1;
+      burst += framedRetrieval(client, missing ? "none.txt" : "a.txt");
+      expected.push_back(missing ? "diagnostic 02" : "Alpha\n");
+    }
+    if (c.garbageAfter) burst += "GET / HTTP/1.0\r\n\r\n" + std::string(20, ' ');
+    ASSERT_EQ(send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL), static_cast<ssize_t>(burst.size()));
+    timeval limit = {processes::kWaitMillis / 1000, 0};
+    setsockopt(client.fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::vector<std::string> answers;
+    for (int i = 0; i < c.retrievals; i++) answers.push_back(nextOutcome(client));
+    EXPECT_EQ(answers, expected);
+    char byte;
+    errno = 0;
+    ssize_t got = recv(client.fd, &byte, 1, c.garbageAfter ? 0 : MSG_DONTWAIT);
+    if (c.garbageAfter)
+      EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << "recv gave " << got << ", errno " << errno;
+    else
+      EXPECT_TRUE(got < 0 && errno == EAGAIN) << "nothing more, and still open: recv gave " << got;
   }
-  ASSERT_EQ(send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL), static_cast<ssize_t>(burst.size()));
-  timeval limit = {processes::kWaitMillis / 1000, 0};
-  setsockopt(client.fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  std::vector<std::string> answers;
-  for (int i = 0; i < 3; i++) {
-    int32_t length = readWithin(client.fd, client.response.data(), kQuorHeaderSize, limitsFor(10000, 10000));
-    ASSERT_EQ(length, kQuorHeaderSize) << "answer " << i;
-    quor_header header;
-    readQUORPacketHeader(client.response.data(), &header);
-    int32_t apdu = getQUORPacketLength(&header);
-    ASSERT_EQ(readWithin(client.fd, client.response.data(), apdu, limitsFor(10000, 10000)), apdu);
-    SearchResponseAPDU *decoded = nullptr;
-    ASSERT_NE(readSearchResponseAPDU(&decoded, client.response.data(), client.response.data() + apdu), nullptr);
-    answers.push_back(outcome(decoded->DatabaseDiagnosticRecords, decoded));
-  }
-  EXPECT_EQ(answers, (std::vector<std::string>{"Alpha\n", "diagnostic 02", "Alpha\n"}));
 }
 
 TEST_P(Server, DropsAConnectionThatSendsGarbageAndServesTheNext) {
