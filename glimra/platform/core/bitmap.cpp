@@ -48,6 +48,7 @@ static void fillFromBits(BitmapObject *bitmap, UINT bitsPerPixel, const BYTE *bi
       }
     }
   }
+  s.noteWritten({0, 0, s.width, s.height});
 }
 
 HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bitCount, const void *bits) {

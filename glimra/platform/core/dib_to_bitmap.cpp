@@ -20,6 +20,7 @@ static void storeBand(BitmapObject *bitmap, const DecodedBand &band, int imageHe
       if (defined && !defined[x]) continue;
       s.at(x, row) = bitmap->monochrome ? monochromeOf(from[x]) : from[x];
     }
+    s.noteWritten({0, row, width, row + 1});
   }
 }
 

@@ -106,6 +106,7 @@ void movePixels(Surface &s, const RECT &from, const RECT &to) {
   for (int y = 0; y < height; ++y) {
     std::memcpy(&s.at(to.left, to.top + y), &copy[static_cast<size_t>(y) * width], width * sizeof(uint32_t));
   }
+  s.noteWritten({to.left, to.top, to.right, to.bottom});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ void Surface::reset(int w, int h, uint32_t colour) {
   const size_t count = static_cast<size_t>(width) * height;
   // Fresh zeroed pages for black; other colours are written out.
   decltype(pixels)().swap(pixels);
+  written = {};
   if (colour == 0) {
     pixels.resize(count);
   } else {
@@ -17,15 +18,23 @@ void Surface::reset(int w, int h, uint32_t colour) {
   }
 }
 
-void Surface::noteChanged(const Area &area) {
-  if (area.empty()) return;
-  if (changed.empty()) {
-    changed = area;
-    return;
-  }
-  changed = {std::min(changed.left, area.left), std::min(changed.top, area.top), std::max(changed.right, area.right),
-             std::max(changed.bottom, area.bottom)};
+namespace {
+
+// The smallest area taking in both.
+Surface::Area united(const Surface::Area &a, const Surface::Area &b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
+
+}  // namespace
+
+void Surface::noteChanged(const Area &area) {
+  changed = united(changed, area);
+  noteWritten(area);
+}
+
+void Surface::noteWritten(const Area &area) { written = united(written, area); }
 
 Surface::Area Surface::takeChanged() {
   Area taken = changed;

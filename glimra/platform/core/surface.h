@@ -63,9 +63,14 @@ struct Surface {
   PixelVector pixels;
   // What drawing changed since the host was last shown the surface.
   Area changed;
+  // What was written since the last reset: outside it every pixel is still
+  // the reset's colour.
+  Area written;
 
-  // Grows changed to take in area.
+  // Grows changed and written to take in area.
   void noteChanged(const Area &area);
+  // Grows written to take in area.
+  void noteWritten(const Area &area);
   // Answers changed and empties it.
   Area takeChanged();
 

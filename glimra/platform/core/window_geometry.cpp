@@ -34,16 +34,19 @@ RECT frameInsetsOf(const WindowObject *w) {
   return frameInsets(w->style, w->dialog != nullptr, isTopLevel(w), w->menu, w->rect.right - w->rect.left);
 }
 
-// A copy of the surface's pixels at the new size, the overlap kept.
+// A copy of the surface's pixels at the new size, the overlap kept: only
+// what was written is copied, the rest stays black as it was made, and a
+// fresh page costs nothing until it is drawn on.
 void resizeSurface(Surface &s, int width, int height) {
   if (s.width == width && s.height == height) return;
   Surface next;
   next.reset(width, height, 0);
-  int w = std::min(width, s.width);
-  int h = std::min(height, s.height);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&next.at(0, y), &s.at(0, y), static_cast<size_t>(w) * sizeof(uint32_t));
+  const int left = s.written.left, right = std::min(s.written.right, std::min(width, s.width));
+  const int top = s.written.top, bottom = std::min(s.written.bottom, std::min(height, s.height));
+  for (int y = top; y < bottom && left < right; ++y) {
+    std::memcpy(&next.at(left, y), &s.at(left, y), static_cast<size_t>(right - left) * sizeof(uint32_t));
   }
+  if (left < right && top < bottom) next.noteWritten({left, top, right, bottom});
   s = std::move(next);
 }
 

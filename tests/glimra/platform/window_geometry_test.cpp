@@ -111,6 +111,38 @@ TEST_F(WindowGeometryTest, GrowingInvalidatesOnlyTheNewArea) {
   EXPECT_EQ(update.right, before.right + 60);
 }
 
+// What was drawn survives a resize that keeps it inside, wherever it lies and
+// however it got there; what was never drawn is black.
+TEST_F(WindowGeometryTest, ResizingKeepsTheDrawnPixelsThatStillFit) {
+  using glimra::headless::pixel;
+  struct Case {
+    const char *name;
+    int scrollRight;  // after drawing
+    int newWidth;
+  };
+  const Case cases[] = {{"grown", 0, 260}, {"shrunk", 0, 120}, {"scrolled, then grown", 40, 260}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Not painted yet: nothing but the patch was ever drawn.
+    HWND w = makeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 150});
+    HDC dc = GetDC(w);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT patch{30, 40, 70, 60};
+    FillRect(dc, &patch, red);
+    DeleteObject(red);
+    ReleaseDC(w, dc);
+    ValidateRect(w, nullptr);
+    if (c.scrollRight != 0) ScrollWindow(w, c.scrollRight, 0, nullptr, nullptr);
+    MoveWindow(w, 0, 0, c.newWidth, 150, FALSE);
+    const int left = patch.left + c.scrollRight;
+    EXPECT_EQ(pixel(w, left, 40), 0xFF0000u);
+    EXPECT_EQ(pixel(w, left + 39, 59), 0xFF0000u);
+    EXPECT_EQ(pixel(w, left - 1, 40), 0u);
+    EXPECT_EQ(pixel(w, left, 60), 0u);
+    DestroyWindow(w);
+  }
+}
+
 TEST_F(WindowGeometryTest, CreationSendsCreateSizeAndShowsWithWsVisible) {
   HWND w = makeWindow();
   EXPECT_EQ(sequence({WM_CREATE, WM_SIZE}), (std::vector<UINT>{WM_CREATE, WM_SIZE}));
