@@ -354,6 +354,18 @@ void fillMenu(QMenu *into, HMENU menu, HWND window) {
   }
 }
 
+// Takes every item off the bar, with the menus and actions made for them.
+void emptyMenuBar(QMenuBar *bar) {
+  for (QAction *item : bar->actions()) {
+    bar->removeAction(item);
+    if (QMenu *menu = item->menu()) {
+      delete menu;  // and its action with it
+    } else {
+      delete item;
+    }
+  }
+}
+
 }  // namespace
 
 void HostWindow::rebuildMenu() {
@@ -362,12 +374,22 @@ void HostWindow::rebuildMenu() {
     syncMenuStates();
     return;
   }
-  delete menuBar_;
-  menuBar_ = nullptr;
   shownMenu_ = menu;
-  if (menu == nullptr) return;
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setNativeMenuBar(false);
+  if (menu == nullptr) {
+    delete menuBar_;
+    menuBar_ = nullptr;
+    return;
+  }
+  // A bar already shown takes the new items: a new one costs a style's
+  // icons, font metrics and a layout on a visible window (the viewer
+  // changes its menu around every long piece of work).
+  const bool fresh = menuBar_ == nullptr;
+  if (fresh) {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+  } else {
+    emptyMenuBar(menuBar_);
+  }
   int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
     QString text = menuText(menu, static_cast<UINT>(i), MF_BYPOSITION);
@@ -385,7 +407,7 @@ void HostWindow::rebuildMenu() {
       connect(action, &QAction::triggered, this, [this, id] { reportMenuChosen(window_, id); });
     }
   }
-  menuBar_->show();
+  if (fresh) menuBar_->show();
   syncMenuStates();
   reportMenuBarWidth(window_, menuBar_->sizeHint().width());
 }

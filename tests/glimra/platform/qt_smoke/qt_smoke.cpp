@@ -51,6 +51,7 @@ enum Missing : int {
   kNoBox = 128,
   kNoRepaint = 256,
   kNoDrop = 512,
+  kWrongMenu = 1024,
 };
 
 constexpr const char *kDroppedFile = "/tmp/dropped picture.gif";
@@ -138,7 +139,23 @@ void checkWhatIsShown() {
   }
 }
 
+// Another menu swapped in and out, as a program does around long work: the
+// bar shows the menu in place, and its items work.
+void swapTheMenu() {
+  HMENU shown = GetMenu(mainWindow);
+  HMENU other = CreateMenu();
+  AppendMenu(other, MF_STRING, kHello, "&Other");
+  SetMenu(mainWindow, other);
+  QMenuBar *bar = glimra::qt::menuBarOf(mainWindow);
+  if (bar == nullptr || bar->actions().size() != 1 || bar->actions().front()->text() != "&Other") {
+    missing |= kWrongMenu;
+  }
+  SetMenu(mainWindow, shown);
+  DestroyMenu(other);
+}
+
 void workTheMenu() {
+  swapTheMenu();
   QMenuBar *bar = glimra::qt::menuBarOf(mainWindow);
   QMenu *test = bar != nullptr && !bar->actions().isEmpty() ? bar->actions().front()->menu() : nullptr;
   if (test == nullptr) return;
