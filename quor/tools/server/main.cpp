@@ -80,22 +80,21 @@ int main(int argc, char **argv) {
   const ServerOptions &options = command.options;
   takeSignalsInTheLoop();
   std::string error;
-  ServedDatabase database(options.index, options.root);
+  ServerLog log;
+  if (!log.open(options.logFile, options.quiet, error)) return failed(error);
+  ServedDatabase database(options.index, options.root, [&log](const std::string &skipped) { log.warning(skipped); });
   if (!database.open(error)) return failed(error);
   std::vector<int> listeners;
   if (!openListeners(options, listeners, error)) return failed(error);
-  ServerLog log;
-  if (!log.open(options.logFile, options.quiet, error)) return failed(error);
 
   int workers = WorkerPool::threadsFor(options.workers);
   ServingSettings settings{options.limits, options.caps, options.host, options.database};
   settings.limits.maxConnections = connectionsAllowed(options, workers, log);
   for (int listener : listeners) std::printf("listening on %s\n", listeningAt(listener).c_str());
   std::fflush(stdout);
-  log.note("quor-server: database " + options.database + ", " +
-           std::to_string(database.current()->documentCount()) + " documents " + database.where() + "; " +
-           std::to_string(workers) + " workers, at most " + std::to_string(settings.limits.maxConnections) +
-           " connections");
+  log.note("quor-server: database " + options.database + ", " + std::to_string(database.current()->documentCount()) +
+           " documents " + database.where() + "; " + std::to_string(workers) + " workers, at most " +
+           std::to_string(settings.limits.maxConnections) + " connections");
   EventLoop::Ending ending;
   {
     WorkerPool pool(workers);

@@ -1,15 +1,15 @@
 // Opening the served database.
 #include "quor/tools/server/served_database.h"
 
-#include "quor/tools/shared/collection.h"
 #include "quor/tools/server/scanning_engine.h"
 #include "quor/tools/server/xapian_engine.h"
+#include "quor/tools/shared/collection.h"
 
 bool ServedDatabase::open(std::string &error) {
   std::shared_ptr<SearchEngine> opened;
   if (!index_.empty()) {
     opened = XapianEngine::open(index_, error);
-  } else if (std::optional<Collection> collection = Collection::open(root_, error)) {
+  } else if (std::optional<Collection> collection = Collection::open(root_, error, warn_)) {
     opened = std::make_shared<ScanningEngine>(std::move(*collection));
   }
   if (opened == nullptr) return false;

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "quor/tools/server/search_engine.h"
+#include "quor/tools/shared/collection.h"
 
 class ServedDatabase {
  public:
-  // The index when one is named; otherwise the folder, scanned at every query.
-  ServedDatabase(std::string index, std::string root) : index_(std::move(index)), root_(std::move(root)) {}
+  // The index when one is named; otherwise the folder, scanned at every
+  // query, whose refused entries each opening tells warn about.
+  ServedDatabase(std::string index, std::string root, Collection::SkipWarning warn)
+      : index_(std::move(index)), root_(std::move(root)), warn_(std::move(warn)) {}
 
   // Opens it (again); false with the reason in error.
   bool open(std::string &error);
@@ -25,6 +28,7 @@ class ServedDatabase {
  private:
   std::string index_;
   std::string root_;
+  Collection::SkipWarning warn_;
   std::mutex lock_;
   std::shared_ptr<SearchEngine> engine_;
 };

@@ -5,22 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "quor/tools/shared/folder_walk.h"
 #include "quor/tools/shared/printable_name.h"
 
-std::optional<Collection> Collection::open(const std::string &root, std::string &error) {
+std::optional<Collection> Collection::open(const std::string &root, std::string &error, const SkipWarning &warn) {
   int rootFd = openRootFolder(root);
   if (rootFd < 0) {
     error = "cannot open the folder " + printableName(root) + ": " + std::strerror(errno);
     return std::nullopt;
   }
   Collection collection(rootFd);
-  auto refused = [](const std::string &name, const std::string &reason, SkipKind kind) {
-    if (kind == SkipKind::kRefused)
-      std::fprintf(stderr, "quor-server: skipping %s: %s\n", printableName(name).c_str(), reason.c_str());
+  auto refused = [&warn](const std::string &name, const std::string &reason, SkipKind kind) {
+    if (kind == SkipKind::kRefused) warn("skipping " + printableName(name) + ": " + reason);
   };
   for (FoundFile &file : listFiles(rootFd, {}, refused))
     collection.documents_.push_back({std::move(file.name), file.size});

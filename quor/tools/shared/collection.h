@@ -6,6 +6,7 @@
 #define QUOR_TOOLS_SHARED_COLLECTION_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,14 @@ struct Document {
 
 class Collection {
  public:
+  // Told "skipping NAME: REASON" for an entry the walk refuses.
+  using SkipWarning = std::function<void(const std::string &)>;
+
   // The files under root, or nothing with the reason in error when root is
   // not a readable folder. An entry refused by the walk (a folder that
-  // cannot be read, a name no identifier can carry) is skipped with a
-  // warning on stderr.
-  static std::optional<Collection> open(const std::string &root, std::string &error);
+  // cannot be read, a name no identifier can carry) is skipped, and warn
+  // is told why.
+  static std::optional<Collection> open(const std::string &root, std::string &error, const SkipWarning &warn);
 
   Collection(Collection &&other) noexcept;
   Collection &operator=(Collection &&) = delete;

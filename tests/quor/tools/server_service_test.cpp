@@ -31,8 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 10000;
 
-
-
 // The line of log holding text, or empty.
 std::string lineWith(const std::string &log, const std::string &text) {
   size_t at = log.find(text);
@@ -102,6 +100,25 @@ TEST_F(ServerService, QuietLeavesOutTheRequestLinesButNotTheWarnings) {
   ASSERT_TRUE(server->waitForError("warning: 127.0.0.1 sent what is not a request", kWaitMs));
   close(fd);
   EXPECT_EQ(server->errorOutput().find(" search "), std::string::npos);
+}
+
+TEST_F(ServerService, AFolderEntryItSkipsIsAWarningInItsLog) {
+  writeFile(root_.path / "line\nbreak.txt", "Alpha\n");
+  TempFolder logs;
+  fs::path log = logs.path / "server.log";
+  std::unique_ptr<processes::Server> server = serve({"--log=" + log.string()});
+  ASSERT_GT(server->port(), 0);
+  std::string logged;
+  auto started = Clock::now();
+  while (logged.find("skipping") == std::string::npos && secondsSince(started) < kWaitMs / 1000) {
+    usleep(20000);
+    logged = readFileText(log);
+  }
+  EXPECT_NE(lineWith(logged, "skipping line\\nbreak.txt: its name holds a line break").find(" warning: "),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(server->errorOutput().find("skipping"), std::string::npos) << "the log file, not standard error";
+  EXPECT_EQ(server->stop(), 0);
 }
 
 TEST_F(ServerService, HangUpReopensTheDatabaseAndTheLogAndKeepsServing) {
