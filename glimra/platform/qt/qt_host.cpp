@@ -37,6 +37,20 @@ HostWindow *find(HWND window) {
   return it == windows().end() ? nullptr : it->second;
 }
 
+// Whether the icon installed under the program's name is still to be
+// looked for.
+bool themeIconWanted = false;
+
+// The icon installed under the program's name, in place of the class's
+// icon when there is one. Looked for once the program first waits: the
+// search (the icon theme's files, a D-Bus connection, image plugins) is
+// nothing the first picture needs.
+void adoptThemeIcon() {
+  if (!themeIconWanted) return;
+  themeIconWanted = false;
+  QApplication::setWindowIcon(QIcon::fromTheme(QCoreApplication::applicationName(), QApplication::windowIcon()));
+}
+
 // The program's icon as the desktop shows it: the one installed under the
 // program's name, else the first icon a window class of the program has.
 // Every window takes it, dialogs and message boxes too.
@@ -55,8 +69,8 @@ void adoptProgramIcon(HWND window) {
       row[x] = p == 0xFF000000u ? 0u : (p | 0xFF000000u);
     }
   }
-  QIcon drawn(QPixmap::fromImage(image));
-  QApplication::setWindowIcon(QIcon::fromTheme(QCoreApplication::applicationName(), drawn));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+  themeIconWanted = true;
   adopted = true;
 }
 
@@ -108,6 +122,8 @@ bool processEvents(bool wait) {
   static QElapsedTimer sinceLast;
   if (wait) {
     if (topLevelWindows().empty()) return false;
+    // Queued behind the paints asked for so far.
+    if (themeIconWanted) QMetaObject::invokeMethod(qApp, adoptThemeIcon, Qt::QueuedConnection);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     sinceLast.restart();
     return true;
