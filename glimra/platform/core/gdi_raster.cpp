@@ -85,10 +85,18 @@ void copyRows(const Target &t, const RECT &part, const RECT &dest, const PixelSo
   }
 }
 
-// Rows of the pattern's one colour, as a fill loop.
-void fillRows(const Target &t, const RECT &part) {
+// Rows of the pattern's one colour, as a fill loop; where nothing was written
+// since the surface was made in that colour there is nothing to fill (the
+// first erase of a big window would fault in every page of it).
+void fillRows(const Target &t, RECT part) {
+  const Surface &s = *t.surface;
+  if (t.pattern == s.blank) {
+    part = rectIntersection(part, RECT{s.written.left, s.written.top, s.written.right, s.written.bottom});
+    if (rectIsEmpty(part)) return;
+  }
   const auto count = static_cast<size_t>(part.right - part.left);
   for (LONG y = part.top; y < part.bottom; ++y) std::fill_n(&t.surface->at(part.left, y), count, t.pattern);
+  t.surface->noteChanged({part.left, part.top, part.right, part.bottom});
 }
 
 void combineRows(const Target &t, uint8_t code, const RECT &part, const RECT &dest, const PixelSource *source) {
@@ -168,10 +176,12 @@ void rasterOperation(HDC dc, const RECT &dest, const PixelSource *source, DWORD 
   for (const RECT &area : drawable.rects()) {
     RECT part = rectIntersection(area, dest);
     if (rectIsEmpty(part)) continue;
+    if (solidFill) {
+      fillRows(target, part);
+      continue;
+    }
     if (plainCopy)
       copyRows(target, part, dest, *source);
-    else if (solidFill)
-      fillRows(target, part);
     else
       combineRows(target, code, part, dest, source);
     dc->surface->noteChanged({part.left, part.top, part.right, part.bottom});

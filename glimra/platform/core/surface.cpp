@@ -11,6 +11,7 @@ void Surface::reset(int w, int h, uint32_t colour) {
   // Fresh zeroed pages for black; other colours are written out.
   decltype(pixels)().swap(pixels);
   written = {};
+  blank = colour;
   if (colour == 0) {
     pixels.resize(count);
   } else {

@@ -64,8 +64,9 @@ struct Surface {
   // What drawing changed since the host was last shown the surface.
   Area changed;
   // What was written since the last reset: outside it every pixel is still
-  // the reset's colour.
+  // the reset's colour, blank.
   Area written;
+  uint32_t blank = 0;
 
   // Grows changed and written to take in area.
   void noteChanged(const Area &area);

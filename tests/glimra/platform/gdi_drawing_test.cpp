@@ -17,6 +17,31 @@ void paintGradient(SurfaceContext &s) {
   for (int y = 0; y < s.surface.height; ++y)
     for (int x = 0; x < s.surface.width; ++x)
       s.surface.at(x, y) = static_cast<uint32_t>(x * 0x0A0000 + y * 0x000B00 + (x ^ y) * 3) & kWhite;
+  s.surface.noteWritten({0, 0, s.surface.width, s.surface.height});
+}
+
+// A fill in the colour a surface was made in leaves nothing drawn before
+// under it, on a window (black) as on a printer's page (white), and changes
+// nothing around it.
+TEST(Drawing, AFillInTheSurfacesOwnColourCoversWhatWasDrawn) {
+  for (const uint32_t blank : {kBlack, kWhite}) {
+    SCOPED_TRACE(blank);
+    SurfaceContext s(10, 8, blank);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT patch{2, 2, 6, 5};
+    FillRect(s.dc, &patch, red);
+    DeleteObject(red);
+    HBRUSH own = CreateSolidBrush(RGB((blank >> 16) & 0xFF, (blank >> 8) & 0xFF, blank & 0xFF));
+    const RECT over{1, 3, 9, 7};
+    FillRect(s.dc, &over, own);
+    DeleteObject(own);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const bool left = x >= 2 && x < 6 && y >= 2 && y < 3;
+        EXPECT_EQ(s.at(x, y), left ? 0xFF0000u : blank);
+      }
+  }
 }
 
 TEST(Drawing, FillStaysInsideTheUpdateRegion) {
