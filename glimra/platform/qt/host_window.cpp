@@ -63,10 +63,16 @@ void ClientView::paintEvent(QPaintEvent *event) {
   // Black only where the surface does not reach.
   for (const QRect &uncovered : QRegion(area).subtracted(QRegion(shown))) painter.fillRect(uncovered, Qt::black);
   if (shown.isEmpty()) return;
+  // Where nothing was drawn yet the surface's pixels are all one colour: a
+  // fill, without reading pages that were never touched.
+  const Surface::Area &w = s->written;
+  const QRect drawn = shown.intersected(QRect(QPoint(w.left, w.top), QPoint(w.right - 1, w.bottom - 1)));
+  for (const QRect &blank : QRegion(shown).subtracted(QRegion(drawn))) painter.fillRect(blank, QColor(QRgb(s->blank)));
+  if (drawn.isEmpty()) return;
   // The surface's own pixels, without a copy (the unused top byte is ignored).
   const QImage image(reinterpret_cast<const uchar *>(s->pixels.data()), s->width, s->height,
                      static_cast<qsizetype>(s->width) * 4, QImage::Format_RGB32);
-  painter.drawImage(shown.topLeft(), image, shown);
+  painter.drawImage(drawn.topLeft(), image, drawn);
 }
 
 void ClientView::reportButton(QMouseEvent *event, bool down) {
