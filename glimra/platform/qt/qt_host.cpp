@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <map>
 #include <string>
+#include <thread>
 
 #include "glimra/platform/core/device_context.h"
 #include "glimra/platform/core/host.h"
@@ -194,6 +197,20 @@ std::string commandLine(int argc, char **argv) {
   return line;
 }
 
+// The font configuration read on a thread of its own while Qt starts: the
+// menu bar's first text would otherwise wait for it (some seventy files
+// read and matched).
+class FontConfigurationLoad {
+ public:
+  FontConfigurationLoad() : thread_([] { FcInit(); }) {}
+  ~FontConfigurationLoad() { thread_.join(); }
+  FontConfigurationLoad(const FontConfigurationLoad &) = delete;
+  FontConfigurationLoad &operator=(const FontConfigurationLoad &) = delete;
+
+ private:
+  std::thread thread_;
+};
+
 // Runs programMain on the host once Qt's application exists.
 int runInApplication(const char *line, int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
   resetWindowSystem();
@@ -211,6 +228,7 @@ int runInApplication(const char *line, int (*programMain)(HINSTANCE instance, co
 }  // namespace
 
 int runOnQtHost(int argc, char **argv, int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
+  const FontConfigurationLoad fonts;
   QApplication app(argc, argv);
   const std::string line = commandLine(argc, argv);
   return runInApplication(line.c_str(), programMain);
@@ -220,6 +238,7 @@ int runOnQtHostWithLine(char *program, const char *commandLine,
                         int (*programMain)(HINSTANCE instance, const char *cmdLine)) {
   int argc = 1;
   char *argv[] = {program, nullptr};
+  const FontConfigurationLoad fonts;
   QApplication app(argc, argv);
   return runInApplication(commandLine, programMain);
 }
