@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -110,11 +111,13 @@ std::unique_ptr<XapianEngine> XapianEngine::open(const std::string &path, std::s
 }
 
 std::optional<XapianEngine::Revision> XapianEngine::revisionNow() const {
+  int64_t second =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   for (const char *version : kVersionFiles) {
     struct stat info;
     if (stat((path_ + "/" + version).c_str(), &info) == 0)
       return Revision{static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_size),
-                      static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+                      static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, second};
   }
   return std::nullopt;
 }

@@ -34,12 +34,15 @@ class XapianEngine : public SearchEngine {
 
  private:
   // What tells one committed revision of a database folder from the next:
-  // quor-index's commit replaces the folder's version file. Nothing for a
+  // quor-index's commit replaces the folder's version file. A version file
+  // replaced twice within the file system's clock tick could look the same,
+  // so nothing is trusted for longer than a second either. Nothing for a
   // stub file or a remote database, which are reopened every time.
   struct Revision {
     uint64_t inode;
     int64_t size;
     int64_t changed;  // nanoseconds
+    int64_t second;   // of the steady clock, when it was read
     bool operator==(const Revision &) const = default;
   };
   // A database handle, with the revision it was last brought up to.
