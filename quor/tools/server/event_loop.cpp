@@ -30,6 +30,10 @@ constexpr size_t kReadBlock = 16384;
 // answers sent in full (which do not wake it), so that their connections'
 // time limits start again.
 constexpr int64_t kCollectMs = 100;
+// How long it sleeps when a connection's next request came before the
+// worker's answer was handed in: the answer is a moment away, and its
+// client waits for it.
+constexpr int64_t kAwaitedMs = 1;
 
 uint64_t tagOf(int fd, uint32_t generation) { return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(fd); }
 
@@ -180,7 +184,11 @@ void EventLoop::dispatch(const epoll_event &event, int64_t nowMs) {
     takeAnswers(nowMs);
     found = connections_.find(fd);
     if (found == connections_.end() || found->second.generation != generation) return;
-    if (found->second.phase == Connection::Working) return;  // the answer is on its way
+    if (found->second.phase == Connection::Working) {  // the answer is on its way
+      found->second.awaited = true;
+      awaited_++;
+      return;
+    }
   }
   Connection &connection = found->second;
   if (connection.phase == Connection::Reading)
@@ -357,6 +365,10 @@ void EventLoop::takeAnswers(int64_t nowMs) {
     auto found = connections_.find(answered.fd);
     if (found == connections_.end() || found->second.generation != answered.generation) continue;
     Connection &connection = found->second;
+    if (connection.awaited) {
+      connection.awaited = false;
+      awaited_--;
+    }
     if (answered.response.empty()) {
       closeConnection(answered.fd);
       continue;
@@ -457,7 +469,11 @@ void EventLoop::reload() {
 
 void EventLoop::closeConnection(int fd) {
   roster_.remove(fd);
-  connections_.erase(fd);
+  auto found = connections_.find(fd);
+  if (found != connections_.end()) {
+    if (found->second.awaited) awaited_--;
+    connections_.erase(found);
+  }
   close(fd);  // which also ends its watch
 }
 
@@ -508,7 +524,7 @@ int EventLoop::waitMs(int64_t nowMs) const {
   if (stopping_) sooner(drainEndMs_);
   if (acceptPausedUntilMs_ != 0) sooner(acceptPausedUntilMs_);
   if (gaveWay_ != 0 || refused_ != 0) sooner(nextCrowdingReportMs_);
-  int64_t most = roster_.working() > 0 ? kCollectMs : 60000;
+  int64_t most = awaited_ > 0 ? kAwaitedMs : roster_.working() > 0 ? kCollectMs : 60000;
   if (!next) return roster_.working() > 0 ? static_cast<int>(most) : -1;
   return static_cast<int>(std::clamp<int64_t>(*next - nowMs, 0, most));
 }

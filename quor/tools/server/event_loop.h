@@ -58,6 +58,7 @@ class EventLoop {
     bool registered = false;  // with epoll, one-shot: an event reported disarms it
     uint32_t watching = 0;    // the events armed, 0 when disarmed
     bool firedWhileWorking = false;  // re-armed by the worker and fired before the loop took the answer
+    bool awaited = false;            // fired so, and the answer not yet handed in
     std::string address;
     RequestReader reader;
     SessionLimits session;
@@ -123,6 +124,7 @@ class EventLoop {
   int wake_ = -1;  // an eventfd the workers raise when they answered
   std::mutex answeredLock_;
   std::vector<Answered> answered_;
+  int awaited_ = 0;  // connections whose next request came before their answer was handed in
   std::atomic<bool> stopping_{false};  // read by the workers too
   int64_t drainEndMs_ = 0;
   int64_t acceptPausedUntilMs_ = 0;  // out of descriptors: 0 when accepting
