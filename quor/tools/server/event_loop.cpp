@@ -305,7 +305,8 @@ void EventLoop::handOver(int fd, Connection &connection, int64_t nowMs) {
 // is sent from here when the socket takes it at once (as it nearly always
 // does), so the client waits for no other thread. A worker then answers
 // the requests the client already sent behind it (a retrieval keeps many
-// on the way), up to kChainedAtMost, without a round through the loop. The
+// on the way), up to kChainedAtMost and while no other request waits for
+// a worker, without a round through the loop. The
 // connection is watched again before the loop hears of it, and the loop,
 // seeing its next request early, first takes the answers in.
 void EventLoop::answer(Request request, bool onWorker) {
@@ -322,7 +323,8 @@ void EventLoop::answer(Request request, bool onWorker) {
     answered.sent = sendAtOnce(request.fd, answered.response);
     log_.request(request.address, report, length > 0, answeredMs - request.receivedMs);
     if (answered.response.empty() || answered.sent < answered.response.size()) break;
-    if (!onWorker || count == kChainedAtMost || stopping_.load()) break;
+    // Others' requests waiting go first: the next goes to the back of the queue.
+    if (!onWorker || count == kChainedAtMost || stopping_.load() || workers_.busy()) break;
     std::optional<RequestReader::Status> next = readWaiting(request.fd, request.reader);
     if (!next) answered.response.clear();
     // Not a request: the loop says so and closes.

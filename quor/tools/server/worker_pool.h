@@ -24,6 +24,8 @@ class WorkerPool {
   WorkerPool &operator=(const WorkerPool &) = delete;
 
   void submit(std::function<void()> job);
+  // True when some job waits for a thread.
+  bool busy() const { return queuedCount_.load() != 0; }
 
   // The number of threads for a requested count (0: the machine's cores, at
   // least 4, since a worker may wait on the disk).
