@@ -9,8 +9,9 @@ bench/whole_process.py measures (PIN=N runs the clients on processor N).
 
 LIBRARY names another libquor.so.1 (an earlier build's, say), timed in the
 same rounds through the same quor-search with --library.
-QUOR_BENCH_PEER_SERVER names another build's quor-server, serving the same
-index beside ours, timed in the same rounds through our quor-search.
+QUOR_BENCH_PEER_SERVER names other builds' quor-server (':' between them),
+each serving the same index beside ours, timed in the same rounds through
+our quor-search.
 
 Both servers run for the whole comparison; each round runs both clients
 once, in turn. The table gives the median elapsed milliseconds (from fork to
@@ -74,10 +75,12 @@ def main():
         if len(sys.argv) > 3:
             jobs['quor-search, LIBRARY'] = (search[:1] + ['--library', os.path.abspath(sys.argv[3])] + search[1:],
                                             quor)
-        if os.environ.get('QUOR_BENCH_PEER_SERVER'):
-            peer = start(server_argv(os.path.abspath(os.environ['QUOR_BENCH_PEER_SERVER']), index))
+        peers = [path for path in os.environ.get('QUOR_BENCH_PEER_SERVER', '').split(':') if path]
+        for number, path in enumerate(peers, 1):
+            peer = start(server_argv(os.path.abspath(path), index))
             servers.append(peer[0])
-            jobs['quor-search, peer server'] = (search, peer)
+            jobs[f'quor-search, peer {number}'] = (search, peer)
+            print(f'peer {number}: {path}')
         samples = {who: [] for who in jobs}
         for _ in range(rounds):
             for who, (argv, (server, port)) in jobs.items():
