@@ -128,6 +128,12 @@ bool earlyDecodeMatches(const char *name, const BITMAPINFOHEADER &header) {
 void finishEarlyDecode(HDC dc, const BITMAPINFO *header, uint8_t *pixels, const WorkHooks &hooks) {
   EarlyDecode &e = *early;
   const int height = e.header.biHeight;
+  // A picture decoded already goes into place on a thread of its own while
+  // its rows are drawn: nothing reads pixels before the work is over.
+  std::thread copy;
+  if (e.done.load(std::memory_order_acquire)) {
+    copy = std::thread([&e, pixels] { std::memcpy(pixels, e.pixels.data(), e.pixels.size()); });
+  }
   {
     const ContextRows drawn(dc, header, e.pixels.data());
     int taken = 0;
@@ -148,7 +154,11 @@ void finishEarlyDecode(HDC dc, const BITMAPINFO *header, uint8_t *pixels, const 
     }
   }
   e.worker.join();
-  std::memcpy(pixels, e.pixels.data(), e.pixels.size());
+  if (copy.joinable()) {
+    copy.join();
+  } else {
+    std::memcpy(pixels, e.pixels.data(), e.pixels.size());
+  }
   const bool cut = e.status == GifStatus::kFileEnded;
   early.reset();
   if (cut) warnThrough(hooks, "Premature EOF Found");
