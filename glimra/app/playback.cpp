@@ -1,6 +1,5 @@
 #include "glimra/app/playback.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -8,25 +7,14 @@
 #include "glimra/app/current_image.h"
 #include "glimra/app/image_forms.h"
 #include "glimra/app/picture_ceiling.h"
+#include "glimra/app/playback_state.h"
 #include "glimra/app/title_and_size.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/app/whole_file.h"
 #include "glimra/image/gif_animation.h"
 #include "glimra/ops/composed_picture.h"
 
-struct Playback {
-  std::vector<uint8_t> bytes;  // the whole file, which the frames are decoded from
-  GifAnimation animation;
-  int frame = 0;   // the frame shown
-  long plays = 0;  // whole plays done
-  bool paused = false;
-};
-
 namespace {
-
-int frameCount(const Playback &p) { return static_cast<int>(p.animation.frames.size()); }
-
-bool playsFrames(const Playback &p) { return frameCount(p) > 1; }
 
 void scheduleNextFrame(HWND window, const Playback &p) {
   SetTimer(window, kPlaybackTimer, static_cast<UINT>(gifFrameDelayMs(p.animation, p.frame)));
@@ -133,13 +121,4 @@ void endPlayback() {
   freePlayback();
   if (viewer.checkerView) GlobalFree(viewer.checkerView);
   viewer.checkerView = nullptr;
-}
-
-void playbackTitleSuffix(char *out, size_t size) {
-  const Playback *p = viewer.playback;
-  if (!p || !playsFrames(*p)) {
-    if (size > 0) out[0] = '\0';
-    return;
-  }
-  std::snprintf(out, size, " frame %d of %d%s", p->frame + 1, frameCount(*p), p->paused ? ", paused" : "");
 }

@@ -6,8 +6,6 @@
 #ifndef GLIMRA_APP_PLAYBACK_H
 #define GLIMRA_APP_PLAYBACK_H
 
-#include <cstddef>
-
 #include "glimra/platform/platform.h"
 
 constexpr UINT kPlaybackTimer = 1;
@@ -39,9 +37,5 @@ void holdShownFrame(HWND window);
 
 // Frees the frames and the picture as shown (the image is released).
 void endPlayback();
-
-// Where playback is, for the title: " frame I of N" (", paused" added);
-// empty for a still picture.
-void playbackTitleSuffix(char *out, size_t size);
 
 #endif

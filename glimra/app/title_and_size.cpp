@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "glimra/app/current_image.h"
-#include "glimra/app/playback.h"
+#include "glimra/app/playback_state.h"
 #include "glimra/app/scroll_ranges.h"
 #include "glimra/app/viewer_state.h"
 #include "glimra/image/dib_model.h"
