@@ -1,7 +1,6 @@
 #include "glimra/app/playback.h"
 
 #include <memory>
-#include <vector>
 
 #include "glimra/app/checker_view.h"
 #include "glimra/app/current_image.h"
